@@ -1,0 +1,76 @@
+#include "engine/core/log.h"
+
+#include <iostream>
+
+namespace engine {
+
+namespace {
+Log* currentLog = nullptr;
+
+const char* prefix(Log::Level level) {
+    switch (level) {
+        case Log::Level::Warning: return "warning: ";
+        case Log::Level::Error: return "error: ";
+        default: return "";
+    }
+}
+}  // namespace
+
+Log::Log() = default;
+
+Log::~Log() {
+    if (currentLog == this) currentLog = nullptr;
+}
+
+bool Log::openFile(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    file_.open(path, std::ios::app);
+    if (!file_) return false;
+    toStderr_ = false;
+    return true;
+}
+
+void Log::setEchoToStderr(bool on) {
+    std::lock_guard lock(mutex_);
+    toStderr_ = on;
+}
+
+void Log::setCapture(bool on) {
+    std::lock_guard lock(mutex_);
+    capture_ = on;
+}
+
+std::vector<std::string> Log::captured() const {
+    std::lock_guard lock(mutex_);
+    return captured_;
+}
+
+void Log::clearCaptured() {
+    std::lock_guard lock(mutex_);
+    captured_.clear();
+}
+
+void Log::info(std::string_view line) { write(Level::Info, line); }
+void Log::warning(std::string_view line) { write(Level::Warning, line); }
+void Log::error(std::string_view line) { write(Level::Error, line); }
+
+void Log::write(Level level, std::string_view line) {
+    std::string text = std::string(prefix(level)) + std::string(line);
+    std::lock_guard lock(mutex_);
+    if (capture_) captured_.push_back(text);
+    if (file_.is_open()) {
+        file_ << text << '\n';
+        file_.flush();
+    }
+    if (toStderr_) std::cerr << text << '\n';
+}
+
+Log& Log::current() {
+    if (currentLog) return *currentLog;
+    static Log fallback;  // only before an engine exists, e.g. while parsing the command line
+    return fallback;
+}
+
+void Log::setCurrent(Log* log) { currentLog = log; }
+
+}  // namespace engine
