@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+// The primary pointer (first finger or left mouse button), in screen pixels.
+// Events are queued by the frontend (SDL in a window, a script in headless runs
+// and tests) and applied once at the start of each frame, so a press and a
+// release inside one frame are both seen.
+class PointerInput {
+public:
+    void pushDown(Vec2 screen) { events_.push_back({Kind::Down, screen}); }
+    void pushMove(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
+    void pushUp(Vec2 screen) { events_.push_back({Kind::Up, screen}); }
+
+    void beginFrame();
+
+    bool pressedThisFrame() const { return pressed_; }
+    bool releasedThisFrame() const { return released_; }
+    bool held() const { return held_; }
+    Vec2 position() const { return position_; }
+    // Every position the pointer passed through this frame while down, in order,
+    // starting with where it was at the end of the last frame.
+    const std::vector<Vec2>& strokeThisFrame() const { return stroke_; }
+
+private:
+    enum class Kind { Down, Move, Up };
+    struct Event {
+        Kind kind;
+        Vec2 position;
+    };
+    std::vector<Event> events_;
+    std::vector<Vec2> stroke_;
+    Vec2 position_{};
+    bool held_ = false;
+    bool pressed_ = false;
+    bool released_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+class Clock;
+
+// A timed routine: a coroutine that runs at once up to its first wait and
+// resumes only in later frames. Its owner (a component) holds it; dropping
+// the Routine destroys the coroutine frame, which ends the routine.
+class Routine {
+public:
+    struct promise_type {
+        enum class Wait { None, Frame, Seconds, Until };
+        Wait wait = Wait::None;
+        double resumeAt = 0;
+        std::function<bool()> until;
+        uint64_t suspendedInFrame = 0;
+        const Clock* clock = nullptr;
+        bool running = false;
+
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool done() const { return !handle_ || handle_.done(); }
+    bool running() const { return handle_ && handle_.promise().running; }
+
+    // Runs up to the first wait. Called once by the owner.
+    void begin(const Clock& clock);
+    // Resumes when its wait is over; returns whether it did.
+    bool resumeIfDue();
+
+private:
+    void resume();
+    Handle handle_;
+};
+
+// Awaitables for use inside routines.
+struct WaitSeconds {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitUntil {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits until an asynchronous operation (anything with isDone()) has finished.
+template <class Operation>
+WaitUntil waitFor(std::shared_ptr<Operation> op) {
+    return WaitUntil{[op] { return !op || op->isDone(); }};
+}
+
+}  // namespace engine
