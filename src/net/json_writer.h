@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Writes the one-line JSON the servers take: no whitespace, members in call
 // order. Member kinds have distinct names so a string literal can never bind

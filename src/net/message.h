@@ -23,7 +23,9 @@ public:
 protected:
     IMessage() = default;
     IMessage(const IMessage&) = default;
+    IMessage(IMessage&&) = default;
     IMessage& operator=(const IMessage&) = default;
+    IMessage& operator=(IMessage&&) = default;
 };
 
 // Base of every record sent to a server. The JSON body always opens with
@@ -41,7 +43,9 @@ protected:
     // Base construction runs first, so the time is taken before any own field is filled.
     explicit CSMessage(WallTime now) : clientTime(clientTimeAt(now)) {}
     CSMessage(const CSMessage&) = default;
+    CSMessage(CSMessage&&) = default;
     CSMessage& operator=(const CSMessage&) = default;
+    CSMessage& operator=(CSMessage&&) = default;
 
     virtual void writeFields(JsonWriter& out) const = 0;
 };
