@@ -1,2 +1,31 @@
-// Replaced by the real entry point as the game comes together.
-int main() { return 0; }
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+#include "app/command_line.h"
+#include "app/game_app.h"
+
+namespace {
+std::atomic<bool> stopRequested{false};
+extern "C" void onStopSignal(int) { stopRequested = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLineResult parsed = parseCommandLine(argc, argv, findShippedSettings());
+    if (!parsed.commandLine) {
+        std::cerr << "rubout: " << parsed.error << "\n";
+        return 2;
+    }
+    const CommandLine& cl = *parsed.commandLine;
+    if (cl.showHelp) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (cl.showVersion) {
+        std::cout << "rubout " << RUBOUT_VERSION << "\n";
+        return 0;
+    }
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+    return runGame(cl, stopRequested);
+}

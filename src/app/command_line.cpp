@@ -1,0 +1,74 @@
+#include "app/command_line.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+bool parseSeconds(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+}  // namespace
+
+std::string defaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/rubout";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/rubout";
+}
+
+std::string usageText() {
+    return "usage: rubout [options]\n"
+           "  --data-dir DIR       where the player's progress and device identifier live\n"
+           "                       (default $XDG_DATA_HOME/rubout, else ~/.local/share/rubout)\n"
+           "  --settings FILE      build settings (default the shipped config/settings.json)\n"
+           "  --headless           no window and no audio; frames run back to back on a fixed step\n"
+           "  --fixed-dt SECONDS   the fixed step (default 1/60 headless; a window uses real time)\n"
+           "  --run-seconds S      stop after S seconds of game time and exit 0\n"
+           "  --offline            the network counts as unreachable\n"
+           "  --log FILE           write the engine log to FILE instead of stderr\n"
+           "  --help, --version\n";
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv, const std::string& shippedSettings) {
+    CommandLine cl;
+    cl.dataDir = defaultDataDir();
+    cl.settingsFile = shippedSettings;
+    auto fail = [](std::string what) { return CommandLineResult{std::nullopt, std::move(what)}; };
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).starts_with("--")) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            cl.showHelp = true;
+        } else if (arg == "--version") {
+            cl.showVersion = true;
+        } else if (arg == "--headless") {
+            cl.headless = true;
+        } else if (arg == "--offline") {
+            cl.offline = true;
+        } else if (arg == "--data-dir" || arg == "--settings" || arg == "--log") {
+            if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a path");
+            (arg == "--data-dir" ? cl.dataDir : arg == "--settings" ? cl.settingsFile : cl.logFile) = v;
+        } else if (arg == "--fixed-dt") {
+            double s = 0;
+            if (!value(v)) return fail("--fixed-dt needs a number of seconds");
+            if (!parseSeconds(v, s) || s <= 0 || s > 1) return fail("--fixed-dt must be a number of seconds above 0 and at most 1, not \"" + v + "\"");
+            cl.fixedDt = s;
+        } else if (arg == "--run-seconds") {
+            double s = 0;
+            if (!value(v)) return fail("--run-seconds needs a number of seconds");
+            if (!parseSeconds(v, s) || s < 0) return fail("--run-seconds must be a number of seconds of 0 or more, not \"" + v + "\"");
+            cl.runSeconds = s;
+        } else {
+            return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
+        }
+    }
+    return {cl, ""};
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the rubout binary was asked to do.
+struct CommandLine {
+    std::string dataDir;
+    std::string settingsFile;
+    std::string logFile;
+    bool headless = false;
+    std::optional<double> fixedDt;
+    std::optional<double> runSeconds;
+    bool offline = false;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct CommandLineResult {
+    std::optional<CommandLine> commandLine;
+    std::string error;  // one line naming the problem
+};
+
+// Defaults: data in $XDG_DATA_HOME/rubout (else ~/.local/share/rubout),
+// settings from the shipped config/settings.json.
+CommandLineResult parseCommandLine(int argc, const char* const* argv, const std::string& shippedSettings);
+std::string defaultDataDir();
+std::string usageText();

@@ -1,0 +1,122 @@
+#include "engine/platform/build_settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+using nlohmann::json;
+
+struct Reader {
+    SettingsResult& result;
+
+    bool text(const json& obj, const char* key, std::string& out, const std::string& where) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_string()) {
+            result.error = "setting \"" + where + key + "\" must be a text";
+            return false;
+        }
+        out = it->get<std::string>();
+        return true;
+    }
+
+    void unknownKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
+        for (auto& [k, v] : obj.items())
+            if (!known.count(k)) result.warnings.push_back("unknown setting \"" + where + k + "\" ignored");
+    }
+
+    bool object(const json& obj, const char* key, const std::string& where, const json*& out) {
+        out = nullptr;
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_object()) {
+            result.error = "setting \"" + where + key + "\" must be an object";
+            return false;
+        }
+        out = &*it;
+        return true;
+    }
+};
+}  // namespace
+
+SettingsResult parseBuildSettings(const std::string& jsonText) {
+    SettingsResult result;
+    json doc = json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) {
+        result.error = "not well-formed JSON";
+        return result;
+    }
+    if (!doc.is_object()) {
+        result.error = "the settings must be a JSON object";
+        return result;
+    }
+    BuildSettings s;
+    Reader r{result};
+    r.unknownKeys(doc, {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
+                        "links", "analyticsAvailable"},
+                  "");
+    if (!r.text(doc, "packageId", s.packageId, "") || !r.text(doc, "appVersion", s.appVersion, "") ||
+        !r.text(doc, "remoteApiHost", s.remoteApiHost, "") || !r.text(doc, "accessKey", s.accessKey, "") ||
+        !r.text(doc, "environment", s.environment, ""))
+        return result;
+    if (s.environment != "RELEASED" && s.environment != "DEV") {
+        result.error = "setting \"environment\" must be \"RELEASED\" or \"DEV\", not \"" + s.environment + "\"";
+        return result;
+    }
+    const json* sub = nullptr;
+    if (!r.object(doc, "loggingEndpoints", "", sub)) return result;
+    if (sub) {
+        for (auto& [pkg, address] : sub->items()) {
+            if (!address.is_string()) {
+                result.error = "setting \"loggingEndpoints." + pkg + "\" must be a text";
+                return result;
+            }
+            s.loggingEndpoints[pkg] = address.get<std::string>();
+        }
+    }
+    if (!r.object(doc, "ads", "", sub)) return result;
+    if (sub) {
+        r.unknownKeys(*sub, {"sdkKey", "rewardedAdUnitId"}, "ads.");
+        if (!r.text(*sub, "sdkKey", s.ads.sdkKey, "ads.") ||
+            !r.text(*sub, "rewardedAdUnitId", s.ads.rewardedAdUnitId, "ads."))
+            return result;
+    }
+    if (!r.object(doc, "links", "", sub)) return result;
+    if (sub) {
+        r.unknownKeys(*sub, {"storeAppPage", "storeDeveloperPage", "communityDeepLink", "communityWebPage"}, "links.");
+        if (!r.text(*sub, "storeAppPage", s.links.storeAppPage, "links.") ||
+            !r.text(*sub, "storeDeveloperPage", s.links.storeDeveloperPage, "links.") ||
+            !r.text(*sub, "communityDeepLink", s.links.communityDeepLink, "links.") ||
+            !r.text(*sub, "communityWebPage", s.links.communityWebPage, "links."))
+            return result;
+    }
+    if (auto it = doc.find("analyticsAvailable"); it != doc.end()) {
+        if (!it->is_boolean()) {
+            result.error = "setting \"analyticsAvailable\" must be true or false";
+            return result;
+        }
+        s.analyticsAvailable = it->get<bool>();
+    }
+    result.settings = std::move(s);
+    return result;
+}
+
+SettingsResult loadBuildSettings(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SettingsResult r;
+        r.error = "cannot read settings file " + path;
+        return r;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    SettingsResult r = parseBuildSettings(ss.str());
+    if (!r.settings) r.error = "settings file " + path + ": " + r.error;
+    return r;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Settings of a build: addresses, keys and links. Keys live here, never in code.
+struct BuildSettings {
+    std::string packageId = "com.rubout.game";
+    std::string appVersion = "1.0";
+    std::string remoteApiHost;
+    std::string accessKey;
+    std::string environment = "RELEASED";  // "RELEASED" or "DEV"
+    std::map<std::string, std::string> loggingEndpoints;  // package identifier -> logging address
+    struct Ads {
+        std::string sdkKey;
+        std::string rewardedAdUnitId;
+    } ads;
+    struct Links {
+        std::string storeAppPage;
+        std::string storeDeveloperPage;
+        std::string communityDeepLink;
+        std::string communityWebPage;
+    } links;
+    // Desktop test switches, not shipped to devices.
+    bool analyticsAvailable = true;
+};
+
+struct SettingsResult {
+    std::optional<BuildSettings> settings;
+    std::string error;                  // why the file could not be used at all
+    std::vector<std::string> warnings;  // unknown keys and ignored values
+};
+
+// Every key is optional; unknown keys come back as warnings, wrong types as errors.
+SettingsResult parseBuildSettings(const std::string& jsonText);
+SettingsResult loadBuildSettings(const std::string& path);
+
+}  // namespace engine

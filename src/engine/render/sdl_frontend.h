@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+// A real window: SDL events become pointer input, and each frame draws the
+// scene fitted into the window (portrait reference area, letterboxed).
+class SdlFrontend {
+public:
+    // Null, with the reason in error, when no window can be opened (no display).
+    static std::unique_ptr<SdlFrontend> open(const std::string& title, const std::string& contentDir, std::string& error);
+    ~SdlFrontend();
+    SdlFrontend(const SdlFrontend&) = delete;
+    SdlFrontend& operator=(const SdlFrontend&) = delete;
+
+    // Feeds input to the runtime; false once the player closed the window.
+    bool pumpEvents(Runtime& runtime);
+    void draw(Runtime& runtime);
+    // Saves the last drawn frame as PNG.
+    bool saveScreenshot(const std::string& path);
+
+    struct Impl;
+
+private:
+    explicit SdlFrontend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+// A picture in the world, centred on its object.
+class Sprite : public ComponentOf<Sprite> {
+public:
+    std::string picture;  // path under the data folder
+    Vec2 size{100, 100};
+    Color color{1, 1, 1, 1};
+    int order = 0;  // drawn above lower orders
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/camera.h"
+#include "engine/core/clock.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/i18n/localization.h"
+#include "engine/platform/build_settings.h"
+#include "engine/platform/device_info.h"
+
+namespace engine {
+
+class PreferenceStore;
+class HttpClient;
+class UiSystem;
+
+// Everything the engine runs a game with: one per process, reached by the
+// game's static front doors (the preference store behind DataManager, the log,
+// the clock). Owns its services; the game scene lives in world.
+class Runtime {
+public:
+    struct Options {
+        std::string dataDir;
+        bool headless = true;
+        double fixedStep = 0;  // 0: the frontend measures frame time
+        BuildSettings settings;
+        DeviceInfo device;
+    };
+
+    explicit Runtime(Options options);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* current() { return current_; }
+
+    // One frame: input, clock, scene. measuredDt is ignored in fixed-step mode.
+    void frame(double measuredDt = 0);
+
+    const Options& options() const { return options_; }
+    const BuildSettings& settings() const { return options_.settings; }
+    const DeviceInfo& device() const { return options_.device; }
+    bool headless() const { return options_.headless; }
+
+    Log log;
+    Clock clock;
+    World world{clock};
+    PointerInput pointer;
+    Camera camera;
+    Localization localization;
+    PreferenceStore& prefs() { return *prefs_; }
+    HttpClient& http();
+
+    // Hooks the frontend and platform adapters fill in.
+    std::function<void(const std::string&)> openLink;  // hands a link to the desktop
+    std::function<bool()> networkReachable = [] { return true; };
+
+private:
+    static Runtime* current_;
+    Options options_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<HttpClient> http_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "game/data_manager.h"
+
+#include "engine/prefs/preference_store.h"
+#include "engine/runtime.h"
+#include "game/constant.h"
+#include "net/remote_config_data.h"
+#include "platform/cc_interface.h"
+
+DataManager* DataManager::instance = nullptr;
+
+namespace {
+engine::PreferenceStore& store() { return engine::Runtime::current()->prefs(); }
+
+int getInt(const char* key, int fallback) { return store().getInt(key, fallback); }
+void setInt(const char* key, int value) { store().setInt(key, value); }
+// A bool is true only when the stored integer is exactly 1.
+bool getBool(const char* key, bool fallback) { return store().getInt(key, fallback ? 1 : 0) == 1; }
+void setBool(const char* key, bool on) { store().setInt(key, on ? 1 : 0); }
+
+// The configuration in force, or a fresh one (all zero) before the facade has one.
+const DataRemote& remote() {
+    static const DataRemote fresh{};
+    CC_Interface* facade = CC_Interface::current;
+    return facade && facade->dataRemote ? *facade->dataRemote : fresh;
+}
+}  // namespace
+
+int DataManager::currentLevel() { return getInt(CONSTANT::CURRENT_LEVEL, 1); }
+void DataManager::setCurrentLevel(int value) { setInt(CONSTANT::CURRENT_LEVEL, value); }
+int DataManager::levelPlayed() { return getInt(CONSTANT::CURRENT_LEVEL_PLAYED, 0); }
+void DataManager::setLevelPlayed(int value) { setInt(CONSTANT::CURRENT_LEVEL_PLAYED, value); }
+int DataManager::CountMatchShowAds() { return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remote().Rate_indexShow); }
+void DataManager::setCountMatchShowAds(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_ADS, value); }
+int DataManager::CountMatchShowPush() { return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remote().Push_indexShow); }
+void DataManager::setCountMatchShowPush(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, value); }
+bool DataManager::soundStatus() { return getBool(CONSTANT::SOUND, true); }
+void DataManager::setSoundStatus(bool on) { setBool(CONSTANT::SOUND, on); }
+bool DataManager::BackgroundMusicStatus() { return getBool(CONSTANT::BACKGROUND_MUSIC, true); }
+void DataManager::setBackgroundMusicStatus(bool on) { setBool(CONSTANT::BACKGROUND_MUSIC, on); }
+bool DataManager::vibrationStatus() { return getBool(CONSTANT::VIBRATE, true); }
+void DataManager::setVibrationStatus(bool on) { setBool(CONSTANT::VIBRATE, on); }
+bool DataManager::ratedStatus() { return getBool(CONSTANT::RATING, false); }
+void DataManager::setRatedStatus(bool on) { setBool(CONSTANT::RATING, on); }
+bool DataManager::cheatEnableStatus() { return getBool(CONSTANT::CHEATING, false); }
+void DataManager::setCheatEnableStatus(bool on) { setBool(CONSTANT::CHEATING, on); }
+
+std::string DataManager::languageStatus() {
+    return store().getString(CONSTANT::LANGUAGE, engine::Runtime::current()->device().systemLanguage);
+}
+void DataManager::setLanguageStatus(const std::string& value) { store().setString(CONSTANT::LANGUAGE, value); }
+std::string DataManager::dataGiftInfo() { return store().getString(CONSTANT::DATA_GIFT_INFO, ""); }
+void DataManager::setDataGiftInfo(const std::string& value) { store().setString(CONSTANT::DATA_GIFT_INFO, value); }
+
+void DataManager::awake() {
+    if (instance) {
+        world()->destroy(gameObject());
+        return;
+    }
+    instance = this;
+    world()->dontDestroyOnLoad(gameObject());
+}
+
+void DataManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}

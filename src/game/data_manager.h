@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+// The one front for the game's keys in the preference store. Every property
+// reads or writes the store at once; nothing is cached, so the properties work
+// before the component exists and across scene reloads.
+class DataManager : public engine::ComponentOf<DataManager> {
+public:
+    static DataManager* instance;
+
+    static int currentLevel();
+    static void setCurrentLevel(int value);
+    static int levelPlayed();
+    static void setLevelPlayed(int value);
+    // Absent keys read as the current remote configuration's start values.
+    static int CountMatchShowAds();
+    static void setCountMatchShowAds(int value);
+    static int CountMatchShowPush();
+    static void setCountMatchShowPush(int value);
+    static bool soundStatus();
+    static void setSoundStatus(bool on);
+    static bool BackgroundMusicStatus();
+    static void setBackgroundMusicStatus(bool on);
+    static bool vibrationStatus();
+    static void setVibrationStatus(bool on);
+    static bool ratedStatus();
+    static void setRatedStatus(bool on);
+    static bool cheatEnableStatus();
+    static void setCheatEnableStatus(bool on);
+    static std::string languageStatus();
+    static void setLanguageStatus(const std::string& value);
+    static std::string dataGiftInfo();
+    static void setDataGiftInfo(const std::string& value);
+
+    void awake() override;
+    void onDestroy() override;
+};

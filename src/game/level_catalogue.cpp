@@ -1,0 +1,224 @@
+#include "game/level_catalogue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+
+using nlohmann::json;
+using engine::GameObject;
+
+namespace {
+
+bool readVec(const json& node, const char* field, engine::Vec3& out, LevelParseContext& ctx, int minSize) {
+    auto it = node.find(field);
+    if (it == node.end()) return true;
+    if (!it->is_array() || it->size() < static_cast<size_t>(minSize) || it->size() > 3) {
+        ctx.fail(field, "must be a list of " + std::to_string(minSize) + " to 3 numbers");
+        return false;
+    }
+    float v[3] = {out.x, out.y, out.z};
+    for (size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_number()) {
+            ctx.fail(field, "must hold numbers only");
+            return false;
+        }
+        v[i] = (*it)[i].get<float>();
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+// First pass: the object tree with its placement and names; components come later.
+std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, const std::string& path,
+                                      std::map<std::string, GameObject*>& names,
+                                      std::vector<std::pair<const json*, GameObject*>>& withComponents) {
+    ctx.where = path;
+    if (!node.is_object()) {
+        ctx.fail("node", "must be an object");
+        return nullptr;
+    }
+    auto nameIt = node.find("name");
+    if (nameIt == node.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+        ctx.fail("name", "every object needs a name");
+        return nullptr;
+    }
+    std::string name = nameIt->get<std::string>();
+    std::string here = path.empty() ? name : path + "/" + name;
+    ctx.where = here;
+    if (names.count(name)) {
+        ctx.fail("name", "\"" + name + "\" is used twice in one tree; names must be unique");
+        return nullptr;
+    }
+    static const std::vector<std::string> known = {"name",   "position", "rotation", "scale",      "active",
+                                                   "layer",  "sprite",   "size",     "color",      "order",
+                                                   "components", "children", "comment"};
+    for (auto& [k, v] : node.items())
+        if (std::find(known.begin(), known.end(), k) == known.end()) {
+            ctx.fail(k, "unknown field");
+            return nullptr;
+        }
+    auto obj = GameObject::create(name);
+    names[name] = obj.get();
+    engine::Vec3 pos{}, rot{}, scale{1, 1, 1};
+    if (!readVec(node, "position", pos, ctx, 2) || !readVec(node, "rotation", rot, ctx, 1) ||
+        !readVec(node, "scale", scale, ctx, 2))
+        return nullptr;
+    if (node.contains("rotation") && node["rotation"].size() == 1) rot = {0, 0, rot.x};  // a lone angle turns in the picture plane
+    obj->setLocalPosition(pos);
+    obj->setLocalEulerAngles(rot);
+    obj->setLocalScale(scale);
+    obj->setActive(ctx.boolField(node, "active", true));
+    obj->setLayer(static_cast<int>(ctx.numberField(node, "layer", 0)));
+    if (node.contains("sprite")) {
+        std::string picture = ctx.textField(node, "sprite", "");
+        std::string why;
+        if (!ctx.pictureUsable(picture, why)) {
+            ctx.fail("sprite", why);
+            return nullptr;
+        }
+        auto* sprite = obj->addComponent<engine::Sprite>();
+        sprite->picture = picture;
+        engine::Vec3 size{100, 100, 0};
+        if (!readVec(node, "size", size, ctx, 2)) return nullptr;
+        sprite->size = {size.x, size.y};
+        engine::Vec3 rgb{1, 1, 1};
+        if (!readVec(node, "color", rgb, ctx, 3)) return nullptr;
+        sprite->color = {rgb.x, rgb.y, rgb.z, 1};
+        sprite->order = static_cast<int>(ctx.numberField(node, "order", 0));
+    }
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) {
+            ctx.fail("components", "must be a list");
+            return nullptr;
+        }
+        withComponents.emplace_back(&node, obj.get());
+    }
+    if (auto kids = node.find("children"); kids != node.end()) {
+        if (!kids->is_array()) {
+            ctx.fail("children", "must be a list");
+            return nullptr;
+        }
+        for (auto& k : *kids) {
+            auto child = buildNode(k, ctx, here, names, withComponents);
+            if (!child) return nullptr;
+            ctx.where = here;
+            obj->adoptChild(std::move(child));
+        }
+    }
+    return obj;
+}
+
+struct Tree {
+    std::string label;
+    std::unique_ptr<GameObject> root;
+    std::map<std::string, GameObject*> names;
+    std::vector<std::pair<const json*, GameObject*>> withComponents;
+};
+
+}  // namespace
+
+LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
+                              const ComponentRegistry& registry) {
+    LevelReadResult result;
+    auto fault = [&](const std::string& what) {
+        result.error = fileName + ": " + what;
+        return result;
+    };
+    json doc = json::parse(jsonText, nullptr, false);
+    if (doc.is_discarded()) return fault("not well-formed JSON");
+    if (!doc.is_object()) return fault("a level file holds one JSON object");
+    for (auto& [k, v] : doc.items())
+        if (k != "title" && k != "root" && k != "templates" && k != "comment") return fault(k + ": unknown field");
+    if (!doc.contains("title") || !doc["title"].is_string() || doc["title"].get<std::string>().empty())
+        return fault("title: missing (the title's localisation term)");
+    if (!doc.contains("root")) return fault("root: missing (the level's object tree)");
+
+    LevelParseContext ctx(fileName, dataDir);
+    std::vector<Tree> trees;
+    std::map<std::string, std::shared_ptr<GameObject>> templates;
+    auto build = [&](const std::string& label, const json& node) {
+        Tree t;
+        t.label = label;
+        t.root = buildNode(node, ctx, label, t.names, t.withComponents);
+        trees.push_back(std::move(t));
+        return !ctx.failed();
+    };
+    if (!build("root", doc["root"])) return fault(ctx.error());
+    if (auto it = doc.find("templates"); it != doc.end()) {
+        if (!it->is_object()) return fault("templates: must map template names to object trees");
+        for (auto& [name, node] : it->items())
+            if (!build("templates." + name, node)) return fault(ctx.error());
+    }
+    // Templates are shared once every tree exists, so components may name any of them.
+    std::vector<std::shared_ptr<GameObject>> roots;
+    for (size_t i = 0; i < trees.size(); ++i) {
+        std::shared_ptr<GameObject> shared(std::move(trees[i].root));
+        roots.push_back(shared);
+        if (i > 0) templates[trees[i].label.substr(std::string("templates.").size())] = shared;
+    }
+    ctx.templates = &templates;
+    for (auto& t : trees) {
+        ctx.currentTree = &t.names;
+        for (auto& [node, owner] : t.withComponents) {
+            size_t index = 0;
+            for (auto& spec : (*node)["components"]) {
+                ctx.where = t.label + ":" + owner->name() + ".components[" + std::to_string(index++) + "]";
+                if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+                    ctx.fail("type", "every component needs a \"type\"");
+                    return fault(ctx.error());
+                }
+                std::string type = spec["type"].get<std::string>();
+                const ComponentRegistry::Parser* parse = registry.find(type);
+                if (!parse) {
+                    ctx.fail("type", "unknown component type \"" + type + "\"");
+                    return fault(ctx.error());
+                }
+                (*parse)(spec, *owner, ctx);
+                if (ctx.failed()) return fault(ctx.error());
+            }
+        }
+    }
+    LoadedLevel level;
+    level.file = fileName;
+    level.entry.levelPrefab = roots.front();
+    level.entry.titleTerm = doc["title"].get<std::string>();
+    level.templates = std::move(templates);
+    result.level = std::move(level);
+    return result;
+}
+
+LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry) {
+    std::string name = std::filesystem::path(path).filename().string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {std::nullopt, name + ": cannot be read"};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return readLevelText(ss.str(), name, dataDir, registry);
+}
+
+std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
+                                            const ComponentRegistry& registry) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(levelsDir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
+    if (ec) engine::logError("cannot list the level folder " + levelsDir + ": " + ec.message());
+    std::sort(files.begin(), files.end());
+    std::vector<LoadedLevel> levels;
+    for (auto& f : files) {
+        LevelReadResult r = readLevelFile(f, dataDir, registry);
+        if (r.level) {
+            levels.push_back(std::move(*r.level));
+        } else {
+            engine::logError("level file skipped: " + r.error);
+        }
+    }
+    if (levels.empty()) engine::logError("no usable level in " + levelsDir + ": the game has nothing to play");
+    return levels;
+}
+

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+class UIManager;
+
+// One catalogue entry.
+struct Level {
+    std::shared_ptr<const engine::GameObject> levelPrefab;
+    std::string titleTerm;
+};
+
+// Places one level at a time under its own object, the level holder.
+class LevelManager : public engine::ComponentOf<LevelManager> {
+public:
+    static LevelManager* instance;
+
+    engine::Ref<UIManager> uiManager;
+    std::vector<Level> level;  // play order; entry 0 is level 1
+    std::string currentTerm;
+
+    // Catalogue entry of a level number: the catalogue repeats for ever.
+    static size_t catalogueIndex(int levelNumber, size_t count);
+
+    void LoadLevel(int levelNumber);
+    void NextLevel();
+
+    void awake() override;
+    void onDestroy() override;
+};

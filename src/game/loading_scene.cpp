@@ -1,0 +1,34 @@
+#include "game/loading_scene.h"
+
+#include <cmath>
+
+#include "engine/core/math.h"
+#include "engine/runtime.h"
+#include "game/data_manager.h"
+#include "game/level_manager.h"
+
+void LoadingScene::start() {
+    if (loadingPopup) loadingPopup->setActive(true);
+    loadTimeRemain = loadTime;
+    startRoutine(loading());
+}
+
+engine::Routine LoadingScene::loading() {
+    auto value = [this] { return slider ? slider->value() : 1.0f; };
+    // A zero or negative load time would divide by zero: treat it as already full.
+    auto fill = [this] { return loadTime > 0 ? 1 - loadTimeRemain / loadTime : 1.0f; };
+    while (value() < 1) {
+        slider->setValue(fill());
+        loadTimeRemain -= clock().deltaTime();
+        if (loadingText) {
+            long percent = engine::roundHalfEven(static_cast<double>(slider->value()) * 100.0);
+            loadingText->text =
+                engine::Runtime::current()->localization.translate("LOADING") + " " + std::to_string(percent) + "%";
+        }
+        co_await engine::NextFrame{};
+        if (value() >= 1) {
+            if (LevelManager::instance) LevelManager::instance->LoadLevel(DataManager::currentLevel());
+            if (loadingPopup) loadingPopup->setActive(false);
+        }
+    }
+}
