@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "engine/erase/coverage_mask.h"
+
+namespace {
+
+constexpr float kBrushRadius = 40.0f;
+
+engine::PixelImage opaqueSquare(int side) {
+    return {side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 255)};
+}
+
+std::vector<std::pair<float, float>> brushSpots(int side) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(kBrushRadius, side - kBrushRadius);
+    std::vector<std::pair<float, float>> spots(4096);
+    for (auto& spot : spots) spot = {coord(rng), coord(rng)};
+    return spots;
+}
+
+// One press of the brush plus reading the fraction, as the game does every frame the
+// finger moves. The mask is restored now and then, off the clock, so most stamps land
+// on untouched pixels.
+void EraseStamp(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    engine::CoverageMask mask(opaqueSquare(side));
+    const auto spots = brushSpots(side);
+    std::size_t next = 0;
+    int sinceReset = 0;
+    for (auto _ : state) {
+        const auto [x, y] = spots[next++ % spots.size()];
+        benchmark::DoNotOptimize(mask.stampPoint(x, y, kBrushRadius));
+        benchmark::DoNotOptimize(mask.erasedFraction());
+        if (++sinceReset == 16) {
+            state.PauseTiming();
+            mask.reset();
+            mask.takeDirtyRect();
+            sinceReset = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(EraseStamp)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// A drag of 24 pixels in one frame: the swept brush rather than a single disc.
+void EraseDragSegment(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    engine::CoverageMask mask(opaqueSquare(side));
+    const auto spots = brushSpots(side);
+    std::size_t next = 0;
+    int sinceReset = 0;
+    for (auto _ : state) {
+        const auto [x, y] = spots[next++ % spots.size()];
+        const float toX = x + 24 < side ? x + 24 : x - 24;
+        benchmark::DoNotOptimize(mask.stampSegment(x, y, toX, y, kBrushRadius));
+        benchmark::DoNotOptimize(mask.erasedFraction());
+        if (++sinceReset == 16) {
+            state.PauseTiming();
+            mask.reset();
+            mask.takeDirtyRect();
+            sinceReset = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(EraseDragSegment)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+// Putting a whole picture back after a wrong attempt; it costs the picture's size.
+void EraseReset(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    engine::CoverageMask mask(opaqueSquare(side));
+    for (auto _ : state) {
+        state.PauseTiming();
+        mask.stampPoint(side / 2.0f, side / 2.0f, kBrushRadius);
+        state.ResumeTiming();
+        mask.reset();
+        benchmark::DoNotOptimize(mask.alphaData());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(EraseReset)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

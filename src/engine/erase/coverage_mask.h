@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/erase/pixel_image.h"
+
+namespace engine {
+
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelRect&) const = default;
+};
+
+// What is left of an erasable picture. Each pixel keeps a remaining alpha (255 untouched,
+// 0 erased) that a renderer multiplies into the picture. The erased fraction is measured
+// against the pixels that were visible at the start only, and is kept up to date by each
+// stamp at a cost that follows the brush's area, not the picture's.
+class CoverageMask {
+public:
+    // Pixels whose alpha is above the threshold count as visible.
+    explicit CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaThreshold = 16);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // Erases every pixel whose centre is within radius of the segment, clipped to the
+    // mask. Returns true when any pixel changed. Does nothing while erasing is off.
+    bool stampSegment(float x0, float y0, float x1, float y1, float radius);
+    bool stampPoint(float x, float y, float radius) { return stampSegment(x, y, x, y, radius); }
+
+    // Erased share of the originally visible pixels; 0 when none were visible.
+    float erasedFraction() const;
+    int visiblePixels() const { return visibleCount_; }
+    int erasedPixels() const { return erasedCount_; }
+
+    // Restores every pixel; costs the picture's size.
+    void reset();
+
+    void setErasingEnabled(bool enabled) { erasingEnabled_ = enabled; }
+    bool erasingEnabled() const { return erasingEnabled_; }
+
+    // The smallest rectangle holding every pixel changed since the last call, if any.
+    std::optional<PixelRect> takeDirtyRect();
+
+    std::uint8_t remainingAlpha(int x, int y) const { return remaining_[index(x, y)]; }
+    bool wasVisible(int x, int y) const { return visible_[index(x, y)] != 0; }
+    // width() * height() bytes, row by row.
+    const std::uint8_t* alphaData() const { return remaining_.data(); }
+
+private:
+    std::size_t index(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    }
+    void markDirty(int x0, int y0, int x1, int y1);  // inclusive corners
+
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> visible_;
+    std::vector<std::uint8_t> remaining_;
+    int visibleCount_ = 0;
+    int erasedCount_ = 0;
+    bool erasingEnabled_ = true;
+    bool pristine_ = true;
+    std::optional<PixelRect> dirty_;
+};
+
+}  // namespace engine

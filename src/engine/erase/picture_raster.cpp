@@ -1,0 +1,159 @@
+#include "engine/erase/picture_raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+PictureResult PictureResult::success(PixelImage picture) {
+    PictureResult result;
+    result.picture_ = std::move(picture);
+    return result;
+}
+
+PictureResult PictureResult::failure(std::string message) {
+    PictureResult result;
+    result.error_ = std::move(message);
+    return result;
+}
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct RWopsCloser {
+    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+PictureResult fail(const std::string& path, const std::string& what) {
+    std::string message = "picture \"" + path + "\": " + what;
+    logWarning(message);
+    return PictureResult::failure(std::move(message));
+}
+
+std::string sizeText(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+bool withinLimits(Size size) {
+    return size.width > 0 && size.height > 0 && size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
+           static_cast<long long>(size.width) * size.height <= kMaxPicturePixels;
+}
+
+// Fills in a 0 side from the native aspect ratio; both 0 means the native size.
+Size resolveTarget(Size requested, Size native) {
+    if (requested.width == 0 && requested.height == 0) return native;
+    if (requested.width == 0) {
+        double w = std::round(static_cast<double>(requested.height) * native.width / native.height);
+        return {static_cast<int>(std::clamp(w, 1.0, static_cast<double>(kMaxPictureSide) + 1)), requested.height};
+    }
+    if (requested.height == 0) {
+        double h = std::round(static_cast<double>(requested.width) * native.height / native.width);
+        return {requested.width, static_cast<int>(std::clamp(h, 1.0, static_cast<double>(kMaxPictureSide) + 1))};
+    }
+    return requested;
+}
+
+PixelImage copyPixels(SDL_Surface& surface) {
+    PixelImage image;
+    image.width = surface.w;
+    image.height = surface.h;
+    const std::size_t rowBytes = static_cast<std::size_t>(surface.w) * 4;
+    image.rgba.resize(rowBytes * static_cast<std::size_t>(surface.h));
+    const auto* source = static_cast<const std::uint8_t*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                    source + static_cast<std::ptrdiff_t>(y) * surface.pitch, rowBytes);
+    }
+    return image;
+}
+
+// Brings any decoded surface to RGBA32 at the target size.
+SurfacePtr toRgbaAt(SDL_Surface& decoded, Size target, std::string& why) {
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(&decoded, SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) {
+        why = std::string("cannot convert to RGBA (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (Size{rgba->w, rgba->h} == target) return rgba;
+    SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, target.width, target.height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0) {
+        why = std::string("cannot scale to ") + sizeText(target) + " (" + SDL_GetError() + ")";
+        return nullptr;
+    }
+    return scaled;
+}
+
+}  // namespace
+
+PictureResult rasterisePicture(const std::string& path, int width, int height) {
+    if (width < 0 || height < 0) return fail(path, "bad target size " + sizeText({width, height}));
+    const Size requested{width, height};
+    if ((width > 0 || height > 0) &&
+        !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
+        return fail(path, "target size " + sizeText(requested) + " is too large");
+    }
+
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return fail(path, "file not found");
+    if (!std::filesystem::is_regular_file(status)) return fail(path, "not a regular file");
+
+    RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
+    if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
+    const Sint64 start = SDL_RWtell(rw.get());
+    const bool isSvg = IMG_isSVG(rw.get()) != 0;
+
+    SurfacePtr decoded;
+    if (isSvg && width > 0 && height > 0) {
+        decoded.reset(IMG_LoadSizedSVG_RW(rw.get(), width, height));
+    } else if (isSvg) {
+        decoded.reset(IMG_LoadSVG_RW(rw.get()));
+    } else {
+        decoded.reset(IMG_Load_RW(rw.get(), 0));
+    }
+    if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
+
+    const Size native{decoded->w, decoded->h};
+    if (native.width <= 0 || native.height <= 0) return fail(path, "picture has zero size " + sizeText(native));
+    const Size target = resolveTarget(requested, native);
+    if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
+
+    // An SVG first drawn at its native size (to learn its aspect) is drawn again at the
+    // target size rather than stretched.
+    const bool drawnNative = !(width > 0 && height > 0);
+    if (isSvg && drawnNative && !(native == target)) {
+        SDL_RWseek(rw.get(), start, RW_SEEK_SET);
+        SurfacePtr sized(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
+        if (sized && sized->w > 0 && sized->h > 0) decoded = std::move(sized);
+    }
+
+    std::string why;
+    SurfacePtr rgba = toRgbaAt(*decoded, target, why);
+    if (!rgba) return fail(path, why);
+    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
+    PixelImage image = copyPixels(*rgba);
+    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
+    return PictureResult::success(std::move(image));
+}
+
+}  // namespace engine
