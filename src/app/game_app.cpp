@@ -12,6 +12,7 @@
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 #include "game/level_catalogue.h"
+#include "game/level_components.h"
 
 namespace fs = std::filesystem;
 
@@ -75,6 +76,7 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
         rt.log.error(err);
 
     ComponentRegistry registry;
+    registerGameComponents(registry);
     std::vector<LoadedLevel> catalogue =
         loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry);
     rt.log.info("level catalogue: " + std::to_string(catalogue.size()) + " levels");
