@@ -1,0 +1,153 @@
+#include "engine/http/curl_transfer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace engine {
+
+namespace {
+constexpr long kDefaultTimeoutMs = 5000;
+
+// Header text goes to the wire as is, so a line break in it would let the
+// caller's data smuggle in headers of its own.
+bool isHeaderName(std::string_view name) {
+    if (name.empty()) return false;
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return c > 32 && c < 127 && c != ':' && c != ';';
+    });
+}
+
+bool isHeaderValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+}
+}  // namespace
+
+CurlTransfer::CurlTransfer(HttpRequestSpec spec, std::shared_ptr<HttpRequest> request)
+    : spec_(std::move(spec)), request_(std::move(request)) {}
+
+bool CurlTransfer::buildHeaderList() {
+    auto append = [this](const std::string& line) {
+        curl_slist* grown = curl_slist_append(headers_.get(), line.c_str());
+        if (!grown) return false;
+        (void)headers_.release();  // curl_slist_append returns the same head, or a new one when it was empty
+        headers_.reset(grown);
+        return true;
+    };
+    for (const auto& [name, value] : spec_.headers) {
+        // "Name:" alone would tell curl to drop the header; "Name;" sends it empty.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        if (!append(line)) return false;
+    }
+    if (spec_.method == HttpRequestSpec::Method::Post) {
+        if (spec_.chunkedUpload && !append("Transfer-Encoding: chunked")) return false;
+        // The servers never answer 100-continue; waiting for it only costs a second.
+        if (!append("Expect:")) return false;
+    }
+    return true;
+}
+
+bool CurlTransfer::prepare() {
+    for (const auto& [name, value] : spec_.headers) {
+        if (!isHeaderName(name) || !isHeaderValue(value)) {
+            request_->fail("request refused: a header name or value holds characters not allowed in HTTP");
+            return false;
+        }
+    }
+    easy_.reset(curl_easy_init());
+    if (!easy_) {
+        request_->fail("request refused: libcurl could not create a transfer");
+        return false;
+    }
+    if (!buildHeaderList()) {
+        request_->fail("request refused: out of memory while building headers");
+        return false;
+    }
+
+    CURL* easy = easy_.get();
+    CURLcode failed = CURLE_OK;
+    auto set = [&](CURLoption option, auto value) {
+        if (failed == CURLE_OK) failed = curl_easy_setopt(easy, option, value);
+    };
+    set(CURLOPT_ERRORBUFFER, errorBuffer_);
+    set(CURLOPT_URL, spec_.url.c_str());
+#if LIBCURL_VERSION_NUM >= 0x075500
+    set(CURLOPT_PROTOCOLS_STR, "http,https");
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+#else
+    set(CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    set(CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+#endif
+    // A redirect would carry our headers, access key included, to another host.
+    set(CURLOPT_FOLLOWLOCATION, 0L);
+    set(CURLOPT_NOSIGNAL, 1L);
+    set(CURLOPT_TIMEOUT_MS, spec_.timeoutMs > 0 ? spec_.timeoutMs : kDefaultTimeoutMs);
+    set(CURLOPT_HTTPHEADER, headers_.get());
+    set(CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
+    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
+    if (spec_.maxResponseBytes > 0) {
+        // Stops early when the server announces a length over the cap.
+        set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec_.maxResponseBytes));
+    }
+    if (spec_.method == HttpRequestSpec::Method::Post) {
+        set(CURLOPT_POST, 1L);
+        if (spec_.chunkedUpload) {
+            // Chunked framing exists only in HTTP/1.1.
+            set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+            set(CURLOPT_READFUNCTION, &CurlTransfer::onRead);
+            set(CURLOPT_READDATA, static_cast<void*>(this));
+        } else {
+            set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body.size()));
+            set(CURLOPT_POSTFIELDS, spec_.body.data());
+        }
+    } else {
+        set(CURLOPT_HTTPGET, 1L);
+    }
+    if (failed != CURLE_OK) {
+        request_->fail(std::string("request refused: ") + curl_easy_strerror(failed));
+        return false;
+    }
+    return true;
+}
+
+std::size_t CurlTransfer::onWrite(char* data, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    std::size_t bytes = size * count;
+    if (bytes > transfer.spec_.maxResponseBytes - transfer.response_.size()) {
+        transfer.tooLarge_ = true;
+        return 0;  // anything short of `bytes` aborts the transfer
+    }
+    transfer.response_.append(data, bytes);
+    return bytes;
+}
+
+std::size_t CurlTransfer::onRead(char* buffer, std::size_t size, std::size_t count, void* self) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    std::size_t bytes = std::min(size * count, transfer.spec_.body.size() - transfer.uploaded_);
+    std::memcpy(buffer, transfer.spec_.body.data() + transfer.uploaded_, bytes);
+    transfer.uploaded_ += bytes;
+    return bytes;  // 0 ends the chunked body
+}
+
+std::string CurlTransfer::tooLargeText() const {
+    return "response larger than " + std::to_string(spec_.maxResponseBytes) + " bytes; transfer aborted";
+}
+
+void CurlTransfer::complete(CURLcode result) {
+    if (result == CURLE_OK) {
+        long status = 0;
+        curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
+        request_->finish(status, std::move(response_));
+        return;
+    }
+    if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
+        request_->fail(tooLargeText());
+        return;
+    }
+    request_->fail(errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : curl_easy_strerror(result));
+}
+
+void CurlTransfer::cancel(std::string reason) { request_->fail(std::move(reason)); }
+
+}  // namespace engine

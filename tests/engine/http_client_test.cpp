@@ -1,0 +1,354 @@
+#include "engine/http/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/loopback_http_server.h"
+
+using engine::HttpClient;
+using engine::HttpRequest;
+using engine::HttpRequestSpec;
+using namespace std::chrono_literals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls like a frame loop would; returns how many polls it took, or -1 when
+// the request did not finish in time.
+int pollUntilDone(const HttpRequest& request, std::chrono::milliseconds limit = 3000ms) {
+    auto deadline = Clock::now() + limit;
+    int polls = 0;
+    while (!request.isDone()) {
+        if (Clock::now() > deadline) return -1;
+        ++polls;
+        std::this_thread::sleep_for(1ms);
+    }
+    return polls;
+}
+
+HttpRequestSpec get(std::string url) {
+    HttpRequestSpec spec;
+    spec.method = HttpRequestSpec::Method::Get;
+    spec.url = std::move(url);
+    return spec;
+}
+
+HttpRequestSpec post(std::string url, std::string body, bool chunked = true) {
+    HttpRequestSpec spec;
+    spec.method = HttpRequestSpec::Method::Post;
+    spec.url = std::move(url);
+    spec.body = std::move(body);
+    spec.chunkedUpload = chunked;
+    spec.headers = {{"Accept", "text/json"}, {"Content-Type", "application/json"}};
+    return spec;
+}
+
+loopback::Reply answer(int status, std::string body) {
+    loopback::Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
+}
+
+loopback::Reply silence() {
+    loopback::Reply reply;
+    reply.neverAnswer = true;
+    return reply;
+}
+
+}  // namespace
+
+TEST(HttpClient, GetReturnsBodyAndStatusAndSendsHeaders) {
+    loopback::Server server([](const loopback::ReceivedRequest& r) { return answer(200, "got " + r.target); });
+    HttpClient client;
+    HttpRequestSpec spec = get(server.url("/api/remote_config.jsp?player_id=p1&environment=RELEASED"));
+    spec.headers = {{"access-key", "0f8fad5b-d9cb-469f-a165-70867728950e"}};
+
+    auto request = client.start(spec);
+    ASSERT_GE(pollUntilDone(*request), 0);
+
+    EXPECT_FALSE(request->networkError());
+    EXPECT_EQ(request->status(), 200);
+    EXPECT_EQ(request->body(), "got /api/remote_config.jsp?player_id=p1&environment=RELEASED");
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->url(), spec.url);
+    auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "GET");
+    EXPECT_EQ(received[0].values("access-key"), std::vector<std::string>{"0f8fad5b-d9cb-469f-a165-70867728950e"});
+    EXPECT_EQ(received[0].body, "");
+}
+
+TEST(HttpClient, PostBodyArrivesIntactInTheRequestedFraming) {
+    // Longer than curl's upload buffer so that the chunked body spans several chunks.
+    std::string large;
+    while (large.size() < 100000) large += "{\"title\":\"Ünïcødé ✓\",\"n\":" + std::to_string(large.size()) + "}";
+    struct Case {
+        const char* name;
+        std::string body;
+        bool chunked;
+    };
+    const Case cases[] = {
+        {"large chunked", large, true},
+        {"empty chunked", "", true},
+        {"large with length", large, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loopback::Server server([](const loopback::ReceivedRequest&) { return answer(200, "ok"); });
+        HttpClient client;
+        auto request = client.start(post(server.url("/log"), c.body, c.chunked));
+        ASSERT_GE(pollUntilDone(*request), 0);
+        EXPECT_EQ(request->status(), 200);
+        EXPECT_EQ(request->body(), "ok");
+
+        auto received = server.received();
+        ASSERT_EQ(received.size(), 1u);
+        const auto& got = received[0];
+        EXPECT_EQ(got.method, "POST");
+        EXPECT_EQ(got.body, c.body);
+        EXPECT_EQ(got.chunked, c.chunked);
+        EXPECT_EQ(got.has("Content-Length"), !c.chunked);
+        EXPECT_FALSE(got.has("Expect"));
+    }
+}
+
+TEST(HttpClient, HeadersKeepTheirOrderAndReplaceCurlDefaults) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return answer(200, ""); });
+    HttpClient client;
+    HttpRequestSpec spec = post(server.url("/api/user.jsp"), "{}");
+    spec.headers = {{"Accept", "text/json"},
+                    {"Content-Type", "application/json"},
+                    {"access-key", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                    {"X-Empty", ""},
+                    {"X-Last", "z"}};
+    auto request = client.start(spec);
+    ASSERT_GE(pollUntilDone(*request), 0);
+    ASSERT_EQ(request->status(), 200);
+
+    auto received = server.received();
+    ASSERT_EQ(received.size(), 1u);
+    const auto& got = received[0];
+    // Exactly ours: curl must not add its own "Accept: */*" or form content type.
+    EXPECT_EQ(got.values("Accept"), std::vector<std::string>{"text/json"});
+    EXPECT_EQ(got.values("Content-Type"), std::vector<std::string>{"application/json"});
+    EXPECT_EQ(got.values("X-Empty"), std::vector<std::string>{""});
+    EXPECT_EQ(got.values("Transfer-Encoding"), std::vector<std::string>{"chunked"});
+    int previous = -1;
+    for (const auto& [name, value] : spec.headers) {
+        int at = got.position(name);
+        EXPECT_GT(at, previous) << name << " is out of order";
+        previous = at;
+    }
+}
+
+TEST(HttpClient, ErrorStatusesAreAnswersNotNetworkErrors) {
+    loopback::Server server([](const loopback::ReceivedRequest& r) {
+        if (r.target == "/missing") return answer(404, "no such page");
+        if (r.target == "/moved") {
+            loopback::Reply reply = answer(302, "moved");
+            reply.headers = {{"Location", "/elsewhere"}};
+            return reply;
+        }
+        return answer(500, "server broke");
+    });
+    struct Case {
+        HttpRequestSpec spec;
+        long status;
+        const char* body;
+    };
+    const Case cases[] = {
+        {get(server.url("/broken")), 500, "server broke"},
+        {post(server.url("/broken"), "{}"), 500, "server broke"},
+        {get(server.url("/missing")), 404, "no such page"},
+        // Redirects are not followed: they would carry our headers to another host.
+        {post(server.url("/moved"), "{}"), 302, "moved"},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spec.url);
+        auto request = client.start(c.spec);
+        ASSERT_GE(pollUntilDone(*request), 0);
+        EXPECT_FALSE(request->networkError());
+        EXPECT_EQ(request->status(), c.status);
+        EXPECT_EQ(request->body(), c.body);
+        EXPECT_EQ(request->error(), "");
+    }
+    for (const auto& received : server.received()) EXPECT_NE(received.target, "/elsewhere");
+}
+
+TEST(HttpClient, SilentServerIsAbandonedAtTheTimeoutWithoutBlockingTheCaller) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return silence(); });
+    HttpClient client;
+    HttpRequestSpec spec = post(server.url("/log"), "{}");
+    spec.timeoutMs = 300;
+
+    auto started = Clock::now();
+    auto request = client.start(spec);
+    EXPECT_FALSE(request->isDone());
+    int polls = pollUntilDone(*request);
+    auto elapsed = Clock::now() - started;
+
+    ASSERT_GE(polls, 0) << "the time-out did not end the request";
+    // About 300 one-millisecond polls fit in the wait; a blocking start would leave none.
+    EXPECT_GT(polls, 100);
+    EXPECT_GE(elapsed, 250ms);
+    EXPECT_TRUE(request->networkError());
+    EXPECT_EQ(request->status(), 0);
+    EXPECT_NE(request->error().find("timed out"), std::string::npos) << request->error();
+    EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST(HttpClient, RefusedConnectionIsANetworkError) {
+    HttpClient client;
+    auto request = client.start(get("http://127.0.0.1:" + std::to_string(loopback::closedPort()) + "/"));
+    ASSERT_GE(pollUntilDone(*request), 0);
+    EXPECT_TRUE(request->networkError());
+    EXPECT_EQ(request->status(), 0);
+    EXPECT_FALSE(request->error().empty());
+    EXPECT_EQ(request->body(), "");
+}
+
+TEST(HttpClient, AnswerOverTheSizeCapFails) {
+    struct Case {
+        const char* name;
+        std::size_t cap;
+        std::size_t size;
+        bool announceLength;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"exactly the cap", 1024, 1024, true, true},
+        {"one over, length announced", 1024, 1025, true, false},
+        {"one over, length unknown", 1024, 1025, false, false},
+        {"default cap, length unknown", HttpRequestSpec{}.maxResponseBytes, (1u << 20) + 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loopback::Server server([&c](const loopback::ReceivedRequest&) {
+            loopback::Reply reply = answer(200, std::string(c.size, 'x'));
+            reply.announceLength = c.announceLength;
+            return reply;
+        });
+        HttpClient client;
+        HttpRequestSpec spec = get(server.url("/big"));
+        spec.maxResponseBytes = c.cap;
+        auto request = client.start(spec);
+        ASSERT_GE(pollUntilDone(*request), 0);
+        EXPECT_EQ(request->networkError(), !c.fits);
+        if (c.fits) {
+            EXPECT_EQ(request->status(), 200);
+            EXPECT_EQ(request->body().size(), c.size);
+        } else {
+            EXPECT_EQ(request->status(), 0);
+            EXPECT_NE(request->error().find("larger than " + std::to_string(c.cap)), std::string::npos)
+                << request->error();
+        }
+    }
+}
+
+TEST(HttpClient, RefusedAddressesAndHeadersNeverReachAServer) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return answer(200, "served"); });
+    HttpRequestSpec injectedHeader = post(server.url("/log"), "{}");
+    injectedHeader.headers.emplace_back("X-Note", "a\r\nX-Injected: 1");
+    HttpRequestSpec badHeaderName = post(server.url("/log"), "{}");
+    badHeaderName.headers.emplace_back("Bad Name", "v");
+    const HttpRequestSpec cases[] = {
+        get("file:///etc/passwd"),
+        get(""),
+        get("not a url"),
+        get("ftp://127.0.0.1:" + std::to_string(server.port()) + "/"),
+        get("gopher://127.0.0.1:" + std::to_string(server.port()) + "/"),
+        get(server.url("/log") + "\r\nX-Injected: 1"),
+        injectedHeader,
+        badHeaderName,
+    };
+    HttpClient client;
+    for (const HttpRequestSpec& spec : cases) {
+        SCOPED_TRACE(spec.url);
+        auto request = client.start(spec);
+        ASSERT_GE(pollUntilDone(*request), 0);
+        EXPECT_TRUE(request->networkError());
+        EXPECT_EQ(request->status(), 0);
+        EXPECT_EQ(request->body(), "");
+        EXPECT_FALSE(request->error().empty());
+    }
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
+}
+
+TEST(HttpClient, RequestsInFlightCompleteIndependently) {
+    loopback::Server server([](const loopback::ReceivedRequest& r) {
+        loopback::Reply reply = answer(200, "reply for " + r.target);
+        if (r.target == "/slow") reply.delay = 800ms;
+        return reply;
+    });
+    HttpClient client;
+    auto slow = client.start(get(server.url("/slow")));
+    std::vector<std::shared_ptr<HttpRequest>> quick;
+    for (int i = 0; i < 30; ++i) quick.push_back(client.start(get(server.url("/q" + std::to_string(i)))));
+    EXPECT_EQ(client.inFlight(), 31u);
+
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_GE(pollUntilDone(*quick[i]), 0);
+        EXPECT_EQ(quick[i]->status(), 200);
+        EXPECT_EQ(quick[i]->body(), "reply for /q" + std::to_string(i));
+    }
+    EXPECT_FALSE(slow->isDone()) << "the quick requests waited for the slow one";
+    ASSERT_GE(pollUntilDone(*slow), 0);
+    EXPECT_EQ(slow->body(), "reply for /slow");
+    EXPECT_EQ(client.inFlight(), 0u);
+}
+
+TEST(HttpClient, WaitAllReportsWhetherEverythingFinished) {
+    loopback::Server server([](const loopback::ReceivedRequest& r) {
+        if (r.target == "/silent") return silence();
+        loopback::Reply reply = answer(200, "done");
+        reply.delay = 100ms;
+        return reply;
+    });
+    HttpClient client;
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    for (int i = 0; i < 5; ++i) requests.push_back(client.start(post(server.url("/late"), "{}")));
+    EXPECT_TRUE(client.waitAll(3000ms));
+    EXPECT_EQ(client.inFlight(), 0u);
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request->isDone());
+        EXPECT_EQ(request->body(), "done");
+    }
+
+    HttpRequestSpec spec = get(server.url("/silent"));
+    spec.timeoutMs = 10000;
+    auto silent = client.start(spec);
+    auto before = Clock::now();
+    EXPECT_FALSE(client.waitAll(100ms));
+    EXPECT_LT(Clock::now() - before, 2000ms);
+    EXPECT_EQ(client.inFlight(), 1u);
+    EXPECT_FALSE(silent->isDone());
+}
+
+TEST(HttpClient, DestructionCancelsRequestsInFlight) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return silence(); });
+    std::vector<std::shared_ptr<HttpRequest>> requests;
+    auto before = Clock::now();
+    {
+        HttpClient client;
+        HttpRequestSpec spec = post(server.url("/log"), "{}");
+        spec.timeoutMs = 10000;
+        for (int i = 0; i < 5; ++i) requests.push_back(client.start(spec));
+        // Let these reach the server; the last ones are still queued when the client goes.
+        while (server.received().size() < 5 && Clock::now() - before < 2000ms) std::this_thread::sleep_for(1ms);
+        for (int i = 0; i < 5; ++i) requests.push_back(client.start(spec));
+    }
+    EXPECT_LT(Clock::now() - before, 4000ms) << "destruction waited for the time-outs";
+    for (const auto& request : requests) {
+        EXPECT_TRUE(request->isDone());
+        EXPECT_TRUE(request->networkError());
+        EXPECT_NE(request->error().find("cancelled"), std::string::npos) << request->error();
+    }
+}
