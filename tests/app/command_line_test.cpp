@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+#include "app/command_line.h"
+#include "engine/platform/build_settings.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+CommandLineResult parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "rubout");
+    return parseCommandLine(static_cast<int>(args.size()), args.data(), "/shipped/settings.json");
+}
+
+TEST(CommandLine, DefaultsAndValues) {
+    auto r = parse({});
+    ASSERT_TRUE(r.commandLine);
+    EXPECT_EQ(r.commandLine->settingsFile, "/shipped/settings.json");
+    EXPECT_FALSE(r.commandLine->headless);
+    auto full = parse({"--headless", "--fixed-dt", "0.02", "--run-seconds", "3.5", "--data-dir", "/d", "--log", "/l",
+                       "--settings", "/s.json", "--offline"});
+    ASSERT_TRUE(full.commandLine) << full.error;
+    EXPECT_TRUE(full.commandLine->headless);
+    EXPECT_DOUBLE_EQ(*full.commandLine->fixedDt, 0.02);
+    EXPECT_DOUBLE_EQ(*full.commandLine->runSeconds, 3.5);
+    EXPECT_EQ(full.commandLine->dataDir, "/d");
+    EXPECT_EQ(full.commandLine->logFile, "/l");
+    EXPECT_EQ(full.commandLine->settingsFile, "/s.json");
+    EXPECT_TRUE(full.commandLine->offline);
+}
+
+TEST(CommandLine, DataFolderFollowsXdg) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(defaultDataDir(), "/xdg/rubout");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_NE(defaultDataDir().find("/.local/share/rubout"), std::string::npos);
+    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+}
+
+TEST(CommandLine, MistakesAreNamed) {
+    const std::pair<std::vector<const char*>, const char*> cases[] = {
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--fixed-dt"}, "--fixed-dt needs"},
+        {{"--fixed-dt", "fast"}, "--fixed-dt must be"},
+        {{"--fixed-dt", "0"}, "--fixed-dt must be"},
+        {{"--run-seconds", "-1"}, "--run-seconds must be"},
+        {{"--run-seconds", "1e999"}, "--run-seconds must be"},
+        {{"--data-dir"}, "--data-dir needs a path"},
+        {{"--settings", "--headless"}, "--settings needs a path"},
+    };
+    for (auto& [args, expected] : cases) {
+        auto r = parse(args);
+        EXPECT_FALSE(r.commandLine) << expected;
+        EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+    }
+}
+
+TEST(BuildSettings, ReadsEveryKeyAndNamesUnknownOnes) {
+    auto r = engine::parseBuildSettings(R"({"packageId": "p", "appVersion": "2.1", "remoteApiHost": "https://h",
+        "accessKey": "k", "environment": "DEV", "loggingEndpoints": {"p": "https://l:8443/?apikey=x"},
+        "ads": {"sdkKey": "s", "rewardedAdUnitId": "u", "banner": 1},
+        "links": {"storeAppPage": "a", "storeDeveloperPage": "b", "communityDeepLink": "c", "communityWebPage": "d"},
+        "colour": "blue"})");
+    ASSERT_TRUE(r.settings) << r.error;
+    EXPECT_EQ(r.settings->packageId, "p");
+    EXPECT_EQ(r.settings->environment, "DEV");
+    EXPECT_EQ(r.settings->loggingEndpoints.at("p"), "https://l:8443/?apikey=x");
+    EXPECT_EQ(r.settings->ads.rewardedAdUnitId, "u");
+    EXPECT_EQ(r.settings->links.communityWebPage, "d");
+    EXPECT_EQ(r.warnings, (std::vector<std::string>{"unknown setting \"colour\" ignored", "unknown setting \"ads.banner\" ignored"}));
+    auto empty = engine::parseBuildSettings("{}");
+    ASSERT_TRUE(empty.settings);
+    EXPECT_EQ(empty.settings->environment, "RELEASED");
+}
+
+TEST(BuildSettings, UnusableFilesAreRefusedWithTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[", "not well-formed JSON"},
+        {"[1]", "must be a JSON object"},
+        {R"({"packageId": 3})", "\"packageId\" must be a text"},
+        {R"({"environment": "PROD"})", "\"environment\" must be \"RELEASED\" or \"DEV\""},
+        {R"({"loggingEndpoints": []})", "\"loggingEndpoints\" must be an object"},
+        {R"({"links": {"storeAppPage": false}})", "\"links.storeAppPage\" must be a text"},
+    };
+    for (auto& [text, expected] : cases) {
+        auto r = engine::parseBuildSettings(text);
+        EXPECT_FALSE(r.settings) << text;
+        EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+    }
+}
+
+// The real binary: exit status and the one-line error.
+struct ProcessRun {
+    int status;
+    std::string output;
+};
+ProcessRun runBinary(const std::string& args) {
+    std::string cmd = std::string(RUBOUT_BINARY) + " " + args + " 2>&1";
+    ProcessRun r{-1, ""};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(RuboutBinary, BadCommandLinesAndSettingsExitWithStatusTwoAndOneLine) {
+    TempDir dir;
+    std::string broken = dir.write("broken.json", "{ nope");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--bogus", "unknown option \"--bogus\""},
+        {"--headless --settings " + dir.str() + "/absent.json", "cannot read settings file"},
+        {"--headless --settings " + broken, "not well-formed JSON"},
+    };
+    for (auto& [args, expected] : cases) {
+        ProcessRun r = runBinary(args + " --data-dir " + dir.str() + "/data");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST(RuboutBinary, HeadlessRunStopsAfterItsGameTimeAndKeepsTheLogInItsFile) {
+    TempDir dir;
+    ProcessRun r = runBinary("--headless --run-seconds 9 --fixed-dt 0.05 --data-dir " + dir.str() + "/data --log " + dir.str() +
+                      "/game.log");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "device-id"));
+    EXPECT_GT(std::filesystem::file_size(dir.path() / "game.log"), 0u);
+    ProcessRun v = runBinary("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.output.rfind("rubout ", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include "engine/prefs/preference_store.h"
+#include "game/constant.h"
+#include "game/data_manager.h"
+#include "net/remote_config_data.h"
+#include "platform/cc_interface.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+struct DataManagerTest : ::testing::Test {
+    HeadlessGame game;
+    engine::PreferenceStore& store() { return game.rt->prefs(); }
+};
+
+TEST_F(DataManagerTest, FreshInstallationReadsTheDefaultsAndWritesNothing) {
+    EXPECT_EQ(DataManager::currentLevel(), 1);
+    EXPECT_EQ(DataManager::levelPlayed(), 0);
+    EXPECT_TRUE(DataManager::soundStatus());
+    EXPECT_TRUE(DataManager::BackgroundMusicStatus());
+    EXPECT_TRUE(DataManager::vibrationStatus());
+    EXPECT_FALSE(DataManager::ratedStatus());
+    EXPECT_FALSE(DataManager::cheatEnableStatus());
+    EXPECT_EQ(DataManager::languageStatus(), game.rt->device().systemLanguage);
+    EXPECT_EQ(DataManager::dataGiftInfo(), "");
+    EXPECT_EQ(DataManager::CountMatchShowAds(), 0);
+    EXPECT_EQ(DataManager::CountMatchShowPush(), 0);
+    for (const char* key : {CONSTANT::CURRENT_LEVEL, CONSTANT::CURRENT_LEVEL_PLAYED, CONSTANT::COUNT_MATCH_SHOW_ADS,
+                            CONSTANT::COUNT_MATCH_SHOW_PUSH, CONSTANT::SOUND, CONSTANT::LANGUAGE})
+        EXPECT_FALSE(store().hasKey(key)) << key;
+}
+
+TEST_F(DataManagerTest, BoolsAreTrueOnlyForOneAndAreWrittenAsOneOrZero) {
+    struct Case {
+        const char* key;
+        bool (*get)();
+        void (*set)(bool);
+    };
+    const Case cases[] = {
+        {CONSTANT::SOUND, DataManager::soundStatus, DataManager::setSoundStatus},
+        {CONSTANT::BACKGROUND_MUSIC, DataManager::BackgroundMusicStatus, DataManager::setBackgroundMusicStatus},
+        {CONSTANT::VIBRATE, DataManager::vibrationStatus, DataManager::setVibrationStatus},
+        {CONSTANT::RATING, DataManager::ratedStatus, DataManager::setRatedStatus},
+        {CONSTANT::CHEATING, DataManager::cheatEnableStatus, DataManager::setCheatEnableStatus},
+    };
+    for (const Case& c : cases) {
+        for (int stored : {2, -1, 0}) {
+            store().setInt(c.key, stored);
+            EXPECT_FALSE(c.get()) << c.key << " holding " << stored;
+        }
+        store().setInt(c.key, 1);
+        EXPECT_TRUE(c.get()) << c.key;
+        store().setInt(c.key, 2);
+        c.set(c.get());
+        EXPECT_EQ(store().getInt(c.key, 99), 0) << c.key;
+        c.set(true);
+        EXPECT_EQ(store().getInt(c.key, 99), 1) << c.key;
+    }
+}
+
+TEST_F(DataManagerTest, CountersAndTextsAreStoredUnchanged) {
+    DataManager::setCurrentLevel(-3);
+    EXPECT_EQ(DataManager::currentLevel(), -3);
+    DataManager::setLevelPlayed(41);
+    DataManager::setCurrentLevel(7);  // the level jump moves only the level
+    EXPECT_EQ(DataManager::levelPlayed(), 41);
+    DataManager::setLanguageStatus("Arabic");
+    EXPECT_EQ(DataManager::languageStatus(), "Arabic");
+    DataManager::setDataGiftInfo("");
+    EXPECT_TRUE(store().hasKey(CONSTANT::DATA_GIFT_INFO));
+    EXPECT_EQ(DataManager::dataGiftInfo(), "");
+}
+
+TEST_F(DataManagerTest, CountdownDefaultsFollowTheConfigurationInForceWithoutBeingWritten) {
+    auto* facadeObject = game.rt->world.createObject("facade");
+    auto* facade = facadeObject->addComponent<CC_Interface>();
+    DataRemote first;
+    first.Rate_indexShow = 5;
+    first.Push_indexShow = 6;
+    facade->dataRemote = &first;
+    EXPECT_EQ(DataManager::CountMatchShowAds(), 5);
+    EXPECT_EQ(DataManager::CountMatchShowPush(), 6);
+    DataRemote second;
+    second.Rate_indexShow = 3;
+    facade->dataRemote = &second;
+    EXPECT_EQ(DataManager::CountMatchShowAds(), 3);
+    EXPECT_EQ(DataManager::CountMatchShowPush(), 0);
+    EXPECT_FALSE(store().hasKey(CONSTANT::COUNT_MATCH_SHOW_ADS));
+    DataManager::setCountMatchShowAds(-1);
+    EXPECT_EQ(DataManager::CountMatchShowAds(), -1);
+    facade->dataRemote = nullptr;
+}
+
+TEST_F(DataManagerTest, ASecondComponentRemovesItsOwnObjectAndTheFirstSurvivesReloads) {
+    auto& world = game.rt->world;
+    world.setSceneBuilder([](engine::World& w) { w.createObject("DataManager")->addComponent<DataManager>(); });
+    world.loadScene();
+    DataManager* first = DataManager::instance;
+    ASSERT_NE(first, nullptr);
+    engine::Ref<DataManager> firstRef(first);
+    world.requestReload();
+    game.frame();
+    game.frame();
+    EXPECT_TRUE(firstRef);
+    EXPECT_EQ(DataManager::instance, first);
+    int managers = 0;
+    for (auto* root : world.rootObjects())
+        if (root->getComponent<DataManager>()) ++managers;
+    EXPECT_EQ(managers, 1);
+}
+
+}  // namespace
