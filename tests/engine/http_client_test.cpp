@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/loopback_http_server.h"
+#include "engine/loopback_tls_server.h"
 
 using engine::HttpClient;
 using engine::HttpRequest;
@@ -213,6 +214,19 @@ TEST(HttpClient, RefusedConnectionIsANetworkError) {
     EXPECT_EQ(request->status(), 0);
     EXPECT_FALSE(request->error().empty());
     EXPECT_EQ(request->body(), "");
+}
+
+TEST(HttpClient, UntrustedCertificateIsRefused) {
+    loopback::SelfSignedTlsServer server;
+    HttpClient client;
+    HttpRequestSpec spec = get(server.url());
+    spec.timeoutMs = 2000;
+    auto request = client.start(spec);
+    ASSERT_GE(pollUntilDone(*request), 0);
+    EXPECT_TRUE(request->networkError());
+    EXPECT_EQ(request->body(), "");
+    EXPECT_NE(request->error().find("certificate"), std::string::npos) << request->error();
+    EXPECT_FALSE(server.handshakeCompleted());
 }
 
 TEST(HttpClient, AnswerOverTheSizeCapFails) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace engine {
@@ -86,7 +87,8 @@ bool CurlTransfer::prepare() {
     set(CURLOPT_HTTPHEADER, headers_.get());
     set(CURLOPT_WRITEFUNCTION, &CurlTransfer::onWrite);
     set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    if (spec_.maxResponseBytes > 0) {
+    if (spec_.maxResponseBytes > 0 &&
+        spec_.maxResponseBytes <= static_cast<std::size_t>(std::numeric_limits<curl_off_t>::max())) {
         // Stops early when the server announces a length over the cap.
         set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(spec_.maxResponseBytes));
     }
