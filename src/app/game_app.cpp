@@ -72,7 +72,7 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     if (cl.offline) rt.networkReachable = [] { return false; };
 
     std::string contentDir = findContentDir();
-    if (auto err = rt.localization.loadFile((fs::path(contentDir) / "i18n" / "terms.json").string()); !err.empty())
+    if (auto err = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !err.empty())
         rt.log.error(err);
 
     ComponentRegistry registry;

@@ -27,7 +27,7 @@ HeadlessGame::HeadlessGame(double step, const std::string& dir) {
 HeadlessGame::~HeadlessGame() { rt.reset(); }
 
 void HeadlessGame::loadShippedTranslations() {
-    rt->localization.loadFile(shippedDataDir() + "/i18n/terms.json");
+    rt->localization.loadFolder(shippedDataDir() + "/i18n");
 }
 
 void HeadlessGame::startGameScene(std::vector<LoadedLevel> levels) {

@@ -1,6 +1,7 @@
 #include "engine/i18n/localization.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,9 +41,25 @@ std::string Localization::loadText(const std::string& jsonText) {
             table[term][lang] = text.get<std::string>();
         }
     }
-    languages_ = std::move(languages);
-    terms_ = std::move(table);
+    for (auto& l : languages)
+        if (!hasLanguage(l)) languages_.push_back(l);
+    for (auto& [term, row] : table)
+        for (auto& [lang, text] : row) terms_[term][lang] = text;
     return "";
+}
+
+std::string Localization::loadFolder(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    if (ec) return "cannot list the translations folder " + dir + ": " + ec.message();
+    std::sort(files.begin(), files.end());
+    std::string faults;
+    for (auto& f : files)
+        if (auto err = loadFile(f.string()); !err.empty()) faults += (faults.empty() ? "" : "\n") + err;
+    return faults;
 }
 
 bool Localization::hasLanguage(const std::string& name) const {

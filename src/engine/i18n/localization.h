@@ -14,8 +14,11 @@ class Localization {
 public:
     // Reads a table {"languages": [...], "terms": {"TERM": {"English": "...", ...}}}.
     // Returns an error text naming what was wrong, or "" on success.
+    // Tables add to what is already loaded; a later table wins for a term it repeats.
     std::string loadFile(const std::string& path);
     std::string loadText(const std::string& jsonText);
+    // Every *.json table of a folder, in file-name order; returns the faults, one per line.
+    std::string loadFolder(const std::string& dir);
 
     const std::vector<std::string>& languages() const { return languages_; }
     bool hasLanguage(const std::string& name) const;
