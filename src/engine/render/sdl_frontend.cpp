@@ -50,6 +50,8 @@ struct SdlFrontend::Impl {
     };
     std::map<std::tuple<std::string, int, uint32_t>, CachedText> texts;
     uint64_t frame = 0;
+    size_t lastSignature = 0;
+    int lastWidth = 0, lastHeight = 0;
 
     ~Impl() {
         texts.clear();
@@ -192,9 +194,60 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
     return open;
 }
 
+namespace {
+// What a drawable looks like this frame; an unchanged screen is not drawn again,
+// so an idle game costs next to nothing.
+void mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+void mix(size_t& h, float v) { mix(h, std::hash<float>{}(v)); }
+void mix(size_t& h, const Color& c) {
+    mix(h, c.r);
+    mix(h, c.g);
+    mix(h, c.b);
+    mix(h, c.a);
+}
+size_t signatureOf(Component* c) {
+    size_t h = reinterpret_cast<size_t>(c);
+    GameObject* o = c->gameObject();
+    Vec3 p = o->position(), s = o->lossyScale(), e = o->eulerAngles();
+    for (float v : {p.x, p.y, p.z, s.x, s.y, e.z}) mix(h, v);
+    if (auto* sp = dynamic_cast<Sprite*>(c)) {
+        mix(h, std::hash<std::string>{}(sp->picture));
+        mix(h, sp->color);
+        mix(h, sp->size.x);
+        mix(h, sp->size.y);
+    } else if (auto* img = dynamic_cast<ui::Image*>(c)) {
+        mix(h, std::hash<std::string>{}(img->sprite));
+        mix(h, img->color);
+    } else if (auto* t = dynamic_cast<ui::Text*>(c)) {
+        mix(h, std::hash<std::string>{}(t->text));
+        mix(h, t->color);
+    } else if (auto* sl = dynamic_cast<ui::Slider*>(c)) {
+        mix(h, sl->value());
+    }
+    return h;
+}
+}  // namespace
+
 void SdlFrontend::draw(Runtime& rt) {
     Impl& im = *impl_;
     ++im.frame;
+    size_t signature = 0;
+    {
+        std::function<void(GameObject&)> walk = [&](GameObject& o) {
+            if (!o.activeSelf()) return;
+            for (auto& c : o.components())
+                if (c->isActiveAndEnabled() && (dynamic_cast<Sprite*>(c.get()) || dynamic_cast<ui::Widget*>(c.get())))
+                    mix(signature, signatureOf(c.get()));
+            for (auto& ch : o.children()) walk(*ch);
+        };
+        for (GameObject* root : rt.world.rootObjects()) walk(*root);
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(im.renderer, &outW, &outH);
+    if (signature == im.lastSignature && outW == im.lastWidth && outH == im.lastHeight && im.frame > 2) return;
+    im.lastSignature = signature;
+    im.lastWidth = outW;
+    im.lastHeight = outH;
     SDL_SetRenderDrawColor(im.renderer, 12, 14, 24, 255);
     SDL_RenderClear(im.renderer);
     const Camera& cam = rt.camera;
