@@ -99,9 +99,10 @@ std::unique_ptr<PreferenceStore::Db> openAt(const std::string& file, std::string
         return nullptr;
     }
     check.reset();
+    // Checked before anything is written, so a file moved aside keeps its bytes.
+    if (!layoutIsOurs(db.get(), why)) return nullptr;
     // WAL with synchronous=FULL: a commit is on disk when the set returns.
     if (!exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", why)) return nullptr;
-    if (!layoutIsOurs(db.get(), why)) return nullptr;
     if (!exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)", why))
         return nullptr;
     auto out = std::make_unique<PreferenceStore::Db>();
@@ -119,15 +120,20 @@ std::unique_ptr<PreferenceStore::Db> openAt(const std::string& file, std::string
 void moveAside(const fs::path& file) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::string suffix = ".corrupt-" + std::to_string(stamp);
+    bool moved = false;
     for (const char* extra : {"", "-wal", "-shm"}) {
         fs::path from = file.string() + extra;
         std::error_code ec;
         if (!fs::exists(from, ec)) continue;
         fs::path to = file.string() + suffix + extra;
         fs::rename(from, to, ec);
-        if (ec) logError("cannot move " + from.string() + " aside: " + ec.message());
+        if (ec) {
+            logError("cannot move " + from.string() + " aside: " + ec.message());
+        } else {
+            moved = true;
+        }
     }
-    logWarning("the unusable store was kept as " + file.string() + suffix);
+    if (moved) logWarning("the unusable store was kept as " + file.string() + suffix);
 }
 }  // namespace
 
