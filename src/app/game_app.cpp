@@ -113,5 +113,9 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             rt.frame();
         }
     }
+    // No record is lost to the exit: the requests in flight get their time
+    // (5 seconds each at most) once the window is gone.
+    window.reset();
+    rt.finishRequestsInFlight(std::chrono::seconds(6));
     return 0;
 }

@@ -8,7 +8,9 @@
 #include "game/progression_buttons.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
+#include "net/net_monobehavior.h"
 #include "platform/cc_interface.h"
+#include "platform/cc_keep_objects.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -55,7 +57,13 @@ ui::Button* addButton(GameObject* o, Vec2 size, Color color, const std::string& 
 void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue) {
     // Kept across reloads: the progress store's front door. A newcomer made by a reload removes itself.
     world.createObject("DataManager")->addComponent<DataManager>();
-    world.createObject("CC_Interface")->addComponent<CC_Interface>();
+    // The facade lives for the whole run; the keeper goes first because a
+    // reloaded duplicate facade removes its object while it is being made.
+    engine::GameObject* facade = world.createObject("CC_Interface");
+    facade->addComponent<CC_KeepObjects>();
+    facade->addComponent<CC_Interface>();
+    // The transport keeps itself across reloads; a reloaded duplicate removes itself.
+    world.createObject("NetMonobehavior")->addComponent<NetMonobehavior>();
     world.createObject("GameManager")->addComponent<GameManager>();
     world.createObject("TimeManager")->addComponent<TimeManager>();
     world.createObject("EventSystem")->addComponent<ui::EventSystem>();

@@ -1,6 +1,7 @@
 #include "engine/runtime.h"
 
 #include <cassert>
+#include <thread>
 
 #include "engine/http/http_client.h"
 #include "engine/prefs/preference_store.h"
@@ -32,7 +33,38 @@ HttpClient& Runtime::http() {
     return *http_;
 }
 
+std::size_t Runtime::requestsInFlight() const { return http_ ? http_->inFlight() : 0; }
+
+bool Runtime::finishRequestsInFlight(std::chrono::milliseconds limit) {
+    const std::size_t waiting = requestsInFlight();
+    if (waiting == 0) return true;
+    log.info("exit: waiting for " + std::to_string(waiting) + " request(s) in flight");
+    if (http_->waitAll(limit)) return true;
+    log.warning("exit: " + std::to_string(requestsInFlight()) + " request(s) still in flight after " +
+                std::to_string(limit.count()) + " ms; abandoned");
+    return false;
+}
+
+void Runtime::paceToRealTime() {
+    if (!options_.paceFixedStepWhileRequestsInFlight || !clock.isFixedStep() || requestsInFlight() == 0) {
+        pacing_ = false;
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!pacing_) {
+        pacing_ = true;
+        paceStartReal_ = now;
+        paceStartGame_ = clock.time();
+    }
+    // The frame about to run ends at this game time; it may not come before that much real time has passed.
+    const double gameElapsed = clock.time() + clock.fixedStep() - paceStartGame_;
+    const auto due = paceStartReal_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                          std::chrono::duration<double>(gameElapsed));
+    if (due > now) std::this_thread::sleep_until(due);
+}
+
 void Runtime::frame(double measuredDt) {
+    paceToRealTime();
     pointer.beginFrame();
     clock.beginFrame(measuredDt);
     world.runFrame();

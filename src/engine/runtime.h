@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,10 @@ public:
         double fixedStep = 0;  // 0: the frontend measures frame time
         BuildSettings settings;
         DeviceInfo device;
+        // While HTTP requests are in flight, fixed-step frames wait for real
+        // time to catch up, so that time-outs and answers meet game time as on
+        // a device. Off only for measurements of the frame itself.
+        bool paceFixedStepWhileRequestsInFlight = true;
     };
 
     explicit Runtime(Options options);
@@ -41,6 +47,12 @@ public:
 
     // One frame: input, clock, scene. measuredDt is ignored in fixed-step mode.
     void frame(double measuredDt = 0);
+
+    // HTTP requests not yet finished; 0 when none was ever made.
+    std::size_t requestsInFlight() const;
+    // For the exit: blocks until the requests in flight have finished (each
+    // ends by its own time-out) or the limit passes; true when all finished.
+    bool finishRequestsInFlight(std::chrono::milliseconds limit);
 
     const Options& options() const { return options_; }
     const BuildSettings& settings() const { return options_.settings; }
@@ -61,10 +73,15 @@ public:
     std::function<bool()> networkReachable = [] { return true; };
 
 private:
+    void paceToRealTime();
+
     static Runtime* current_;
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
+    bool pacing_ = false;
+    std::chrono::steady_clock::time_point paceStartReal_{};
+    double paceStartGame_ = 0;
 };
 
 }  // namespace engine

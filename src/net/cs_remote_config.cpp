@@ -1,6 +1,9 @@
 #include "net/cs_remote_config.h"
 
+#include <memory>
+
 #include "net/json_writer.h"
+#include "net/remote_config_manager.h"
 
 CSRemoteConfig::CSRemoteConfig(WallTime now) : CSMessage(now) {}
 
@@ -12,4 +15,11 @@ void CSRemoteConfig::writeFields(JsonWriter& out) const {
     out.beginObject("remoteConfigData");
     remoteConfigData.writeMembers(out);
     out.endObject();
+}
+
+void CSRemoteConfig::OnData(std::string_view json) {
+    RemoteConfigReadResult read = readRemoteConfigData(json);
+    if (!read.config) throw RemoteConfigReadError(read.error);
+    remoteConfigData = *read.config;
+    RemoteConfigManager::setConfig(std::make_shared<RemoteConfigData>(std::move(*read.config)));
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "net/message.h"
 #include "net/remote_config_data.h"
+
+class RemoteConfigReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // Record that receives the remote API host's configuration answer; never sent.
 class CSRemoteConfig final : public CSMessage {
@@ -14,6 +20,11 @@ public:
     // Has no event name; throws NotImplementedError.
     std::string GetEvent() const override;
     std::string_view typeName() const override { return "CSRemoteConfig"; }
+
+    // Reads json as a fresh configuration, keeps it and installs it as the
+    // one in force (which stores it). Text that cannot be read raises
+    // RemoteConfigReadError and changes nothing.
+    void OnData(std::string_view json);
 
     RemoteConfigData remoteConfigData;
 

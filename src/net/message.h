@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/client_time.h"
+#include "net/web_callback.h"
 
 class JsonWriter;
 
@@ -38,6 +39,12 @@ public:
     std::string toJson() const;
     // Class name for the send log, e.g. "CSLevelLog".
     virtual std::string_view typeName() const = 0;
+
+    // Sends through NetManager: to the logging endpoint, or to url with the
+    // access-key header when isRequiredHeader is set.
+    void Send() const;
+    void Send(const std::string& url, bool isRequiredHeader) const;
+    void Send(const std::string& url, bool isRequiredHeader, WebCallback webCallback) const;
 
 protected:
     // Base construction runs first, so the time is taken before any own field is filled.

@@ -1,6 +1,139 @@
 #include "net/net_manager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <exception>
+#include <iostream>
+
+#include "engine/core/log.h"
+#include "engine/platform/region_timezone.h"
+#include "engine/runtime.h"
+#include "net/client_time.h"
+#include "net/cs_remote_config.h"
+#include "net/message.h"
+#include "net/net_monobehavior.h"
+#include "net/telemetry_records.h"
+
+namespace {
+
+constexpr std::string_view kColour = "<color=#0092cc>";
+constexpr std::string_view kColourEnd = "</color>";
+
+std::string coloured(std::string_view text) {
+    return std::string(kColour) + std::string(text) + std::string(kColourEnd);
+}
+
+// The device's local date and time in the system's default text form.
+std::string localDateTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char text[64] = {};
+    if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%c", &local) == 0) return "";
+    return text;
+}
+
+const engine::Runtime& runtime() {
+    const engine::Runtime* rt = engine::Runtime::current();
+    if (!rt) throw std::logic_error("no engine running");
+    return *rt;
+}
+
+}  // namespace
+
+Notification::Subscription Notification::subscribe(std::function<void()> subscriber) {
+    const Subscription id = next_++;
+    subscribers_.emplace_back(id, std::move(subscriber));
+    return id;
+}
+
+void Notification::unsubscribe(Subscription subscription) {
+    std::erase_if(subscribers_, [subscription](const auto& entry) { return entry.first == subscription; });
+}
+
+void Notification::raise() {
+    // Subscribers may subscribe or unsubscribe while they run.
+    std::vector<Subscription> order;
+    order.reserve(subscribers_.size());
+    for (const auto& entry : subscribers_) order.push_back(entry.first);
+    for (Subscription id : order) {
+        auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it == subscribers_.end()) continue;
+        std::function<void()> subscriber = it->second;
+        subscriber();
+    }
+}
+
+Notification NetManager::OnCallback;
+
 NetManager& NetManager::Instance() {
     static NetManager instance;
     return instance;
+}
+
+void NetManager::Start(const std::string& address) {
+    uri = address;
+    const engine::Runtime& rt = runtime();
+    version = rt.settings().appVersion;
+    platform = "android";
+    country = rt.device().region;
+    SendNotifyUser();
+    LoadRemoteConfig("");
+}
+
+void NetManager::Send(const CSMessage& message) { Send(uri, false, message, nullptr); }
+
+void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& message) {
+    Send(url, isRequired, message, nullptr);
+}
+
+void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& message,
+                      WebCallback callbackSuccess) {
+    try {
+        NetMonobehavior* transport = NetMonobehavior::Instance();
+        const std::string json = message.toJson();
+        transport->logWarning(coloured(localDateTimeText()));
+        transport->logWarning(coloured(message.typeName()));
+        transport->logWarning(coloured(json));
+        transport->startRoutine(transport->IESend(url, json, isRequired, std::move(callbackSuccess), nullptr));
+    } catch (const std::exception& e) {
+        engine::logInfo(NetMonobehavior::redactForLog(coloured(std::string("Send --- Exception: ") + e.what())));
+    }
+}
+
+void NetManager::SendNotifyUser() {
+    const int64_t count = clientTimeNow();
+    const std::string deviceId = runtime().device().deviceId;
+    CSNotifyUser notice(std::to_string(count) + deviceId, deviceId, deviceId, version, platform, country,
+                        engine::standardTimeZoneName());
+    std::string host;
+    try {
+        host = NetMonobehavior::Instance()->remoteApiHost;
+    } catch (const std::exception& e) {
+        engine::logInfo(coloured(std::string("Send --- Exception: ") + e.what()));
+        return;
+    }
+    Send(host + "/api/user.jsp", true, notice);
+}
+
+void NetManager::LoadRemoteConfig(const std::string& keyValue) {
+    try {
+        NetMonobehavior::Instance()->LoadEvent(keyValue, &NetManager::CallbackSuccess, &NetManager::CallbackFail);
+    } catch (const std::exception& e) {
+        std::cout << NetMonobehavior::redactForLog(e.what()) << std::endl;
+    }
+}
+
+void NetManager::CallbackSuccess(const WebResponse& www) {
+    const std::string& text = www.text;
+    if (text.empty() || text.find("data") == std::string::npos) return;
+    CSRemoteConfig record;
+    engine::logInfo("---------------callback true");
+    record.OnData(text);
+    OnCallback.raise();
+}
+
+void NetManager::CallbackFail(const WebResponse& www) {
+    engine::logInfo(NetMonobehavior::redactForLog("failed remote callback: " + www.text));
 }

@@ -1,9 +1,34 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
-// Process-wide values every record is stamped with, and the logging address.
-// Until the transport starts, records carry these initial values.
+#include "net/web_callback.h"
+
+class CSMessage;
+
+// A notification without arguments. Subscribers run in subscription order;
+// one that unsubscribes while it is raised is not called again.
+class Notification {
+public:
+    using Subscription = uint64_t;
+
+    Subscription subscribe(std::function<void()> subscriber);
+    void unsubscribe(Subscription subscription);
+    void raise();
+    bool empty() const { return subscribers_.empty(); }
+
+private:
+    std::vector<std::pair<Subscription, std::function<void()>>> subscribers_;
+    Subscription next_ = 1;
+};
+
+// Process-wide values every record is stamped with, the logging address, and
+// the send operations. Until the transport starts, records carry the initial
+// values and telemetry goes nowhere.
 class NetManager {
 public:
     static NetManager& Instance();
@@ -15,6 +40,27 @@ public:
     std::string platform = "PC";
     std::string version = "1.0";
     std::string country = "EN";
+
+    // Raised each time a fresh remote configuration has been installed.
+    static Notification OnCallback;
+
+    // Stores the logging address, stamps the app's values, then posts the
+    // user notice and starts the one remote-configuration query of the run.
+    void Start(const std::string& address);
+
+    // Posts the record to the logging endpoint, without the access key.
+    void Send(const CSMessage& message);
+    // Posts the record to url; isRequired adds the access-key header.
+    void Send(const std::string& url, bool isRequired, const CSMessage& message);
+    // As above; callbackSuccess runs when the request completes on the success path.
+    void Send(const std::string& url, bool isRequired, const CSMessage& message, WebCallback callbackSuccess);
+
+    void SendNotifyUser();
+
+    void LoadRemoteConfig(const std::string& keyValue);
+    // Installs the answer of the query; an answer that cannot be read raises an error.
+    static void CallbackSuccess(const WebResponse& www);
+    static void CallbackFail(const WebResponse& www);
 
 private:
     NetManager() = default;

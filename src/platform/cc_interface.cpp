@@ -1,9 +1,18 @@
 #include "platform/cc_interface.h"
 
+#include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime.h"
+#include "net/remote_config_manager.h"
+#include "platform/open_link.h"
 
 CC_Interface* CC_Interface::current = nullptr;
+
+namespace {
+const engine::BuildSettings::Links& links() { return engine::Runtime::current()->settings().links; }
+}  // namespace
 
 void CC_Interface::awake() {
     if (current) {
@@ -11,8 +20,40 @@ void CC_Interface::awake() {
         return;
     }
     current = this;
+    configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
 
+void CC_Interface::start() { GetRemoteConfig(); }
+
 void CC_Interface::onDestroy() {
-    if (current == this) current = nullptr;
+    if (current != this) return;
+    NetManager::OnCallback.unsubscribe(configSubscription_);
+    current = nullptr;
 }
+
+void CC_Interface::onApplicationPause(bool paused) {
+    if (paused) engine::logInfo("pause");
+}
+
+void CC_Interface::GetRemoteConfig() {
+    std::shared_ptr<RemoteConfigData> config = RemoteConfigManager::Config();
+    dataRemote = std::shared_ptr<DataRemote>(config, &config->data);
+}
+
+void CC_Interface::OpenUpdate() {
+    openLink(links().storeAppPage + engine::Runtime::current()->settings().packageId);
+}
+
+void CC_Interface::OnOpenGamePush() {
+    if (!linkPush.empty()) openLink(linkPush);
+}
+
+void CC_Interface::JoinGroup() {
+    const double t0 = clock().sceneTime();
+    openLink(links().communityDeepLink);
+    // The web page follows unless the clock moved on meanwhile, which it
+    // does not within one frame: both open, the web page second.
+    if (clock().sceneTime() - t0 <= 1.0) openLink(links().communityWebPage);
+}
+
+void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }

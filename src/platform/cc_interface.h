@@ -1,17 +1,41 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/core/component.h"
+#include "net/net_manager.h"
 
 struct DataRemote;
 
-// The facade over outside services. Holds the remote configuration in force.
+// The facade over outside services: the remote configuration the game reads,
+// the outside links, pause logging. One lives for the whole run; a facade
+// made while another is live removes its own object at once.
 class CC_Interface : public engine::ComponentOf<CC_Interface> {
 public:
     static CC_Interface* current;
 
-    // The configuration record in force, shared with the remote configuration; none before the first frame.
-    DataRemote* dataRemote = nullptr;
+    // The configuration in force, shared with the remote configuration; none
+    // before the first frame. Shared, so a record replaced by a fresh answer
+    // stays readable here until GetRemoteConfig picks up the new one.
+    std::shared_ptr<DataRemote> dataRemote;
+    // A promoted link opened by OnOpenGamePush; set in scene data.
+    std::string linkPush;
 
     void awake() override;
+    void start() override;
     void onDestroy() override;
+    void onApplicationPause(bool paused) override;
+
+    void GetRemoteConfig();
+    // Opens the app's own store page.
+    void OpenUpdate();
+    void OnOpenGamePush();
+    // Opens the community group in its app and then on the web.
+    void JoinGroup();
+    // Opens the maker's page in the store.
+    void OpenMoreGame();
+
+private:
+    Notification::Subscription configSubscription_ = 0;
 };

@@ -1,0 +1,30 @@
+#include "platform/open_link.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/runtime.h"
+#include "platform/open_link_policy.h"
+
+void openLink(const std::string& link) {
+    engine::Runtime* rt = engine::Runtime::current();
+    if (!rt) {
+        engine::logWarning("open-link: no engine running; not opened: " + printableLink(link));
+        return;
+    }
+    if (std::string why = OpenLinkPolicy::fromSettings(rt->settings()).refusal(link); !why.empty()) {
+        engine::logWarning("open-link: refused \"" + printableLink(link) + "\": " + why);
+        return;
+    }
+    if (rt->headless()) {
+        engine::logInfo("open-link: " + link);
+        return;
+    }
+    if (rt->openLink) {
+        rt->openLink(link);
+        return;
+    }
+    if (SDL_OpenURL(link.c_str()) != 0) {
+        engine::logWarning("open-link: the desktop could not open " + printableLink(link) + ": " + SDL_GetError());
+    }
+}
