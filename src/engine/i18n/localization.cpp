@@ -5,10 +5,35 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
+#include "engine/i18n/bidi.h"
 
 namespace engine {
+
+Localization::Subscription::Subscription(Subscription&& o) noexcept
+    : owner_(std::exchange(o.owner_, {})), id_(std::exchange(o.id_, 0)) {}
+
+Localization::Subscription& Localization::Subscription::operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+        reset();
+        owner_ = std::exchange(o.owner_, {});
+        id_ = std::exchange(o.id_, 0);
+    }
+    return *this;
+}
+
+void Localization::Subscription::reset() {
+    if (auto listeners = owner_.lock()) listeners->erase(id_);
+    owner_.reset();
+}
+
+Localization::Localization() : listeners_(std::make_shared<Subscription::Listeners>()) {}
+
+bool Localization::isRightToLeft(const std::string& language) {
+    return language == "Arabic" || language == "Hebrew" || language == "Persian" || language == "Urdu";
+}
 
 std::string Localization::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,7 +63,8 @@ std::string Localization::loadText(const std::string& jsonText) {
             if (!text.is_string()) return "term \"" + term + "\" in " + lang + " must be a text";
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
                 return "term \"" + term + "\" names the unknown language " + lang;
-            table[term][lang] = text.get<std::string>();
+            const std::string& written = text.get_ref<const std::string&>();
+            table[term][lang] = isRightToLeft(lang) ? prepareRightToLeft(written) : written;
         }
     }
     for (auto& l : languages)
@@ -68,12 +94,22 @@ bool Localization::hasLanguage(const std::string& name) const {
 
 bool Localization::setCurrentLanguage(const std::string& name) {
     if (!hasLanguage(name)) {
-        logWarning("language \"" + name + "\" has no translations; keeping " + current_);
+        // Asked again at every level load: one line per name is enough.
+        if (refusedLanguages_.insert(name).second)
+            logWarning("language \"" + name + "\" has no translations; keeping " + current_);
         return false;
     }
     current_ = name;
-    auto listeners = listeners_;  // a listener may unsubscribe while notified
-    for (auto& [id, fn] : listeners) fn();
+    // A listener may unsubscribe itself or others while notified.
+    auto listeners = listeners_;
+    std::vector<int> ids;
+    for (auto& [id, fn] : *listeners) ids.push_back(id);
+    for (int id : ids) {
+        auto it = listeners->find(id);
+        if (it == listeners->end()) continue;
+        auto fn = it->second;
+        fn();
+    }
     return true;
 }
 
@@ -84,12 +120,16 @@ std::string Localization::translate(const std::string& term) const {
     return text == row->second.end() ? "" : text->second;
 }
 
+Localization::Subscription Localization::watch(std::function<void()> onChange) {
+    return Subscription(listeners_, subscribe(std::move(onChange)));
+}
+
 int Localization::subscribe(std::function<void()> onChange) {
     int id = nextListener_++;
-    listeners_[id] = std::move(onChange);
+    (*listeners_)[id] = std::move(onChange);
     return id;
 }
 
-void Localization::unsubscribe(int id) { listeners_.erase(id); }
+void Localization::unsubscribe(int id) { listeners_->erase(id); }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,9 +11,32 @@ namespace engine {
 
 // Terms and their translations by language name ("English", "Arabic", ...).
 // A missing term, or a term without a translation in the current language,
-// translates to the empty text.
+// translates to the empty text. Texts of right-to-left languages are handed
+// out ready for display (joined letters, visual order, digits as written).
 class Localization {
 public:
+    // Ends a language-change subscription when it goes; safe to outlive the Localization.
+    class Subscription {
+    public:
+        Subscription() = default;
+        ~Subscription() { reset(); }
+        Subscription(Subscription&& o) noexcept;
+        Subscription& operator=(Subscription&& o) noexcept;
+        Subscription(const Subscription&) = delete;
+        Subscription& operator=(const Subscription&) = delete;
+        void reset();
+        bool active() const { return !owner_.expired(); }
+
+    private:
+        friend class Localization;
+        using Listeners = std::map<int, std::function<void()>>;
+        Subscription(std::weak_ptr<Listeners> owner, int id) : owner_(std::move(owner)), id_(id) {}
+        std::weak_ptr<Listeners> owner_;
+        int id_ = 0;
+    };
+
+    Localization();
+
     // Reads a table {"languages": [...], "terms": {"TERM": {"English": "...", ...}}}.
     // Returns an error text naming what was wrong, or "" on success.
     // Tables add to what is already loaded; a later table wins for a term it repeats.
@@ -22,22 +47,26 @@ public:
 
     const std::vector<std::string>& languages() const { return languages_; }
     bool hasLanguage(const std::string& name) const;
+    static bool isRightToLeft(const std::string& language);
     const std::string& currentLanguage() const { return current_; }
-    // Unknown languages are refused with a log line; the current one stays.
+    // Unknown languages are refused with a log line (once per name); the current one stays.
     bool setCurrentLanguage(const std::string& name);
 
     std::string translate(const std::string& term) const;
     bool hasTerm(const std::string& term) const { return terms_.count(term) > 0; }
 
     // Called after every language change (texts bound to terms refresh themselves).
+    [[nodiscard]] Subscription watch(std::function<void()> onChange);
     int subscribe(std::function<void()> onChange);
     void unsubscribe(int id);
 
 private:
     std::vector<std::string> languages_;
+    // Texts as they are drawn: right-to-left ones already prepared.
     std::map<std::string, std::map<std::string, std::string>> terms_;
     std::string current_ = "English";
-    std::map<int, std::function<void()>> listeners_;
+    std::set<std::string> refusedLanguages_;
+    std::shared_ptr<Subscription::Listeners> listeners_;
     int nextListener_ = 1;
 };
 
