@@ -5,7 +5,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime.h"
+#include "net/firebase_analytics.h"
 #include "net/remote_config_manager.h"
+#include "platform/analytics_sdk.h"
 #include "platform/open_link.h"
 
 CC_Interface* CC_Interface::current = nullptr;
@@ -57,3 +59,9 @@ void CC_Interface::JoinGroup() {
 }
 
 void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }
+
+void CC_Interface::LogEventFirebase(const std::string& eventName) {
+    Firebase_Analytics* analytics = Firebase_Analytics::current;
+    if (!analytics || !analytics->isInit_firebase()) return;
+    if (AnalyticsSdk* sdk = AnalyticsSdk::current()) sdk->logEvent(eventName);
+}

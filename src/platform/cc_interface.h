@@ -35,6 +35,8 @@ public:
     void JoinGroup();
     // Opens the maker's page in the store.
     void OpenMoreGame();
+    // One analytics event without parameters; dropped unless the library is up.
+    static void LogEventFirebase(const std::string& eventName);
 
 private:
     Notification::Subscription configSubscription_ = 0;

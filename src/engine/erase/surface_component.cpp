@@ -1,0 +1,128 @@
+#include "engine/erase/surface_component.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/erase/picture_raster.h"
+#include "engine/runtime.h"
+
+namespace engine {
+
+SharedPicture::SharedPicture(std::string path, int width, int height)
+    : path_(std::move(path)), width_(width), height_(height) {}
+
+SharedPicture::SharedPicture(PixelImage image)
+    : width_(image.width), height_(image.height), tried_(true),
+      pixels_(std::make_shared<const PixelImage>(std::move(image))) {}
+
+std::shared_ptr<const PixelImage> SharedPicture::pixels() {
+    if (tried_) return pixels_;
+    tried_ = true;
+    PictureResult result = rasterisePicture(path_, width_, height_);
+    if (result) pixels_ = std::make_shared<const PixelImage>(std::move(result).value());
+    return pixels_;
+}
+
+bool ErasableSurface::ensureMask() {
+    if (mask_) return true;
+    if (!source_) return false;
+    pixels_ = source_->pixels();
+    if (!pixels_) return false;
+    mask_.emplace(*pixels_);
+    if (mask_->visiblePixels() == 0)
+        logWarning("erasable picture \"" + picture + "\" on " + gameObject()->name() +
+                   " has no visible pixels; it always reads as untouched");
+    mask_->setErasingEnabled(erasingEnabled_);
+    ++revision_;
+    return true;
+}
+
+void ErasableSurface::awake() {
+    if (!ensureMask() && source_)
+        logError("erasable part " + gameObject()->name() + " has no usable picture (\"" + picture +
+                 "\"); it cannot be erased");
+}
+
+void ErasableSurface::update() {
+    if (!mask_) return;
+    eraseAlongStroke();
+    if (recomputeDue_) updateFraction();
+}
+
+void ErasableSurface::eraseAlongStroke() {
+    if (!erasingEnabled_) return;
+    Runtime* rt = Runtime::current();
+    if (!rt) return;
+    const std::vector<Vec2>& stroke = rt->pointer.strokeThisFrame();
+    if (stroke.empty()) return;
+    const float radius = brushInMaskPixels();
+    if (!(radius > 0)) return;
+    bool changed = false;
+    Vec2 from = toMaskPixels(stroke.front());
+    if (stroke.size() == 1) changed = mask_->stampPoint(from.x, from.y, radius);
+    for (size_t i = 1; i < stroke.size(); ++i) {
+        Vec2 to = toMaskPixels(stroke[i]);
+        changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
+        from = to;
+    }
+    if (changed) {
+        recomputeDue_ = true;
+        ++revision_;
+    }
+}
+
+Vec2 ErasableSurface::toMaskPixels(Vec2 screen) const {
+    const Runtime* rt = Runtime::current();
+    Vec3 local = gameObject()->inverseTransformPoint(rt->camera.screenToWorld(screen));
+    const float sx = size.x != 0 ? mask_->width() / size.x : 0;
+    const float sy = size.y != 0 ? mask_->height() / size.y : 0;
+    return {(local.x + size.x / 2) * sx, (size.y / 2 - local.y) * sy};
+}
+
+float ErasableSurface::brushInMaskPixels() const {
+    Vec3 s = gameObject()->lossyScale();
+    const float worldPerLocal = std::sqrt(std::abs(s.x * s.y));
+    if (!(worldPerLocal > 0) || size.x <= 0) return 0;
+    return brushRadius / worldPerLocal * (mask_->width() / size.x);
+}
+
+void ErasableSurface::updateFraction() {
+    recomputeDue_ = false;
+    fraction_ = mask_ ? mask_->erasedFraction() : 0.0f;
+}
+
+void ErasableSurface::reset() {
+    if (!mask_) return;
+    mask_->reset();
+    recomputeDue_ = true;
+    ++revision_;
+}
+
+void ErasableSurface::switchOffErasing() {
+    erasingEnabled_ = false;
+    if (mask_) mask_->setErasingEnabled(false);
+}
+
+void ErasableSurface::freeze() {
+    GameObject* owner = gameObject();
+    auto* frozen = owner->addComponent<FrozenPicture>();
+    frozen->size = size;
+    frozen->color = color;
+    frozen->order = order;
+    if (pixels_ && mask_) {
+        auto look = std::make_shared<PixelImage>(*pixels_);
+        const std::uint8_t* left = mask_->alphaData();
+        const std::size_t count = static_cast<std::size_t>(look->width) * static_cast<std::size_t>(look->height);
+        for (std::size_t i = 0; i < count; ++i)
+            look->rgba[i * 4 + 3] = static_cast<std::uint8_t>(look->rgba[i * 4 + 3] * left[i] / 255);
+        frozen->image = std::move(look);
+    } else {
+        frozen->image = pixels_;
+    }
+    switchOffErasing();
+    if (World* w = world()) w->destroy(this);
+}
+
+}  // namespace engine

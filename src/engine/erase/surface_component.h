@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/erase/brush.h"
+#include "engine/erase/coverage_mask.h"
+#include "engine/erase/pixel_image.h"
+
+namespace engine {
+
+// A picture file decoded once and shared by every clone of the object that shows it.
+// Decoding waits for the first clone that enters the scene, so reading a catalogue of
+// levels costs nothing per picture.
+class SharedPicture {
+public:
+    SharedPicture(std::string path, int width, int height);
+    explicit SharedPicture(PixelImage image);
+
+    // Null when the file could not be decoded (logged once).
+    std::shared_ptr<const PixelImage> pixels();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int width_ = 0;
+    int height_ = 0;
+    bool tried_ = false;
+    std::shared_ptr<const PixelImage> pixels_;
+};
+
+// A picture the finger rubs away, centred on its object and `size` world units large.
+// While the primary pointer is down, the round brush is swept along the segment between
+// successive pointer positions, and the erased fraction is recomputed in every frame in
+// which the picture changed and in the frame after a reset.
+class ErasableSurface : public ComponentOf<ErasableSurface> {
+public:
+    static constexpr float kDefaultBrushRadius = 40;  // world units
+
+    std::string picture;  // path under the data folder, for messages
+    Vec2 size{100, 100};
+    Color color{1, 1, 1, 1};
+    int order = 0;
+    float brushRadius = kDefaultBrushRadius;
+
+    void setPicture(std::shared_ptr<SharedPicture> source) { source_ = std::move(source); }
+    void setPicture(PixelImage image) { source_ = std::make_shared<SharedPicture>(std::move(image)); }
+
+    // The last computed fraction, 0 (untouched) to 1.
+    float erasedFraction() const { return fraction_; }
+    // Recomputes now.
+    void updateFraction();
+    // Restores every pixel; the fraction follows at the next update.
+    void reset();
+    // The finger no longer erases; the look stays.
+    void switchOffErasing();
+    bool erasingEnabled() const { return erasingEnabled_; }
+    // Leaves the current look behind as a plain picture and removes this component.
+    void freeze();
+
+    // For the renderer: the picture, what is left of it, and a count that changes with
+    // every change of the look.
+    const PixelImage* pixels() const { return pixels_.get(); }
+    CoverageMask* mask() { return mask_ ? &*mask_ : nullptr; }
+    std::uint64_t revision() const { return revision_; }
+
+    void awake() override;
+    void update() override;
+
+private:
+    bool ensureMask();
+    void eraseAlongStroke();
+    Vec2 toMaskPixels(Vec2 screen) const;
+    float brushInMaskPixels() const;
+
+    std::shared_ptr<SharedPicture> source_;
+    std::shared_ptr<const PixelImage> pixels_;
+    std::optional<CoverageMask> mask_;
+    Brush brush_{kDefaultBrushRadius};
+    float fraction_ = 0;
+    bool recomputeDue_ = false;
+    bool erasingEnabled_ = true;
+    std::uint64_t revision_ = 0;
+};
+
+// What an erasable picture looked like when its erasing was taken away.
+class FrozenPicture : public ComponentOf<FrozenPicture> {
+public:
+    std::shared_ptr<const PixelImage> image;  // straight alpha, the erased pixels transparent
+    Vec2 size{100, 100};
+    Color color{1, 1, 1, 1};
+    int order = 0;
+};
+
+}  // namespace engine

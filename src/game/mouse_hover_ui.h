@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/ui/widgets.h"
+
+// Whether the pointer is over a UI element, for the rules and the game screen.
+class MouseHoverUI {
+public:
+    // The engine's layer number of the layer named "UI".
+    static const int UILayer;
+
+    static bool IsPointerOverUIElement();
+    // Every UI widget at the pointer, topmost first; empty without an event system.
+    static std::vector<engine::ui::Widget*> GetEventSystemRaycastResults();
+    static bool IsPointerOverUIElement(const std::vector<engine::ui::Widget*>& hits);
+};

@@ -1,0 +1,35 @@
+#include "game/prefab_level_controller_level27.h"
+
+#include "engine/core/world.h"
+#include "settings/vibration_manager.h"
+
+using namespace level_rules;
+
+void PrefabLevelControllerLevel27::start() { uiManager = findUiManager(*world()); }
+
+void PrefabLevelControllerLevel27::CheckLevelComplete() {
+    if (countErased(deleteOneOfThis, kErased, true) != 1) {
+        sendFailRecord();
+        resetEach(deleteOneOfThis);
+        return;
+    }
+    for (const auto& candidate : deleteOneOfThis) {
+        if (!candidate) continue;
+        if (candidate->erasedFraction() <= kErased && go) {
+            engine::GameObject* stand = world()->instantiate(*go, gameObject(), false);
+            stand->setPosition(candidate->gameObject()->position());
+        }
+        candidate->SetShown(false);
+    }
+    stopJudging();
+    advanceCounters();
+    winGameUi(uiManager);
+    if (emojiParticle) emojiParticle->setActive(true);
+    VibrationManager::DoVibrate();
+    placeWinObject(*this, winPrefab);
+}
+
+void PrefabLevelControllerLevel27::remapReferences(const engine::CloneMap& map) {
+    map.remapAll(deleteOneOfThis);
+    map.remap(emojiParticle);
+}

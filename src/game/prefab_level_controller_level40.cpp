@@ -1,0 +1,43 @@
+#include "game/prefab_level_controller_level40.h"
+
+#include "engine/core/world.h"
+#include "platform/cc_interface.h"
+#include "settings/vibration_manager.h"
+
+using namespace level_rules;
+
+void PrefabLevelControllerLevel40::start() { uiManager = findUiManager(*world()); }
+
+void PrefabLevelControllerLevel40::CheckLevelComplete() {
+    const int erased = countErased(deleteThis, kErased, true);
+    if (erased != 1 && erased != 2) {
+        resetEach(deleteThis);
+        return;
+    }
+    std::string eventName = "POLL";
+    for (const auto& option : deleteThis) {
+        if (!option) continue;
+        if (option->erasedFraction() > kErased) {
+            option->SetShown(false);
+            eventName += "_" + option->gameObject()->name();
+        } else {
+            option->Reset();
+            option->SwitchOffErasing();
+        }
+    }
+    CC_Interface::LogEventFirebase(eventName);
+    stopJudging();
+    if (emojiParticalSystem) emojiParticalSystem->setActive(true);
+    advanceCounters();
+    winGameUi(uiManager);
+    VibrationManager::DoVibrate();
+    placeWinObject(*this, winPrefab);
+    for (const auto& option : deleteThis)
+        if (option) option->RemoveMachinery();
+    world()->destroy(this);
+}
+
+void PrefabLevelControllerLevel40::remapReferences(const engine::CloneMap& map) {
+    map.remap(emojiParticalSystem);
+    map.remapAll(deleteThis);
+}

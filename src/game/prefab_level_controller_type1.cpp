@@ -1,0 +1,44 @@
+#include "game/prefab_level_controller_type1.h"
+
+#include "engine/core/world.h"
+#include "game/data_manager.h"
+#include "game/mouse_hover_ui.h"
+#include "game/tutorial_hand.h"
+#include "game/ui_manager.h"
+#include "settings/vibration_manager.h"
+
+using namespace level_rules;
+
+void PrefabLevelControllerType1::awake() {
+    uiManager = findUiManager(*world());
+    if (DataManager::currentLevel() == 3) startRoutine(guildHandEnable());
+}
+
+engine::Routine PrefabLevelControllerType1::guildHandEnable() {
+    co_await engine::WaitSeconds{10};
+    TutorialHand::Show(*world());
+}
+
+void PrefabLevelControllerType1::CheckLevelComplete() {
+    const int targets = countErased(deleteThis, kErased, true);
+    const int touched = countErased(dontDeleteThis, kTouched, true);
+    if (touched == 0 && targets == static_cast<int>(deleteThis.size())) {
+        stopJudging();
+        hideEach(deleteThis);
+        if (DataManager::currentLevel() <= 3) TutorialHand::Hide(*world());
+        advanceCounters();
+        winGameUi(uiManager);
+        VibrationManager::DoVibrate();
+        placeWinObject(*this, winPrefab);
+        return;
+    }
+    sendFailRecord();
+    if (DataManager::currentLevel() <= 3 && !MouseHoverUI::IsPointerOverUIElement()) TutorialHand::Show(*world());
+    resetAll(deleteThis, dontDeleteThis, dontCareThis);
+}
+
+void PrefabLevelControllerType1::remapReferences(const engine::CloneMap& map) {
+    map.remapAll(deleteThis);
+    map.remapAll(dontDeleteThis);
+    map.remapAll(dontCareThis);
+}

@@ -1,0 +1,68 @@
+#include "game/prefab_level_controller_type2.h"
+
+#include "engine/core/world.h"
+#include "game/prefab_level_controller_ticks.h"
+#include "settings/vibration_manager.h"
+
+using namespace level_rules;
+
+namespace {
+// The first child of the first child of the parent of "UIManager".
+engine::GameObject* tickContainerObject(const engine::World& world) {
+    engine::GameObject* ui = world.find("UIManager");
+    engine::GameObject* canvas = ui ? ui->parent() : nullptr;
+    engine::GameObject* first = canvas ? canvas->child(0) : nullptr;
+    return first ? first->child(0) : nullptr;
+}
+}  // namespace
+
+void PrefabLevelControllerType2::start() { uiManager = findUiManager(*world()); }
+
+void PrefabLevelControllerType2::placeTick(ErasablePart& part) {
+    if (!tick) return;
+    engine::GameObject* mark = world()->instantiate(*tick, part.gameObject(), false);
+    engine::GameObject* container = tickContainerObject(*world());
+    if (!container) {
+        // Without the screen's container the tick stays with the level, so it is not hidden with the part.
+        mark->setParent(gameObject(), true);
+        return;
+    }
+    if (auto* keeper = container->getComponent<TickContainer>()) {
+        keeper->adopt(*mark, *gameObject());
+    } else {
+        mark->setParent(container, true);
+    }
+}
+
+void PrefabLevelControllerType2::CheckLevelComplete() {
+    for (const auto& part : deleteThis) {
+        if (!part) continue;
+        if (part->erasedFraction() > kErased && part->shown()) {
+            placeTick(*part);
+            part->SetShown(false);
+            ++num;
+            VibrationManager::DoVibrate();
+        } else {
+            part->Reset();
+        }
+    }
+    const int protectedErased = countErased(dontDeleteThis, kErased, false);
+    if (protectedErased != 0 || num != static_cast<int>(deleteThis.size())) {
+        resetAll(deleteThis, dontDeleteThis, dontCareThis);
+        return;
+    }
+    stopJudging();
+    VibrationManager::DoVibrate();
+    advanceCounters();
+    winGameUi(uiManager);
+    if (engine::GameObject* win = placeWinObject(*this, winPrefab)) {
+        if (engine::GameObject* container = tickContainerObject(*world()))
+            if (auto* keeper = container->getComponent<TickContainer>()) keeper->handOver(*gameObject(), *win);
+    }
+}
+
+void PrefabLevelControllerType2::remapReferences(const engine::CloneMap& map) {
+    map.remapAll(deleteThis);
+    map.remapAll(dontDeleteThis);
+    map.remapAll(dontCareThis);
+}

@@ -1,0 +1,47 @@
+#include "game/prefab_level_controller_type3.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "settings/vibration_manager.h"
+
+using namespace level_rules;
+
+void PrefabLevelControllerType3::start() { uiManager = findUiManager(*world()); }
+
+void PrefabLevelControllerType3::CheckLevelComplete() {
+    const int targets = countErased(deleteThis, kErased, false);
+    const int protectedErased = countErased(dontDeleteThis, kErased, false);
+    if (targets < static_cast<int>(deleteThis.size()) || protectedErased != 0) {
+        resetAll(deleteThis, dontDeleteThis, dontCareThis);
+        return;
+    }
+    if (!isThisFinalPhase) {
+        if (!nextPhasePrefab) {
+            // The loader refuses such a level; one built otherwise stays playable.
+            engine::logError("phase " + gameObject()->name() + " is not final but has no next phase");
+            resetAll(deleteThis, dontDeleteThis, dontCareThis);
+            return;
+        }
+        stopJudging();
+        hideEach(deleteThis);
+        world()->instantiate(*nextPhasePrefab, gameObject()->parent(), true);
+        VibrationManager::DoVibrate();
+        world()->destroy(gameObject());
+        return;
+    }
+    stopJudging();
+    hideEach(deleteThis);
+    advanceCounters();
+    winGameUi(uiManager);
+    if (winPrefab) {
+        world()->instantiate(*winPrefab, gameObject()->parent(), true);
+        VibrationManager::DoVibrate();
+        world()->destroy(gameObject());
+    }
+}
+
+void PrefabLevelControllerType3::remapReferences(const engine::CloneMap& map) {
+    map.remapAll(deleteThis);
+    map.remapAll(dontDeleteThis);
+    map.remapAll(dontCareThis);
+}

@@ -1,0 +1,36 @@
+#include "net/firebase_analytics.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "platform/analytics_sdk.h"
+
+Firebase_Analytics* Firebase_Analytics::current = nullptr;
+
+void Firebase_Analytics::awake() {
+    if (current) {
+        world()->destroyImmediate(gameObject());
+        return;
+    }
+    current = this;
+}
+
+void Firebase_Analytics::start() {
+    AnalyticsSdk* sdk = AnalyticsSdk::current();
+    if (!sdk) {
+        engine::logError("analytics dependencies are not resolved: no analytics library in this build");
+        return;
+    }
+    sdk->checkAndFixDependencies([sdk, flag = isInit_firebase_](AnalyticsSdk::DependencyStatus status) {
+        if (status == AnalyticsSdk::DependencyStatus::Available) {
+            sdk->setAnalyticsCollectionEnabled(true);
+            flag->store(true);
+        } else {
+            engine::logError("analytics dependencies are not resolved: " + AnalyticsSdk::statusName(status));
+        }
+    });
+}
+
+void Firebase_Analytics::onDestroy() {
+    if (current == this) current = nullptr;
+}

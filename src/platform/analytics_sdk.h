@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the game needs of an analytics library. A device build installs its vendor's
+// adapter; the desktop installs the simulated one.
+class AnalyticsSdk {
+public:
+    // The library's answer to its dependency check; only Available counts as success.
+    enum class DependencyStatus {
+        Available,
+        UnavailableDisabled,
+        UnavailableInvalid,
+        UnavailableMissing,
+        UnavailablePermission,
+        UnavailableUpdating,
+        UnavailableUpdaterequired,
+        UnavailableOther,
+    };
+    static std::string statusName(DependencyStatus status);
+
+    virtual ~AnalyticsSdk() = default;
+
+    // Asynchronous; done may run on a thread of the library. It runs once, unless the
+    // library is shut down before it answers.
+    virtual void checkAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
+    // Safe to call from the thread that runs done.
+    virtual void setAnalyticsCollectionEnabled(bool enabled) = 0;
+    // Main thread. Dropped while collection is off.
+    virtual void logEvent(const std::string& name) = 0;
+
+    // The installed library, or none.
+    static AnalyticsSdk* current() { return installed_; }
+
+private:
+    friend class AnalyticsInstallation;
+    static AnalyticsSdk* installed_;
+};
+
+// Makes a library the current one for its lifetime.
+class AnalyticsInstallation {
+public:
+    explicit AnalyticsInstallation(AnalyticsSdk& sdk);
+    ~AnalyticsInstallation();
+    AnalyticsInstallation(const AnalyticsInstallation&) = delete;
+    AnalyticsInstallation& operator=(const AnalyticsInstallation&) = delete;
+
+private:
+    AnalyticsSdk* previous_;
+};

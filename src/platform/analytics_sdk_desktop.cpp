@@ -1,0 +1,63 @@
+#include "platform/analytics_sdk_desktop.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace fs = std::filesystem;
+
+SimulatedAnalyticsSdk::SimulatedAnalyticsSdk(Options options) : options_(std::move(options)) {}
+
+SimulatedAnalyticsSdk::~SimulatedAnalyticsSdk() { checks_.clear(); }
+
+std::string SimulatedAnalyticsSdk::eventFile() const { return (fs::path(options_.dataDir) / "analytics.jsonl").string(); }
+
+void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    const bool available = options_.available;
+    const auto checkTime = options_.checkTime;
+    const std::string dataDir = options_.dataDir;
+    checks_.emplace_back([done = std::move(done), available, checkTime, dataDir](std::stop_token stop) {
+        // Sleeps in small steps so that a shutdown does not wait out the whole check.
+        const auto until = std::chrono::steady_clock::now() + checkTime;
+        while (!stop.stop_requested() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (stop.stop_requested()) return;  // shut down before the answer: nobody waits for it
+        if (!available) return done(DependencyStatus::UnavailableMissing);
+        std::error_code ec;
+        if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return done(DependencyStatus::UnavailablePermission);
+        done(DependencyStatus::Available);
+    });
+}
+
+bool SimulatedAnalyticsSdk::validEventName(const std::string& name) {
+    if (name.empty() || name.size() > 40) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!letter(name[0])) return false;
+    for (char c : name)
+        if (!letter(c) && !digit(c) && c != '_') return false;
+    for (const char* reserved : {"firebase_", "google_", "ga_"})
+        if (name.rfind(reserved, 0) == 0) return false;
+    return true;
+}
+
+void SimulatedAnalyticsSdk::logEvent(const std::string& name) {
+    if (!collecting_) return;
+    if (!validEventName(name)) {
+        engine::logWarning("analytics event \"" + name + "\" refused: names are 1 to 40 letters, digits or _, starting with a letter");
+        return;
+    }
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    nlohmann::json line = {{"event", name},
+                           {"time_ms", std::chrono::duration_cast<std::chrono::milliseconds>(now).count()}};
+    std::lock_guard lock(fileMutex_);
+    std::ofstream out(eventFile(), std::ios::app);
+    if (!out) {
+        engine::logWarning("analytics event \"" + name + "\" lost: cannot write " + eventFile());
+        return;
+    }
+    out << line.dump() << '\n';
+}

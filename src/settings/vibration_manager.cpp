@@ -1,0 +1,22 @@
+#include "settings/vibration_manager.h"
+
+#include "engine/ui/widgets.h"
+#include "game/data_manager.h"
+#include "platform/haptics.h"
+
+void VibrationManager::start() { showSetting(DataManager::vibrationStatus()); }
+
+void VibrationManager::VibrateOnOff() {
+    const bool on = !DataManager::vibrationStatus();
+    DataManager::setVibrationStatus(on);
+    showSetting(on);
+}
+
+void VibrationManager::DoVibrate() {
+    if (DataManager::vibrationStatus()) Haptics::current().play(Haptics::Pattern::Success);
+}
+
+void VibrationManager::showSetting(bool on) {
+    if (!vibrateButton) return;
+    if (auto* image = vibrateButton->getComponent<engine::ui::Image>()) image->sprite = on ? vibrateOn : vibrateOff;
+}
