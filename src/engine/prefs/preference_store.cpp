@@ -165,38 +165,35 @@ bool PreferenceStore::hasKey(const std::string& key) const {
     return sqlite3_step(s) == SQLITE_ROW;
 }
 
-int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
+template <class T, class Read>
+T PreferenceStore::readAs(const std::string& key, int sqliteType, T fallback, Read read) const {
     sqlite3_stmt* s = db_->select.get();
     ResetOnExit reset{s};
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return defaultValue;
+    if (rc == SQLITE_DONE) return fallback;
     if (rc != SQLITE_ROW) {
         reportFailure("reading", key);
-        return defaultValue;
+        return fallback;
     }
-    if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return defaultValue;
-    sqlite3_int64 v = sqlite3_column_int64(s, 0);
-    if (v < INT_MIN || v > INT_MAX) {
+    if (sqlite3_column_type(s, 0) != sqliteType) return fallback;
+    return read(s);
+}
+
+int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
+    return readAs(key, SQLITE_INTEGER, defaultValue, [&](sqlite3_stmt* s) {
+        sqlite3_int64 v = sqlite3_column_int64(s, 0);
+        if (v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
         logWarning("preference \"" + key + "\" holds " + std::to_string(v) + ", beyond a 32-bit number; read as the default");
         return defaultValue;
-    }
-    return static_cast<int>(v);
+    });
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
-    sqlite3_stmt* s = db_->select.get();
-    ResetOnExit reset{s};
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) {
-        reportFailure("reading", key);
-        return defaultValue;
-    }
-    if (sqlite3_column_type(s, 0) != SQLITE_TEXT) return defaultValue;
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    return readAs(key, SQLITE_TEXT, defaultValue, [](sqlite3_stmt* s) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        return std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+    });
 }
 
 void PreferenceStore::setInt(const std::string& key, int value) {

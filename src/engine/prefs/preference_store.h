@@ -37,6 +37,9 @@ public:
 private:
     PreferenceStore(std::unique_ptr<Db> db, std::string path);
     void reportFailure(const std::string& what, const std::string& key) const;
+    // The stored value of a key when it has the given SQLite type, else the fallback.
+    template <class T, class Read>
+    T readAs(const std::string& key, int sqliteType, T fallback, Read read) const;
 
     std::unique_ptr<Db> db_;
     std::string path_;
