@@ -12,35 +12,62 @@ namespace engine::ui {
 EventSystem* EventSystem::current = nullptr;
 
 namespace {
-void collect(GameObject& o, Vec3 p, std::vector<std::pair<int, Widget*>>& hits, int& depth) {
+struct Hit {
+    int depth;
+    Widget* widget;
+};
+
+void collect(GameObject& o, Vec3 p, std::vector<Hit>& hits, int& depth) {
     if (!o.activeSelf()) return;
     for (auto& c : o.components()) {
         auto* w = dynamic_cast<Widget*>(c.get());
-        if (w && w->isActiveAndEnabled() && w->raycastTarget && w->contains(p)) hits.emplace_back(depth, w);
+        if (w && w->raycastTarget && w->isActiveAndEnabled() && w->contains(p)) hits.push_back({depth, w});
     }
     ++depth;
     for (auto& ch : o.children()) collect(*ch, p, hits, depth);
+}
+
+Selectable* selectableOn(GameObject& o) {
+    for (auto& c : o.components())
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
+    return nullptr;
 }
 }  // namespace
 
 std::vector<Widget*> EventSystem::raycastAll(Vec2 screen) const {
     Runtime* rt = Runtime::current();
     Vec3 p = rt->camera.screenToWorld(screen);
-    std::vector<std::pair<int, Widget*>> hits;
+    std::vector<Hit> hits;
     int depth = 0;
     for (GameObject* root : rt->world.rootObjects()) collect(*root, p, hits, depth);
     // Later in the tree is drawn on top; a higher order is drawn above that.
-    std::stable_sort(hits.begin(), hits.end(), [](auto& a, auto& b) {
-        if (a.second->order != b.second->order) return a.second->order > b.second->order;
-        return a.first > b.first;
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        if (a.widget->order != b.widget->order) return a.widget->order > b.widget->order;
+        return a.depth > b.depth;
     });
     std::vector<Widget*> out;
-    for (auto& h : hits) out.push_back(h.second);
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(h.widget);
     return out;
 }
 
+bool EventSystem::anyHitOnLayer(Vec2 screen, int layer) const {
+    for (Widget* w : raycastAll(screen))
+        if (w->gameObject()->layer() == layer) return true;
+    return false;
+}
+
+Selectable* EventSystem::selectableAt(Vec2 screen) const {
+    auto hits = raycastAll(screen);
+    if (hits.empty()) return nullptr;
+    for (GameObject* o = hits.front()->gameObject(); o; o = o->parent()) {
+        if (Selectable* s = selectableOn(*o)) return s->isInteractable() ? s : nullptr;
+    }
+    return nullptr;
+}
+
 void EventSystem::awake() {
-    if (current) {
+    if (current && current != this) {
         world()->destroy(gameObject());
         return;
     }
@@ -52,25 +79,20 @@ void EventSystem::onDestroy() {
 }
 
 void EventSystem::update() {
-    Runtime* rt = Runtime::current();
-    const PointerInput& in = rt->pointer;
-    // Only the topmost widget counts: it blocks the ones under it.
-    auto topButton = [&]() -> Button* {
-        auto hits = raycastAll(in.position());
-        if (hits.empty()) return nullptr;
-        Button* b = hits.front()->gameObject()->getComponent<Button>();
-        return b && b->interactable ? b : nullptr;
-    };
+    if (current != this) return;
+    const PointerInput& in = Runtime::current()->pointer;
     if (in.pressedThisFrame()) {
-        Button* b = topButton();
-        pressed_ = b;
-        selected_ = b ? b->gameObject() : nullptr;
+        // Where the finger came down, even if it moved on within the frame.
+        Vec2 at = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
+        Selectable* s = selectableAt(at);
+        pressed_ = s;
+        selected_ = s ? s->gameObject() : nullptr;
     }
     if (in.releasedThisFrame()) {
-        Button* b = topButton();
-        Button* p = pressed_.get();
+        Selectable* s = selectableAt(in.position());
+        Selectable* p = pressed_.get();
         pressed_ = nullptr;
-        if (b && b == p) b->click();
+        if (s && s == p) s->onPointerClick();
     }
 }
 

@@ -8,24 +8,34 @@
 namespace engine::ui {
 
 class Widget;
-class Button;
+class Selectable;
 
-// Which UI widgets are under the pointer, and button presses: a button is
-// clicked when the pointer is pressed and released on it.
+// Which UI widgets are under the pointer, the current selection, and presses:
+// a widget is clicked when the pointer is pressed and released on it. A press
+// goes to the topmost widget hit and from there to the nearest pressable
+// widget up its tree, so an icon on a button presses the button.
 class EventSystem : public ComponentOf<EventSystem> {
 public:
     static EventSystem* current;
 
     // Every raycast-target widget under the screen point, topmost first.
     std::vector<Widget*> raycastAll(Vec2 screen) const;
+    // Whether any widget under the screen point sits on the given layer.
+    bool anyHitOnLayer(Vec2 screen, int layer) const;
+    // The pressable widget a press at the screen point goes to; null when the
+    // topmost hit has none or it is not interactable.
+    Selectable* selectableAt(Vec2 screen) const;
+
+    // The object last pressed on (a button, toggle or input field); null after a press on nothing.
     GameObject* currentSelected() const { return selected_.get(); }
+    void setSelected(GameObject* object) { selected_ = object; }
 
     void awake() override;
     void update() override;
     void onDestroy() override;
 
 private:
-    Ref<Button> pressed_;
+    Ref<Selectable> pressed_;
     Ref<GameObject> selected_;
 };
 
