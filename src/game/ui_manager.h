@@ -15,4 +15,6 @@ public:
     void start() override;
     // Level number and title in the current language.
     void UpdateTextAndUI();
+    // The end-of-level sequence, run by the completion rule that solved the level.
+    void WinGameUIEnable();
 };
