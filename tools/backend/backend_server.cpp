@@ -1,0 +1,98 @@
+#include "backend_server.h"
+
+#include <chrono>
+#include <thread>
+
+#include "body_reader.h"
+
+namespace backend {
+
+namespace {
+
+constexpr const char* kAnyPath = ".*";
+
+bool isServedMethod(const std::string& method) {
+    return method == "GET" || method == "HEAD" || method == "POST" || method == "PUT" || method == "PATCH" ||
+           method == "DELETE" || method == "OPTIONS";
+}
+
+}  // namespace
+
+BackendServer::BackendServer(Endpoints& endpoints, RequestRecorder& recorder)
+    : endpoints_(endpoints), recorder_(recorder) {
+    server_.set_payload_max_length(kMaxBodyBytes);
+    // One request per connection: after a refused body the rest of it is never
+    // mistaken for the next request.
+    server_.set_keep_alive_max_count(1);
+
+    // Other methods (CONNECT, TRACE, PRI) are turned away before any body is read.
+    server_.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (isServedMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = 405;
+        response.set_content("method not allowed\n", "text/plain");
+        return httplib::Server::HandlerResponse::Handled;
+    });
+
+    const auto withBody = [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& reader) {
+        ReadBody read = readLimitedBody(request, response, reader);
+        // The logger records from the request; a streamed body has to be put
+        // there. The request object itself is not const, only our view of it.
+        const_cast<httplib::Request&>(request).body = std::move(read.body);
+        answer(request, response, read.state, request.body);
+    };
+    const auto withoutBody = [this](const httplib::Request& request, httplib::Response& response) {
+        answer(request, response, BodyState::None, request.body);
+    };
+    server_.Get(kAnyPath, withoutBody);
+    server_.Options(kAnyPath, withoutBody);
+    server_.Post(kAnyPath, withBody);
+    server_.Put(kAnyPath, withBody);
+    server_.Patch(kAnyPath, withBody);
+    server_.Delete(kAnyPath, withBody);
+
+    // Every answer passes here, also those the server gives by itself
+    // (malformed requests, a Content-Length over the limit).
+    server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        recorder_.record({request.method, request.target, request.has_header("access-key"), request.body,
+                          response.status});
+    });
+}
+
+void BackendServer::answer(const httplib::Request& request, httplib::Response& response, BodyState bodyState,
+                           const std::string& body) {
+    Incoming incoming;
+    incoming.method = request.method;
+    incoming.path = request.path;
+    incoming.params.insert(request.params.begin(), request.params.end());
+    if (request.has_header("access-key")) incoming.accessKey = request.get_header_value("access-key");
+    incoming.bodyState = bodyState;
+    incoming.body = body;
+    Answer reply = endpoints_.answer(incoming);
+    response.status = reply.status;
+    response.set_content(std::move(reply.body), reply.contentType.c_str());
+}
+
+int BackendServer::bind(const std::string& host, int port) {
+    const int bound = port == 0 ? server_.bind_to_any_port(host) : (server_.bind_to_port(host, port) ? port : -1);
+    // Nothing will be served, so a stop has nothing to wait for.
+    if (bound < 0) finished_ = true;
+    return bound;
+}
+
+bool BackendServer::run() {
+    bool served = true;
+    if (!stopRequested_) served = server_.listen_after_bind();
+    finished_ = true;
+    return served || stopRequested_;
+}
+
+void BackendServer::stop() {
+    stopRequested_ = true;
+    // The server ignores a stop until it is listening, so one that comes
+    // early waits for that moment.
+    while (!finished_ && !server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!finished_ && !stopSent_.exchange(true)) server_.stop();
+}
+
+}  // namespace backend

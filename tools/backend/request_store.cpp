@@ -1,0 +1,123 @@
+#include "request_store.h"
+
+#include <sqlite3.h>
+
+namespace backend {
+
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS requests("
+    "id INTEGER PRIMARY KEY, received_at TEXT NOT NULL, method TEXT NOT NULL, path TEXT NOT NULL, "
+    "has_access_key INTEGER NOT NULL, body TEXT NOT NULL, status INTEGER NOT NULL)";
+constexpr const char* kInsert =
+    "INSERT INTO requests(received_at, method, path, has_access_key, body, status) VALUES(?, ?, ?, ?, ?, ?)";
+constexpr const char* kSelectAll =
+    "SELECT received_at, method, path, has_access_key, body, status FROM requests ORDER BY id";
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text) return "";
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+}
+
+bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    // Bodies are bound with their length: they may hold NUL bytes.
+    return sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
+}  // namespace
+
+void RequestStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void RequestStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+RequestStore::RequestStore(OpenKey, Database db) : db_(std::move(db)) {}
+RequestStore::~RequestStore() {
+    // Statements go before the connection they belong to.
+    insert_.reset();
+}
+
+std::unique_ptr<RequestStore> RequestStore::open(const std::string& path, Access access, std::string& error) {
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) {
+        error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(opened));
+        return nullptr;
+    }
+    // A dump may read while the server writes.
+    sqlite3_busy_timeout(db.get(), 2000);
+    auto store = std::make_unique<RequestStore>(OpenKey{}, std::move(db));
+    if (access == Access::ReadWrite) {
+        char* message = nullptr;
+        if (sqlite3_exec(store->db_.get(), kCreateTable, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = path + " cannot be used: " + (message ? message : "unknown error");
+            sqlite3_free(message);
+            return nullptr;
+        }
+        // Preparing now finds a table of another shape before any request is lost.
+        if (!store->prepare(kInsert, store->insert_, error)) {
+            error = path + " cannot be used: " + error;
+            return nullptr;
+        }
+    }
+    return store;
+}
+
+bool RequestStore::prepare(const char* sql, Statement& statement, std::string& error) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    statement.reset(raw);
+    return true;
+}
+
+bool RequestStore::insert(const RequestRow& row, std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (!insert_) {
+        error = "the file was opened read-only";
+        return false;
+    }
+    sqlite3_stmt* statement = insert_.get();
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const bool bound = bindText(statement, 1, row.receivedAt) && bindText(statement, 2, row.method) &&
+                       bindText(statement, 3, row.path) &&
+                       sqlite3_bind_int(statement, 4, row.hasAccessKey ? 1 : 0) == SQLITE_OK &&
+                       bindText(statement, 5, row.body) && sqlite3_bind_int(statement, 6, row.status) == SQLITE_OK;
+    if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        sqlite3_reset(statement);
+        return false;
+    }
+    sqlite3_reset(statement);
+    return true;
+}
+
+bool RequestStore::forEach(const std::function<void(const RequestRow&)>& visit, std::string& error) {
+    std::lock_guard lock(mutex_);
+    Statement select;
+    if (!prepare(kSelectAll, select, error)) return false;
+    int step;
+    while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
+        RequestRow row;
+        row.receivedAt = columnText(select.get(), 0);
+        row.method = columnText(select.get(), 1);
+        row.path = columnText(select.get(), 2);
+        row.hasAccessKey = sqlite3_column_int(select.get(), 3) != 0;
+        row.body = columnText(select.get(), 4);
+        row.status = sqlite3_column_int(select.get(), 5);
+        visit(row);
+    }
+    if (step != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace backend
