@@ -19,11 +19,11 @@ TEST(Localization, TablesOfAFolderAddUpAndMissingTermsTranslateToNothing) {
     EXPECT_EQ(loc.translate("NO_SUCH_TERM"), "");
     int changes = 0;
     loc.subscribe([&] { ++changes; });
-    ASSERT_TRUE(loc.setCurrentLanguage("Arabic"));
-    EXPECT_EQ(loc.translate("LOADING"), "جار التحميل");
-    EXPECT_EQ(loc.translate("T1"), "");  // no Arabic text for it
+    ASSERT_TRUE(loc.setCurrentLanguage("French"));
+    EXPECT_EQ(loc.translate("T1"), "Soleil");
+    EXPECT_EQ(loc.translate("LOADING"), "");  // no French text for it
     EXPECT_FALSE(loc.setCurrentLanguage("Klingon"));
-    EXPECT_EQ(loc.currentLanguage(), "Arabic");
+    EXPECT_EQ(loc.currentLanguage(), "French");
     EXPECT_EQ(changes, 1);
 }
 

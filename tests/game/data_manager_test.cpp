@@ -77,15 +77,15 @@ TEST_F(DataManagerTest, CountersAndTextsAreStoredUnchanged) {
 TEST_F(DataManagerTest, CountdownDefaultsFollowTheConfigurationInForceWithoutBeingWritten) {
     auto* facadeObject = game.rt->world.createObject("facade");
     auto* facade = facadeObject->addComponent<CC_Interface>();
-    DataRemote first;
-    first.Rate_indexShow = 5;
-    first.Push_indexShow = 6;
-    facade->dataRemote = &first;
+    auto first = std::make_shared<DataRemote>();
+    first->Rate_indexShow = 5;
+    first->Push_indexShow = 6;
+    facade->dataRemote = first;
     EXPECT_EQ(DataManager::CountMatchShowAds(), 5);
     EXPECT_EQ(DataManager::CountMatchShowPush(), 6);
-    DataRemote second;
-    second.Rate_indexShow = 3;
-    facade->dataRemote = &second;
+    auto second = std::make_shared<DataRemote>();
+    second->Rate_indexShow = 3;
+    facade->dataRemote = second;
     EXPECT_EQ(DataManager::CountMatchShowAds(), 3);
     EXPECT_EQ(DataManager::CountMatchShowPush(), 0);
     EXPECT_FALSE(store().hasKey(CONSTANT::COUNT_MATCH_SHOW_ADS));
