@@ -16,6 +16,7 @@
 
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/surface_component.h"
+#include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/erasable_part.h"
 #include "game/gauges.h"
@@ -285,8 +286,9 @@ protected:
 
     engine::Vec2 screenAt(engine::Vec2 world) { return game.rt->camera.worldToScreen({world.x, world.y, 0}); }
 
-    // One stroke through the points, in small steps so every frame erases a short stretch.
-    void stroke(const std::vector<engine::Vec2>& points) {
+    // Finger down at the first point and along the rest, in small steps so every frame
+    // erases a short stretch; the finger stays down.
+    void rub(const std::vector<engine::Vec2>& points) {
         ASSERT_FALSE(points.empty());
         auto& pointer = game.rt->pointer;
         pointer.pushDown(points.front());
@@ -300,8 +302,15 @@ protected:
                 game.frame();
             }
         }
-        pointer.pushUp(points.back());
+        lastPoint_ = points.back();
+    }
+    void lift() {
+        game.rt->pointer.pushUp(lastPoint_);
         game.frame();
+    }
+    void stroke(const std::vector<engine::Vec2>& points) {
+        rub(points);
+        lift();
     }
 
     std::vector<engine::Vec2> rubAll(const PartList& parts) {
@@ -340,7 +349,16 @@ protected:
         FAIL() << "no rule on " << root->name();
     }
 
+    // The catalogue position of the first level whose root carries T, or -1.
+    template <class T>
+    int levelWith() {
+        for (size_t i = 0; i < game.catalogue.size(); ++i)
+            if (game.catalogue[i].entry.levelPrefab->getComponent<T>()) return static_cast<int>(i);
+        return -1;
+    }
+
     HeadlessGame game{1.0 / 60.0};
+    engine::Vec2 lastPoint_{};
 };
 
 TEST_F(SolvingShippedLevels, EachLevelIsSolvedByRubbingItsSolutionAndCountsOnce) {
@@ -361,6 +379,40 @@ TEST_F(SolvingShippedLevels, EachLevelIsSolvedByRubbingItsSolutionAndCountsOnce)
         EXPECT_EQ(DataManager::currentLevel(), number + 1);
         EXPECT_EQ(DataManager::levelPlayed(), played + 1);
     }
+}
+
+// Where a needle points, as a compass angle: 0 straight up, positive to the right.
+float needleAngle(const engine::GameObject& needle) {
+    engine::Vec3 up = needle.rotation().rotate({0, 1, 0});
+    return std::atan2(up.x, up.y) * 180.0f / 3.14159265f;
+}
+
+// The dials are drawn for the gauges' formulas: the scale's marks run from 0 g at -100
+// degrees to 100 g at +100 degrees with the recipe's 20 g marked at -60; the washing
+// meter runs from dirty at +50 degrees to clean at -50.
+TEST_F(SolvingShippedLevels, NeedlesPointAtTheMarksDrawnOnTheirDials) {
+    int scale = levelWith<PrefabLevelControllerLevel18Plugin>();
+    ASSERT_GE(scale, 0);
+    loadLevel(scale + 1);
+    auto* gauge = levelRoot()->getComponent<PrefabLevelControllerLevel18Plugin>();
+    ASSERT_TRUE(gauge && gauge->kim && gauge->number && gauge->breadBig);
+    EXPECT_NEAR(needleAngle(*gauge->kim), 100, 2);  // at rest: the full 100 g
+    rub(rubOver(*gauge->breadBig));
+    EXPECT_NEAR(needleAngle(*gauge->kim), -60, 2);
+    auto* weight = gauge->number->getComponent<engine::ui::Text>();
+    ASSERT_NE(weight, nullptr);
+    EXPECT_EQ(weight->text, "20 g");
+    lift();
+
+    int meter = levelWith<PrefabLevelControllerNewLevel3Plugin>();
+    ASSERT_GE(meter, 0);
+    loadLevel(meter + 1);
+    auto* washing = levelRoot()->getComponent<PrefabLevelControllerNewLevel3Plugin>();
+    ASSERT_TRUE(washing && washing->kim && washing->cloth);
+    EXPECT_NEAR(needleAngle(*washing->kim), 50, 2);  // at rest: dirty
+    rub(rubOver(*washing->cloth));
+    EXPECT_NEAR(needleAngle(*washing->kim), -50, 2);
+    lift();
 }
 
 }  // namespace
