@@ -144,6 +144,11 @@ bool ruleMayStandHere(GameObject& owner, LevelParseContext& ctx) {
         ctx.fail("type", "a tree holds one completion rule only");
         return false;
     }
+    if (owner.getComponent<PrefabLevelControllerLevel18Plugin>() ||
+        owner.getComponent<PrefabLevelControllerNewLevel3Plugin>()) {
+        ctx.fail("type", "list the completion rule before the gauge, so that the gauge shows the parts as the rule leaves them");
+        return false;
+    }
     return true;
 }
 

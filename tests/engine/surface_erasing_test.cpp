@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/erase/surface_component.h"
+#include "engine/runtime.h"
+#include "support/temp_dir.h"
+
+using engine::ErasableSurface;
+using engine::GameObject;
+using engine::PixelImage;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+PixelImage opaque(int w, int h) {
+    return {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255)};
+}
+
+// A headless engine with one erasable picture of side x side units at the world origin.
+struct SurfaceRun {
+    explicit SurfaceRun(int side = 400, PixelImage picture = {}) {
+        engine::Runtime::Options o;
+        o.dataDir = dir.str();
+        o.fixedStep = 1.0 / 60;
+        rt = std::make_unique<engine::Runtime>(o);
+        rt->log.setEchoToStderr(false);
+        rt->log.setCapture(true);
+        auto tree = GameObject::create("Part");
+        auto* configured = tree->addComponent<ErasableSurface>();
+        configured->size = {static_cast<float>(side), static_cast<float>(side)};
+        configured->setPicture(picture.width ? std::move(picture) : opaque(side, side));
+        object = rt->world.add(std::move(tree));
+        surface = object->getComponent<ErasableSurface>();
+        rt->frame();
+    }
+    Vec2 screen(float x, float y) const { return rt->camera.worldToScreen({x, y, 0}); }
+    void down(float x, float y) { rt->pointer.pushDown(screen(x, y)); }
+    void move(float x, float y) { rt->pointer.pushMove(screen(x, y)); }
+    void up(float x, float y) { rt->pointer.pushUp(screen(x, y)); }
+    void frame() { rt->frame(); }
+
+    TempDir dir;
+    std::unique_ptr<engine::Runtime> rt;
+    GameObject* object = nullptr;
+    ErasableSurface* surface = nullptr;
+};
+
+}  // namespace
+
+TEST(SurfaceErasing, AFastStrokeLeavesNoGap) {
+    SurfaceRun run;
+    // One frame, two far-apart positions: the swept brush covers the whole way.
+    run.down(-150, 0);
+    run.move(150, 0);
+    run.frame();
+    const engine::CoverageMask& mask = *run.surface->mask();
+    for (int x = 50; x <= 350; x += 5) EXPECT_EQ(mask.remainingAlpha(x, 200), 0) << "gap at x " << x;
+    EXPECT_EQ(mask.remainingAlpha(200, 200 - 60), 255) << "beyond the brush";
+    // Across frames too: the stroke continues from where the last frame left it.
+    run.move(150, 150);
+    run.frame();
+    for (int y = 50; y <= 200; y += 5) EXPECT_EQ(mask.remainingAlpha(350, y), 0) << "gap at y " << y;
+}
+
+TEST(SurfaceErasing, TheFractionFollowsEveryFrameThatChangedThePicture) {
+    SurfaceRun run;
+    EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+    run.down(0, 0);
+    run.frame();
+    const float afterPress = run.surface->erasedFraction();
+    EXPECT_GT(afterPress, 0.0f);
+    // A disc of radius 40 on 400x400.
+    EXPECT_NEAR(afterPress, 3.14159 * 40 * 40 / (400.0 * 400.0), 0.002);
+    run.move(100, 0);
+    run.frame();
+    EXPECT_GT(run.surface->erasedFraction(), afterPress);
+    run.up(100, 0);
+    run.frame();
+    const float afterRelease = run.surface->erasedFraction();
+    // Without the finger nothing changes.
+    run.frame();
+    EXPECT_EQ(run.surface->erasedFraction(), afterRelease);
+}
+
+TEST(SurfaceErasing, AResetReadsZeroAfterTheNextUpdate) {
+    SurfaceRun run(100);
+    for (float x = -50; x <= 50; x += 20) {
+        run.down(x, 0);
+        run.move(x, 50);
+        run.move(x, -50);
+        run.up(x, -50);
+        run.frame();
+    }
+    ASSERT_GT(run.surface->erasedFraction(), 0.8f);
+    run.surface->reset();
+    EXPECT_GT(run.surface->erasedFraction(), 0.8f) << "the last computed value until the next update";
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(50, 50), 255) << "the picture itself is back at once";
+    run.frame();
+    EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+
+    // A forced update gives the same.
+    run.down(0, 0);
+    run.up(0, 0);
+    run.frame();
+    ASSERT_GT(run.surface->erasedFraction(), 0.0f);
+    run.surface->reset();
+    run.surface->updateFraction();
+    EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+}
+
+TEST(SurfaceErasing, OnlyOriginallyVisiblePixelsCount) {
+    // Left half transparent: erasing all of it changes nothing.
+    PixelImage half = opaque(100, 100);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 50; ++x) half.rgba[(static_cast<std::size_t>(y) * 100 + x) * 4 + 3] = 0;
+    SurfaceRun run(100, half);
+    run.down(-45, 50);
+    run.move(-45, -50);
+    run.up(-45, -50);
+    run.frame();
+    EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+}
+
+TEST(SurfaceErasing, AHiddenOrSwitchedOffPictureTakesNoInput) {
+    struct Case {
+        const char* name;
+        void (*prepare)(SurfaceRun&);
+    };
+    const Case cases[] = {
+        {"hidden", [](SurfaceRun& r) { r.object->setActive(false); }},
+        {"switched off", [](SurfaceRun& r) { r.surface->switchOffErasing(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceRun run;
+        c.prepare(run);
+        run.down(0, 0);
+        run.move(100, 0);
+        run.up(100, 0);
+        run.frame();
+        run.object->setActive(true);
+        run.frame();
+        run.surface->updateFraction();
+        EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+        EXPECT_EQ(run.surface->mask()->remainingAlpha(200, 200), 255);
+    }
+}
+
+TEST(SurfaceErasing, FollowsTheObjectsPlacementAndScale) {
+    SurfaceRun run(100);
+    run.object->setLocalPosition({300, 200, 0});
+    run.object->setLocalScale({2, 2, 1});  // 200x200 world units, brush 20 picture pixels
+    run.down(300 + 80, 200);               // 40 picture pixels right of centre
+    run.up(300 + 80, 200);
+    run.frame();
+    const engine::CoverageMask& mask = *run.surface->mask();
+    EXPECT_EQ(mask.remainingAlpha(90, 50), 0);
+    EXPECT_EQ(mask.remainingAlpha(90 - 25, 50), 255) << "the brush keeps its world size";
+    EXPECT_EQ(mask.remainingAlpha(10, 50), 255);
+}
+
+TEST(SurfaceErasing, FreezingKeepsTheLookAndEndsTheErasing) {
+    SurfaceRun run(100);
+    run.down(0, 0);
+    run.up(0, 0);
+    run.frame();
+    run.surface->freeze();
+    run.frame();
+    EXPECT_EQ(run.object->getComponent<ErasableSurface>(), nullptr);
+    auto* frozen = run.object->getComponent<engine::FrozenPicture>();
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_NE(frozen->image, nullptr);
+    EXPECT_EQ(frozen->image->alphaAt(50, 50), 0) << "erased stays erased";
+    EXPECT_EQ(frozen->image->alphaAt(2, 2), 255);
+    EXPECT_EQ(frozen->size.x, 100);
+}
+
+TEST(SurfaceErasing, AnUnreadablePictureIsLoggedAndReadsUntouched) {
+    TempDir dir;
+    engine::Runtime::Options o;
+    o.dataDir = dir.str();
+    o.fixedStep = 1.0 / 60;
+    engine::Runtime rt(o);
+    rt.log.setEchoToStderr(false);
+    rt.log.setCapture(true);
+    auto tmpl = GameObject::create("Broken");
+    auto* s = tmpl->addComponent<ErasableSurface>();
+    s->picture = "art/missing.svg";
+    s->setPicture(std::make_shared<engine::SharedPicture>(dir.str() + "/art/missing.svg", 50, 50));
+    GameObject* placed = rt.world.instantiate(*tmpl);
+    rt.pointer.pushDown({540, 960});
+    rt.frame();
+    auto* live = placed->getComponent<ErasableSurface>();
+    live->updateFraction();
+    EXPECT_EQ(live->erasedFraction(), 0.0f);
+    bool named = false;
+    for (auto& line : rt.log.captured()) named = named || line.find("Broken") != std::string::npos;
+    EXPECT_TRUE(named);
+}
