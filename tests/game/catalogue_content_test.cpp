@@ -322,7 +322,8 @@ protected:
         return path;
     }
 
-    // The solution that the rule on the loaded level asks for.
+    // The solution that the rule on the loaded level asks for. Between targets of one stroke
+    // the finger goes straight, so a layout must keep its protected parts off those lines.
     void playSolution() {
         auto* root = levelRoot();
         ASSERT_NE(root, nullptr);
