@@ -52,15 +52,15 @@ std::string NetMonobehavior::endpointFor(const std::string& packageId) const {
 NetMonobehavior::Started NetMonobehavior::startRequest(engine::HttpRequestSpec spec) const {
     Started started;
     started.url = spec.url;
-    engine::Runtime* rt = engine::Runtime::current();
+    // Reachability is not asked: a request is simply tried, and fails by
+    // itself without a network, as on a device (and a local server on
+    // loopback stays reachable when the outside world is not).
     if (spec.url.empty()) {
         started.refusal = "not sent: there is no address to send to";
     } else if (!isWebAddress(spec.url)) {
         started.refusal = "not sent: the address is not an http or https address";
-    } else if (!rt->networkReachable()) {
-        started.refusal = "not sent: no network connection";
     } else {
-        started.request = rt->http().start(std::move(spec));
+        started.request = engine::Runtime::current()->http().start(std::move(spec));
     }
     return started;
 }
@@ -99,10 +99,6 @@ engine::WaitUntil finished(const std::shared_ptr<engine::HttpRequest>& request) 
     }
     return engine::waitFor(request);
 }
-
-}  // namespace
-
-namespace {
 
 WebResponse responseOf(const std::string& url, const std::shared_ptr<engine::HttpRequest>& request,
                        const std::string& refusal, bool statusIsFailure) {
