@@ -49,7 +49,7 @@ public:
 
     // The address that replaces {{base}} in the configuration; set before serving.
     void setBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
-    const std::string& iconRoute() const { return icon_ ? icon_->route : noRoute_; }
+    std::string iconRoute() const { return icon_ ? icon_->route : ""; }
 
     Answer answer(const Incoming& request) const;
 
@@ -63,7 +63,6 @@ private:
     ConsoleLog& log_;
     std::optional<IconKind> icon_;
     std::string baseUrl_;
-    std::string noRoute_;
 };
 
 }  // namespace backend
