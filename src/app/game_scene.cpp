@@ -1,55 +1,184 @@
 #include "app/game_scene.h"
 
+#include "app/end_of_level_popups.h"
+#include "app/scene_widgets.h"
+#include "app/screen_effects.h"
+#include "engine/i18n/localized_text.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
+#include "game/help_button.h"
 #include "game/level_manager.h"
 #include "game/loading_scene.h"
+#include "game/prefab_level_controller_ticks.h"
 #include "game/progression_buttons.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
+#include "platform/ads_manager.h"
 #include "net/net_monobehavior.h"
 #include "platform/cc_interface.h"
 #include "platform/cc_keep_objects.h"
+#include "platform/cc_push.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
+namespace palette = scene::palette;
+using scene::art;
+using scene::uiObject;
 
 namespace {
 
-GameObject* uiObject(engine::World& world, GameObject* parent, const std::string& name, Vec3 position) {
-    GameObject* o = world.createObject(name, parent);
-    o->setLayer(ui::kUiLayer);
-    o->setLocalPosition(position);
-    return o;
+// Draw orders of the screen's layers, bottom to top.
+constexpr int kHudOrder = 0;
+constexpr int kWinOrder = 20;
+constexpr int kLoadingOrder = 100;
+
+void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
+    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 850, 0});
+    scene::addImage(pill, art("pill.svg"), {400, 112}, palette::white, kHudOrder);
+    ui.textLevel = scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink,
+                                  kHudOrder + 1);
+    ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
+    ui.textTitle =
+        scene::addText(uiObject(world, screen, "TitleText", {0, 724, 0}), "", 54, {1000, 96}, palette::ink, kHudOrder);
+    ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
+
+    // Progress towards the next gift, with the gift it leads to at its end.
+    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 626, 0});
+    auto* slider = bar->addComponent<ui::Slider>();
+    slider->size = {520, 34};
+    slider->minValue = 0;
+    slider->maxValue = 5;
+    slider->background = {0.87f, 0.83f, 0.93f, 1};
+    slider->fill = palette::grape;
+    slider->order = kHudOrder;
+    slider->raycastTarget = false;
+    scene::addImage(uiObject(world, bar, "Gift", {290, 6, 0}), art("gift.svg"), {92, 92}, palette::white,
+                    kHudOrder + 1);
+    ui.giftProgessSlider = slider;
 }
 
-ui::Text* addText(GameObject* o, const std::string& text, float fontSize, Vec2 size, Color color = {1, 1, 1, 1}) {
-    auto* t = o->addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->size = size;
-    t->color = color;
-    return t;
-}
+void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery) {
+    ui::Button* restartButton =
+        scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange, "restart.svg",
+                           kHudOrder, nullptr);
+    auto* restart = restartButton->gameObject()->addComponent<RestartButton>();
+    restartButton->addListener([restart] { restart->Restart(); });
+    scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
+                       nullptr);
 
-ui::Button* addButton(GameObject* o, Vec2 size, Color color, const std::string& label) {
-    auto* img = o->addComponent<ui::Image>();
-    img->size = size;
-    img->color = color;
-    img->cornerRadius = size.y * 0.3f;
-    auto* b = o->addComponent<ui::Button>();
-    b->size = size;
-    b->raycastTarget = false;  // the image already answers the raycast
-    if (!label.empty()) {
-        GameObject* caption = o->createChild("Label");
-        caption->setLayer(ui::kUiLayer);
-        addText(caption, label, size.y * 0.45f, size, {1, 1, 1, 1});
+    // The settings row along the bottom.
+    struct Setting {
+        const char* name;
+        const char* on;
+        const char* off;
+        std::function<bool()> read;
+        std::function<void(bool)> write;
+        float x;
+        Color color;
+    };
+    const Setting settings[] = {
+        {"SoundButton", "sound_on.svg", "sound_off.svg", DataManager::soundStatus, DataManager::setSoundStatus, -420,
+         palette::sky},
+        {"MusicButton", "music_on.svg", "music_off.svg", DataManager::BackgroundMusicStatus,
+         DataManager::setBackgroundMusicStatus, -280, palette::grape},
+        {"VibrationButton", "vibrate_on.svg", "vibrate_off.svg", DataManager::vibrationStatus,
+         DataManager::setVibrationStatus, -140, palette::coral},
+    };
+    for (const Setting& s : settings) {
+        ui::Button* b = scene::roundButton(world, screen, s.name, {s.x, -836, 0}, 112, s.color, s.on, kHudOrder,
+                                           nullptr);
+        auto* toggle = b->gameObject()->addComponent<SettingToggle>();
+        b->addListener([toggle] { toggle->Toggle(); });
+        toggle->read = s.read;
+        toggle->write = s.write;
+        toggle->icon = b->gameObject()->findChild("Icon")->getComponent<ui::Image>();
+        toggle->onPicture = art(s.on);
+        toggle->offPicture = art(s.off);
+        toggle->name = s.name;
     }
-    return b;
+    engine::Ref<GameObject> galleryRef(gallery);
+    scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint, "gallery.svg", kHudOrder,
+                       [galleryRef] {
+                           if (galleryRef) galleryRef->setActive(true);
+                       });
+
+    // The hint button; its first child is the tutorial hand, which points at it.
+    GameObject* help = uiObject(world, screen, "Help Button", {380, -810, 0});
+    GameObject* hand = uiObject(world, help, "Tutorial Hand", {-40, 190, 0});
+    scene::addImage(hand, art("hand.svg"), {170, 190}, palette::white, kHudOrder + 3);
+    hand->setLocalEulerAngles({0, 0, 160});
+    hand->addComponent<Bob>()->direction = {0.34f, -0.94f};
+    hand->setActive(false);
+    scene::addButton(help, art("disc.svg"), {188, 188}, palette::sun, kHudOrder, [] {
+        if (AdsManager::instance) AdsManager::instance->ShowLongAds();
+    });
+    scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
+                    kHudOrder + 1);
+    ui.helpButton = help;
+}
+
+void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
+    GameObject* confetti = uiObject(world, screen, "Confetti", {0, 0, 0});
+    const Color colours[] = {palette::coral, palette::sun, palette::mint, palette::sky, palette::grape,
+                             palette::orange};
+    for (int i = 0; i < 60; ++i) {
+        GameObject* piece = uiObject(world, confetti, "Piece", {0, 0, 0});
+        Vec2 size = i % 3 == 0 ? Vec2{22, 22} : Vec2{16, 34};
+        scene::addImage(piece, art(i % 3 == 0 ? "confetti_dot.svg" : "confetti.svg"), size, colours[i % 6],
+                        kWinOrder + 1);
+    }
+    confetti->addComponent<ConfettiBurst>();
+    confetti->setActive(false);
+    ui.confettiParicle = confetti;
+
+    GameObject* tick = uiObject(world, screen, "Tick", {330, 360, 0});
+    scene::addImage(tick, art("tick.svg"), {230, 230}, palette::white, kWinOrder);
+    tick->addComponent<PopIn>()->duration = 0.35f;
+    tick->setActive(false);
+    ui.tickIcon = tick;
+
+    GameObject* next = uiObject(world, screen, "NextLevelButton", {0, -640, 0});
+    auto* nextComp = next->addComponent<NextLevelButton>();
+    nextComp->levelManager = &levels;
+    engine::Ref<UIManager> screenRef(&ui);
+    scene::addButton(next, art("pill.svg"), {470, 150}, palette::mint, kWinOrder, [screenRef, nextComp] {
+        if (screenRef) screenRef->HideWinUI();
+        nextComp->OnPress();
+    });
+    scene::caption(world, next, "Caption", {-30, 6, 0}, "NEXT", 64, {300, 110}, palette::white, kWinOrder + 1);
+    scene::addImage(uiObject(world, next, "Arrow", {160, 4, 0}), art("arrow.svg"), {70, 70}, palette::white,
+                    kWinOrder + 1);
+    next->addComponent<PopIn>();
+    next->setActive(false);
+    ui.NextLevelButton = next;
+}
+
+void buildLoadingPanel(engine::World& world, GameObject* canvas) {
+    // The loading panel covers everything until the first level is in place.
+    GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
+    scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true);
+    scene::addImage(uiObject(world, panel, "Logo", {0, 260, 0}), art("logo.svg"), {760, 380}, palette::white,
+                    kLoadingOrder + 1);
+    GameObject* loadingTextObject = uiObject(world, panel, "LoadingText", {0, -150, 0});
+    auto* loadingText = scene::addText(loadingTextObject, "", 54, {800, 80}, palette::white, kLoadingOrder + 1);
+    GameObject* bar = uiObject(world, panel, "LoadingBar", {0, -250, 0});
+    auto* slider = bar->addComponent<ui::Slider>();
+    slider->size = {720, 40};
+    slider->background = {1, 1, 1, 0.25f};
+    slider->fill = palette::sun;
+    slider->order = kLoadingOrder + 1;
+    slider->raycastTarget = false;
+    slider->setValue(0);
+
+    auto* loading = world.createObject("LoadingScene")->addComponent<LoadingScene>();
+    loading->loadingPopup = panel;
+    loading->loadingText = loadingText;
+    loading->slider = slider;
 }
 
 }  // namespace
@@ -67,60 +196,45 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     world.createObject("GameManager")->addComponent<GameManager>();
     world.createObject("TimeManager")->addComponent<TimeManager>();
     world.createObject("EventSystem")->addComponent<ui::EventSystem>();
+    auto* ads = world.createObject("AdsManager")->addComponent<AdsManager>();
+    world.createObject("CC_Push")->addComponent<CC_Push>();
+
+    // A soft backdrop under the level's pictures.
+    auto* backdrop = world.createObject("Backdrop")->addComponent<engine::Sprite>();
+    backdrop->picture = art("background.svg");
+    backdrop->size = {1080, 1920};
+    backdrop->order = -1000;
 
     GameObject* holder = world.createObject("LevelManager");
     holder->setLocalPosition({0, -40, 0});
     auto* levelManager = holder->addComponent<LevelManager>();
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
 
+    world.createObject("Hint")->addComponent<HelpButton>()->levelManager = holder;
+
+    // The eraser cursor sits above the level's pictures and below every widget.
+    GameObject* eraser = world.createObject("Eraser");
+    auto* eraserSprite = eraser->addComponent<engine::Sprite>();
+    eraserSprite->picture = art("eraser.svg");
+    eraserSprite->size = {150, 150};
+    eraserSprite->order = 10000;
+    eraser->setActive(false);
+
     GameObject* canvas = uiObject(world, nullptr, "Canvas", {0, 0, 0});
-    GameObject* uiRoot = uiObject(world, canvas, "UIManager", {0, 0, 0});
-    auto* uiManager = uiRoot->addComponent<UIManager>();
+    // The ticks of a tick-by-tick level gather in the first child of the canvas's first child.
+    GameObject* tickLayer = uiObject(world, canvas, "TickLayer", {0, 0, 0});
+    uiObject(world, tickLayer, "TickContainer", {0, 0, 0})->addComponent<TickContainer>();
+    GameObject* screen = uiObject(world, canvas, "UIManager", {0, 0, 0});
+    auto* uiManager = screen->addComponent<UIManager>();
+    uiManager->eraser = eraser;
+    uiManager->adsManager = ads;
     levelManager->uiManager = uiManager;
 
-    GameObject* header = uiObject(world, uiRoot, "Header", {0, 840, 0});
-    auto* headerBg = header->addComponent<ui::Image>();
-    headerBg->size = {1080, 240};
-    headerBg->color = {0.16f, 0.22f, 0.38f, 1};
-    headerBg->raycastTarget = false;
-    uiManager->textLevel = addText(uiObject(world, header, "LevelText", {0, 50, 0}), "", 64, {700, 90});
-    uiManager->textTitle =
-        addText(uiObject(world, header, "TitleText", {0, -45, 0}), "", 48, {1000, 80}, {1, 0.92f, 0.6f, 1});
-
-    GameObject* restart = uiObject(world, uiRoot, "RestartButton", {-430, 840, 0});
-    auto* restartComp = restart->addComponent<RestartButton>();
-    addButton(restart, {150, 150}, {0.95f, 0.55f, 0.25f, 1}, "R")->addListener([restartComp] { restartComp->Restart(); });
-
-    GameObject* help = uiObject(world, uiRoot, "Help Button", {400, -800, 0});
-    addButton(help, {180, 180}, {0.98f, 0.78f, 0.2f, 1}, "?");
-    uiManager->helpButton = help;
-
-    GameObject* next = uiObject(world, uiRoot, "NextLevelButton", {0, -780, 0});
-    auto* nextComp = next->addComponent<NextLevelButton>();
-    nextComp->levelManager = levelManager;
-    addButton(next, {460, 160}, {0.25f, 0.75f, 0.4f, 1}, ">>")->addListener([nextComp] { nextComp->OnPress(); });
-    next->setActive(false);
-    uiManager->NextLevelButton = next;
-
-    // The loading panel covers everything until the first level is in place.
-    GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
-    auto* cover = panel->addComponent<ui::Image>();
-    cover->size = {1080, 1920};
-    cover->color = {0.1f, 0.12f, 0.2f, 1};
-    cover->order = 100;
-    GameObject* logo = uiObject(world, panel, "Logo", {0, 300, 0});
-    addText(logo, "RUBOUT", 160, {900, 200}, {1, 0.85f, 0.35f, 1})->order = 101;
-    GameObject* loadingTextObject = uiObject(world, panel, "LoadingText", {0, -80, 0});
-    auto* loadingText = addText(loadingTextObject, "", 56, {800, 80});
-    loadingText->order = 101;
-    GameObject* bar = uiObject(world, panel, "LoadingBar", {0, -200, 0});
-    auto* slider = bar->addComponent<ui::Slider>();
-    slider->size = {760, 48};
-    slider->order = 101;
-    slider->setValue(0);
-
-    auto* loading = world.createObject("LoadingScene")->addComponent<LoadingScene>();
-    loading->loadingPopup = panel;
-    loading->loadingText = loadingText;
-    loading->slider = slider;
+    buildHeader(world, screen, *uiManager);
+    GameObject* gallery = buildGalleryScreen(world, screen, *uiManager);
+    buildControls(world, screen, *uiManager, gallery);
+    buildWinEffects(world, screen, *uiManager, *levelManager);
+    buildEndOfLevelPopups(world, screen, *uiManager);
+    buildConnectivityNotice(world, screen, *uiManager);
+    buildLoadingPanel(world, canvas);
 }

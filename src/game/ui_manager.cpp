@@ -1,19 +1,151 @@
 #include "game/ui_manager.h"
 
+#include <climits>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/runtime.h"
+#include "gallery/gift_offer.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
+#include "game/mouse_hover_ui.h"
+#include "net/remote_config_data.h"
+#include "platform/ads_manager.h"
+#include "platform/cc_interface.h"
+#include "platform/cc_push.h"
+
+namespace {
+// The configuration in force, or a fresh one (all zero) before any answer arrived.
+const DataRemote& remote() {
+    static const DataRemote fresh{};
+    CC_Interface* facade = CC_Interface::current;
+    return facade && facade->dataRemote ? *facade->dataRemote : fresh;
+}
+
+void setShown(const engine::Ref<engine::GameObject>& o, bool shown) {
+    if (o) o->setActive(shown);
+}
+
+// The countdowns fall for ever; a stored value at the bottom of the range stays there.
+int minusOne(int value) { return value == INT_MIN ? value : value - 1; }
+
+// The level just solved: the counters were advanced before the sequence starts.
+int64_t solvedLevel() { return static_cast<int64_t>(DataManager::currentLevel()) - 1; }
+
+}  // namespace
 
 void UIManager::start() { UpdateTextAndUI(); }
 
-void UIManager::UpdateTextAndUI() {
-    auto& loc = engine::Runtime::current()->localization;
-    if (textLevel) textLevel->text = loc.translate("Level") + " " + std::to_string(DataManager::currentLevel());
-    if (textTitle && LevelManager::instance) textTitle->text = loc.translate(LevelManager::instance->currentTerm);
+void UIManager::update() {
+    EraserVisible();
+    ShowInternetPopUp();
 }
 
-// The first step of the end-of-level sequence; the game screen completes it.
+void UIManager::EraserVisible() {
+    if (!eraser) return;
+    engine::Runtime* rt = engine::Runtime::current();
+    engine::Vec3 world = rt->camera.screenToWorld(rt->pointer.position(), 0);
+    eraser->setPosition(world - engine::Vec3{0, 0, rt->camera.position().z});
+    eraser->setActive(rt->pointer.held() && !MouseHoverUI::IsPointerOverUIElement());
+}
+
+void UIManager::ShowInternetPopUp() {
+    engine::Runtime* rt = engine::Runtime::current();
+    setShown(internetPopUp, !rt->networkReachable());
+}
+
 void UIManager::WinGameUIEnable() {
-    if (NextLevelButton) NextLevelButton->setActive(true);
-    if (helpButton) helpButton->setActive(false);
+    // 1
+    startRoutine(nextLevelRoutine());
+    // 2
+    setShown(confettiParicle, true);
+    setShown(tickIcon, true);
+    setShown(helpButton, false);
+    // 3: soundManager.PlayWinSound() once sound effects exist.
+    // 4
+    if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
+    // 5
+    if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
+    // 6
+    const DataRemote& config = remote();
+    if (DataManager::currentLevel() > config.Rate_levelStartShow)
+        DataManager::setCountMatchShowAds(minusOne(DataManager::CountMatchShowAds()));
+    // 7
+    ShowRatingPopUp();
+    // 8
+    if (DataManager::CountMatchShowAds() == 0) DataManager::setCountMatchShowAds(config.Rate_indexShow);
+    // 9
+    if (DataManager::currentLevel() > config.Push_levelStartShow)
+        DataManager::setCountMatchShowPush(minusOne(DataManager::CountMatchShowPush()));
+    // 10: keeps the more-games prompt one win behind a rating prompt due at the same win.
+    if (DataManager::CountMatchShowAds() == DataManager::CountMatchShowPush() && DataManager::CountMatchShowPush() == 1)
+        DataManager::setCountMatchShowPush(2);
+    // 11
+    ShowMoregamePopUp();
+    // 12
+    if (DataManager::CountMatchShowPush() == 0) DataManager::setCountMatchShowPush(config.Push_indexShow);
+}
+
+void UIManager::ShowRatingPopUp() {
+    const int64_t solved = solvedLevel();
+    if (!DataManager::ratedStatus() &&
+        (solved == remote().Rate_levelStartShow || DataManager::CountMatchShowAds() == 0))
+        startRoutine(showAfterDelay(ratingPopUp));
+}
+
+void UIManager::ShowMoregamePopUp() {
+    const int64_t solved = solvedLevel();
+    const bool downloaded = CC_Push::instance && CC_Push::instance->isGameDownloaded;
+    if (!downloaded && (solved == remote().Push_levelStartShow || DataManager::CountMatchShowPush() == 0))
+        startRoutine(showAfterDelay(moregamesPopUp));
+}
+
+engine::Routine UIManager::nextLevelRoutine() {
+    co_await engine::WaitSeconds{delayTime};
+    if (adsManager) adsManager->ShowShortAds();
+    setShown(NextLevelButton, true);
+}
+
+engine::Routine UIManager::showAfterDelay(engine::Ref<engine::GameObject> popup) {
+    co_await engine::WaitSeconds{delayTime};
+    setShown(popup, true);
+}
+
+engine::Routine UIManager::WaitThenShowOfferGift() {
+    co_await engine::WaitSeconds{delayTime};
+    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get(),
+                galleryContent ? static_cast<int>(galleryContent->childCount()) : 0);
+}
+
+void UIManager::HideWinUI() {
+    setShown(confettiParicle, false);
+    setShown(tickIcon, false);
+    setShown(NextLevelButton, false);
+    setShown(helpButton, true);
+}
+
+void UIManager::UpdateTextAndUI() {
+    auto& loc = engine::Runtime::current()->localization;
+    const std::string language = DataManager::languageStatus();
+    loc.setCurrentLanguage(language);
+    if (textLevelLocalizeComp) textLevelLocalizeComp->setTerm("Level");
+    if (textLevel) {
+        const std::string word = textLevel->text;
+        const std::string number = std::to_string(DataManager::currentLevel());
+        textLevel->text = language == "Arabic" ? number + " " + word : word + " " + number;
+    }
+    if (textTitleLocalizeComp && LevelManager::instance) textTitleLocalizeComp->setTerm(LevelManager::instance->currentTerm);
+    refreshGiftProgress();
+}
+
+void UIManager::refreshGiftProgress() {
+    if (!giftProgessSlider) return;
+    const int64_t tiles = galleryContent ? static_cast<int64_t>(galleryContent->childCount()) : 0;
+    const int played = DataManager::levelPlayed();
+    if (static_cast<int64_t>(played) + 1 > 5 * tiles) {
+        giftProgessSlider->gameObject()->setActive(false);
+        return;
+    }
+    giftProgessSlider->setValue(static_cast<float>(played % 5));
 }

@@ -1,0 +1,187 @@
+#include "app/end_of_level_popups.h"
+
+#include <string>
+
+#include "app/scene_widgets.h"
+#include "app/screen_effects.h"
+#include "gallery/gift_offer.h"
+#include "game/ui_manager.h"
+#include "platform/more_games_popup.h"
+#include "platform/rating_popup.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+namespace ui = engine::ui;
+namespace palette = scene::palette;
+using scene::art;
+using scene::uiObject;
+
+namespace {
+
+constexpr int kPopupOrder = 40;
+constexpr int kGalleryOrder = 60;
+constexpr int kNoticeOrder = 90;
+
+// A popup: a white card of the given size, hidden, with a close cross in its corner when asked.
+GameObject* card(engine::World& world, GameObject* parent, const std::string& name, Vec2 size, int order,
+                 bool closable) {
+    GameObject* o = uiObject(world, parent, name, {0, 0, 0});
+    scene::addImage(o, art("panel.svg"), size, palette::white, order, true);
+    if (closable) {
+        engine::Ref<GameObject> self(o);
+        scene::roundButton(world, o, "CloseButton", {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, palette::coral,
+                           "close.svg", order + 2, [self] {
+                               if (self) self->setActive(false);
+                           });
+    }
+    o->addComponent<PopIn>()->duration = 0.25f;
+    return o;
+}
+
+GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObject* thankYou) {
+    GameObject* panel = card(world, parent, "RatingPopup", {760, 430}, kPopupOrder, true);
+    scene::caption(world, panel, "Title", {0, 120, 0}, "RATE_TITLE", 56, {600, 80}, palette::ink, kPopupOrder + 1);
+    scene::caption(world, panel, "Subtitle", {0, 46, 0}, "RATE_ASK", 38, {640, 60}, palette::ink, kPopupOrder + 1);
+    GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
+    for (int id = 1; id <= 5; ++id) {
+        GameObject* star = uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0});
+        auto* rate = star->addComponent<RatePopUp>();
+        rate->ID = id;
+        rate->thankyouPopup = thankYou;
+        scene::addButton(star, art("star.svg"), {112, 112}, palette::sun, kPopupOrder + 1,
+                         [rate] { rate->StarOnclick(); });
+    }
+    return panel;
+}
+
+GameObject* buildThankYou(engine::World& world, GameObject* parent) {
+    GameObject* panel = card(world, parent, "ThankYouPopup", {700, 360}, kPopupOrder, false);
+    scene::caption(world, panel, "Title", {0, 80, 0}, "THANK_YOU", 60, {600, 90}, palette::ink, kPopupOrder + 1);
+    engine::Ref<GameObject> self(panel);
+    scene::pillButton(world, panel, "OkButton", {0, -80, 0}, {300, 110}, palette::mint, "OK", kPopupOrder + 1, [self] {
+        if (self) self->setActive(false);
+    });
+    return panel;
+}
+
+GameObject* buildMoreGames(engine::World& world, GameObject* parent) {
+    // Hidden before its component joins: the popup reads the promoted game when first shown.
+    GameObject* panel = card(world, parent, "MoreGamesPopup", {760, 500}, kPopupOrder, true);
+    panel->setActive(false);
+    scene::caption(world, panel, "Title", {-40, 170, 0}, "MORE_GAMES", 54, {560, 80}, palette::ink, kPopupOrder + 1);
+    GameObject* iconObject = uiObject(world, panel, "Icon", {-200, 10, 0});
+    auto* icon = scene::addImage(iconObject, art("game_icon.svg"), {190, 190}, palette::white, kPopupOrder + 1);
+    GameObject* nameObject = uiObject(world, panel, "GameName", {100, 10, 0});
+    auto* name = scene::addText(nameObject, "", 46, {400, 80}, palette::ink, kPopupOrder + 1);
+    auto* link = panel->addComponent<MorgamePopupLink>();
+    link->icon = icon;
+    link->gameName = name;
+    scene::pillButton(world, panel, "PlayButton", {0, -170, 0}, {360, 116}, palette::sky, "PLAY", kPopupOrder + 1,
+                      [link] { link->DownloadGame(); });
+    return panel;
+}
+
+GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
+    GameObject* panel = card(world, parent, "GiftOfferPopup", {760, 640}, kPopupOrder, true);
+    scene::caption(world, panel, "Title", {0, 240, 0}, "NEW_GIFT", 56, {560, 80}, palette::ink, kPopupOrder + 1);
+    auto* picture = scene::addImage(uiObject(world, panel, "Picture", {0, 20, 0}), art("gift_big.svg"), {300, 300},
+                                    palette::white, kPopupOrder + 1);
+    auto* offer = panel->addComponent<OfferEarnGiftPopup>();
+    offer->mainImage = picture;
+    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
+                                          "CLAIM", kPopupOrder + 1, [offer] { offer->ClaimButton(); });
+    scene::addImage(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0}), art("video.svg"), {64, 64},
+                    palette::white, kPopupOrder + 2);
+    offer->claimButton = claim;
+    return panel;
+}
+
+GameObject* buildGiftSuccess(engine::World& world, GameObject* parent, GameObject* gallery) {
+    GameObject* panel = card(world, parent, "GiftSuccessPopup", {760, 640}, kPopupOrder, false);
+    panel->setActive(false);
+    scene::caption(world, panel, "Title", {0, 240, 0}, "GIFT_COLLECTED", 56, {600, 80}, palette::ink,
+                   kPopupOrder + 1);
+    auto* picture = scene::addImage(uiObject(world, panel, "Picture", {0, 20, 0}), art("gift_open.svg"), {320, 320},
+                                    palette::white, kPopupOrder + 1);
+    // The claim action is bound while the popup is shown.
+    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
+                                          "CLAIM", kPopupOrder + 1, nullptr);
+    auto* success = panel->addComponent<SuccessEarnGiftPopup>();
+    success->mainImage = picture;
+    success->claimButton = claim;
+    success->galleryPopup = gallery;
+    return panel;
+}
+
+}  // namespace
+
+engine::GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManager& screen) {
+    GameObject* gallery = uiObject(world, parent, "GalleryScreen", {0, 0, 0});
+    scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true);
+    scene::caption(world, gallery, "Title", {0, 780, 0}, "GALLERY", 72, {700, 110}, palette::white,
+                   kGalleryOrder + 1);
+    engine::Ref<GameObject> self(gallery);
+    scene::roundButton(world, gallery, "CloseButton", {430, 780, 0}, 110, palette::coral, "close.svg",
+                       kGalleryOrder + 2, [self] {
+                           if (self) self->setActive(false);
+                       });
+    // One tile per gift, in catalogue order.
+    GameObject* content = uiObject(world, gallery, "GalleryContent", {0, -40, 0});
+    constexpr int kTiles = 6;
+    for (int i = 0; i < kTiles; ++i) {
+        float x = (i % 2 == 0) ? -230.f : 230.f;
+        float y = 430.f - static_cast<float>(i / 2) * 470.f;
+        GameObject* tile = uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0});
+        scene::addImage(tile, art("tile.svg"), {400, 430}, palette::white, kGalleryOrder + 1, true);
+        scene::addImage(uiObject(world, tile, "Picture", {0, 30, 0}), art("tile_locked.svg"), {300, 300},
+                        palette::white, kGalleryOrder + 2);
+        scene::addImage(uiObject(world, tile, "Lock", {0, -160, 0}), art("lock.svg"), {70, 70}, palette::ink,
+                        kGalleryOrder + 2);
+    }
+    gallery->setActive(false);
+    screen.galleryContent = content;
+    return gallery;
+}
+
+void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& screen) {
+    GameObject* layer = uiObject(world, parent, "Popups", {0, 0, 0});
+    GameObject* backdrop = uiObject(world, layer, "Backdrop", {0, 0, 0});
+    scene::addImage(backdrop, "", {1080, 1920}, palette::dim, kPopupOrder - 1, true);
+    backdrop->setActive(false);
+
+    GameObject* thankYou = buildThankYou(world, layer);
+    GameObject* rating = buildRatingPopup(world, layer, thankYou);
+    GameObject* moreGames = buildMoreGames(world, layer);
+    GameObject* offer = buildGiftOffer(world, layer);
+    GameObject* success = buildGiftSuccess(world, layer, parent->findChild("GalleryScreen"));
+
+    auto* column = layer->addComponent<PopupColumn>();
+    column->backdrop = backdrop;
+    column->popups = {{rating, 430}, {thankYou, 360}, {moreGames, 500}, {offer, 640}, {success, 640}};
+    for (GameObject* p : {rating, thankYou, moreGames, offer, success}) p->setActive(false);
+
+    screen.ratingPopUp = rating;
+    screen.moregamesPopUp = moreGames;
+    screen.giftOfferPopUp = offer;
+    screen.successGiftOfferPopUp = success;
+}
+
+void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager& screen) {
+    // Covers the whole game while the device is offline.
+    GameObject* notice = uiObject(world, parent, "InternetPopup", {0, 0, 0});
+    scene::addImage(notice, "", {1080, 1920}, palette::dim, kNoticeOrder, true);
+    GameObject* panel = uiObject(world, notice, "Panel", {0, 0, 0});
+    scene::addImage(panel, art("panel.svg"), {760, 620}, palette::white, kNoticeOrder + 1, true);
+    scene::caption(world, panel, "Title", {0, 220, 0}, "NO_CONNECTION", 54, {640, 80}, palette::ink,
+                   kNoticeOrder + 2);
+    scene::addImage(uiObject(world, panel, "NoNetIcon", {0, 40, 0}), art("no_wifi.svg"), {220, 220}, palette::coral,
+                    kNoticeOrder + 2);
+    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 40, 0});
+    scene::addImage(waiting, art("spinner.svg"), {180, 180}, palette::sky, kNoticeOrder + 2);
+    waiting->setActive(false);
+    scene::pillButton(world, panel, "OkButton", {0, -210, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
+                      nullptr);
+    notice->setActive(false);
+    screen.internetPopUp = notice;
+}

@@ -1,0 +1,82 @@
+#include "app/scene_widgets.h"
+
+#include "engine/i18n/localized_text.h"
+
+namespace ui = engine::ui;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace scene {
+
+std::string art(const std::string& file) { return "art/ui/" + file; }
+
+GameObject* uiObject(engine::World& world, GameObject* parent, const std::string& name, Vec3 position) {
+    GameObject* o = world.createObject(name, parent);
+    o->setLayer(ui::kUiLayer);
+    o->setLocalPosition(position);
+    return o;
+}
+
+ui::Image* addImage(GameObject* o, const std::string& picture, Vec2 size, Color color, int order, bool blocksInput) {
+    auto* img = o->addComponent<ui::Image>();
+    img->sprite = picture;
+    img->size = size;
+    img->color = color;
+    img->order = order;
+    img->raycastTarget = blocksInput;
+    return img;
+}
+
+ui::Text* addText(GameObject* o, const std::string& text, float fontSize, Vec2 size, Color color, int order) {
+    auto* t = o->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->size = size;
+    t->color = color;
+    t->order = order;
+    return t;
+}
+
+ui::Button* addButton(GameObject* o, const std::string& picture, Vec2 size, Color color, int order,
+                      std::function<void()> action) {
+    addImage(o, picture, size, color, order, true);
+    auto* b = o->addComponent<ui::Button>();
+    b->size = size;
+    b->order = order;
+    b->raycastTarget = false;  // the picture already answers the raycast
+    if (action) b->addListener(std::move(action));
+    return b;
+}
+
+ui::Button* roundButton(engine::World& world, GameObject* parent, const std::string& name, Vec3 position,
+                        float diameter, Color color, const std::string& icon, int order,
+                        std::function<void()> action) {
+    GameObject* o = uiObject(world, parent, name, position);
+    ui::Button* b = addButton(o, art("disc.svg"), {diameter, diameter}, color, order, std::move(action));
+    if (!icon.empty()) {
+        GameObject* glyph = uiObject(world, o, "Icon", {0, diameter * 0.03f, 0});
+        addImage(glyph, art(icon), {diameter * 0.56f, diameter * 0.56f}, palette::white, order + 1);
+    }
+    return b;
+}
+
+ui::Button* pillButton(engine::World& world, GameObject* parent, const std::string& name, Vec3 position, Vec2 size,
+                       Color color, const std::string& term, int order, std::function<void()> action) {
+    GameObject* o = uiObject(world, parent, name, position);
+    ui::Button* b = addButton(o, art("pill.svg"), size, color, order, std::move(action));
+    caption(world, o, "Caption", {0, size.y * 0.04f, 0}, term, size.y * 0.42f, {size.x * 0.84f, size.y * 0.8f},
+            palette::white, order + 1);
+    return b;
+}
+
+ui::Text* caption(engine::World& world, GameObject* parent, const std::string& name, Vec3 position,
+                  const std::string& term, float fontSize, Vec2 size, Color color, int order) {
+    GameObject* o = uiObject(world, parent, name, position);
+    ui::Text* text = addText(o, "", fontSize, size, color, order);
+    o->addComponent<engine::LocalizedText>()->setTerm(term);
+    return text;
+}
+
+}  // namespace scene

@@ -1,0 +1,121 @@
+#include "app/screen_effects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/clock.h"
+#include "engine/core/log.h"
+
+using engine::Vec3;
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+// A fixed spread, so the confetti looks the same on every win and in every test run.
+float spread(size_t i, float salt) {
+    float v = std::sin(static_cast<float>(i) * 12.9898f + salt) * 43758.5453f;
+    return v - std::floor(v);
+}
+
+// Eases out past the end and settles back: a small bounce.
+float easeOutBack(float t) {
+    const float c1 = 1.70158f, c3 = c1 + 1;
+    float u = t - 1;
+    return 1 + c3 * u * u * u + c1 * u * u;
+}
+}  // namespace
+
+void ConfettiBurst::onEnable() {
+    elapsed_ = 0;
+    engine::GameObject* o = gameObject();
+    pieces_.clear();
+    for (size_t i = 0; i < o->childCount(); ++i) {
+        Piece p;
+        p.start = {-540 + 1080 * spread(i, 1.f), 980 + 260 * spread(i, 2.f), 0};
+        p.velocity = {-120 + 240 * spread(i, 3.f), -(620 + 520 * spread(i, 4.f))};
+        p.spin = -540 + 1080 * spread(i, 5.f);
+        pieces_.push_back(p);
+        o->child(i)->setLocalPosition(p.start);
+        o->child(i)->setActive(true);
+    }
+}
+
+void ConfettiBurst::update() {
+    elapsed_ += clock().deltaTime();
+    engine::GameObject* o = gameObject();
+    const size_t n = std::min(pieces_.size(), o->childCount());
+    for (size_t i = 0; i < n; ++i) {
+        const Piece& p = pieces_[i];
+        engine::GameObject* piece = o->child(i);
+        // Flutter sideways while falling.
+        float sway = 40 * std::sin(elapsed_ * 5 + static_cast<float>(i));
+        piece->setLocalPosition({p.start.x + p.velocity.x * elapsed_ + sway, p.start.y + p.velocity.y * elapsed_, 0});
+        piece->setLocalEulerAngles({0, 0, p.spin * elapsed_});
+        if (elapsed_ > duration) piece->setActive(false);
+    }
+}
+
+void PopIn::onEnable() {
+    elapsed_ = 0;
+    gameObject()->setLocalScale({0.01f, 0.01f, 1});
+}
+
+void PopIn::update() {
+    if (elapsed_ >= delay + duration) return;
+    elapsed_ += clock().deltaTime();
+    float t = std::clamp((elapsed_ - delay) / duration, 0.f, 1.f);
+    float s = std::max(0.01f, easeOutBack(t));
+    gameObject()->setLocalScale({s, s, 1});
+}
+
+void Bob::onEnable() {
+    if (!haveRest_) {
+        rest_ = gameObject()->localPosition();
+        haveRest_ = true;
+    }
+    elapsed_ = 0;
+}
+
+void Bob::update() {
+    elapsed_ += clock().deltaTime();
+    float k = amplitude * std::sin(elapsed_ * 2 * kPi / period);
+    gameObject()->setLocalPosition(rest_ + Vec3{direction.x * k, direction.y * k, 0});
+}
+
+void PopupColumn::lateUpdate() {
+    float total = 0;
+    int shown = 0;
+    for (auto& e : popups)
+        if (e.popup && e.popup->activeSelf()) {
+            total += e.height;
+            ++shown;
+        }
+    if (backdrop) backdrop->setActive(shown > 0);
+    if (shown == 0) return;
+    total += gap * static_cast<float>(shown - 1);
+    float top = total / 2;
+    for (auto& e : popups) {
+        if (!e.popup || !e.popup->activeSelf()) continue;
+        Vec3 p = e.popup->localPosition();
+        e.popup->setLocalPosition({p.x, top - e.height / 2, p.z});
+        top -= e.height + gap;
+    }
+}
+
+void PopupColumn::remapReferences(const engine::CloneMap& map) {
+    map.remap(backdrop);
+    for (auto& e : popups) map.remap(e.popup);
+}
+
+void SettingToggle::start() { show(read ? read() : true); }
+
+void SettingToggle::Toggle() {
+    bool on = !(read ? read() : true);
+    if (write) write(on);
+    engine::logInfo(name + (on ? " on" : " off"));
+    show(on);
+}
+
+void SettingToggle::show(bool on) {
+    if (icon) icon->sprite = on ? onPicture : offPicture;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/ui/widgets.h"
+
+// Small moving touches of the game screen. None of them changes game state.
+
+// Confetti pieces (its children) fall and spin from the top each time the object is shown.
+class ConfettiBurst : public engine::ComponentOf<ConfettiBurst> {
+public:
+    float duration = 2.4f;
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    struct Piece {
+        engine::Vec3 start;
+        engine::Vec2 velocity;
+        float spin = 0;
+    };
+    std::vector<Piece> pieces_;
+    float elapsed_ = 0;
+};
+
+// Grows from nothing with a small overshoot each time the object is shown.
+class PopIn : public engine::ComponentOf<PopIn> {
+public:
+    float duration = 0.3f;
+    float delay = 0;
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    float elapsed_ = 0;
+};
+
+// Moves gently back and forth along a direction, to draw the eye.
+class Bob : public engine::ComponentOf<Bob> {
+public:
+    engine::Vec2 direction{0, 1};
+    float amplitude = 18;
+    float period = 0.9f;
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    engine::Vec3 rest_{};
+    float elapsed_ = 0;
+    bool haveRest_ = false;
+};
+
+// Stacks the shown popups one above the other, centred on the screen, so
+// that popups that are up together never cover each other's buttons; the
+// shared backdrop is shown while any of them is.
+class PopupColumn : public engine::ComponentOf<PopupColumn> {
+public:
+    struct Entry {
+        engine::Ref<engine::GameObject> popup;
+        float height = 0;
+    };
+    std::vector<Entry> popups;  // top to bottom
+    engine::Ref<engine::GameObject> backdrop;
+    float gap = 36;
+
+    void lateUpdate() override;
+    void remapReferences(const engine::CloneMap& map) override;
+};
+
+// A round settings button that switches a stored on/off setting and shows its state.
+class SettingToggle : public engine::ComponentOf<SettingToggle> {
+public:
+    std::function<bool()> read;
+    std::function<void(bool)> write;
+    engine::Ref<engine::ui::Image> icon;
+    std::string onPicture;
+    std::string offPicture;
+    std::string name;  // for the log
+
+    void Toggle();
+    void start() override;
+
+private:
+    void show(bool on);
+};

@@ -1,0 +1,89 @@
+#include "game/help_button.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "game/erasable_part.h"
+#include "game/prefab_level_controller_level27.h"
+#include "game/prefab_level_controller_level40.h"
+#include "game/prefab_level_controller_type1.h"
+
+HelpButton* HelpButton::instance = nullptr;
+
+void HelpButton::awake() {
+    if (instance) {
+        world()->destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void HelpButton::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float HelpButton::pingPong(float t) {
+    float m = std::fmod(t, 2.0f);
+    if (m < 0) m += 2.0f;
+    return m <= 1.0f ? m : 2.0f - m;
+}
+
+void HelpButton::HelpFuntion() {
+    if (!levelManager) return;
+    // The outgoing level of a load stays first until the end of its frame; the hint is for the one coming in.
+    engine::GameObject* root = nullptr;
+    for (auto& child : levelManager->children())
+        if (!child->pendingDestroy()) {
+            root = child.get();
+            break;
+        }
+    if (!root) return;
+    if (auto* rule = root->getComponent<PrefabLevelControllerType1>()) {
+        for (auto& part : rule->deleteThis)
+            if (part && !part->isLerping) startRoutine(ColorLerp(part));
+    }
+    if (auto* rule = root->getComponent<PrefabLevelControllerLevel40>()) {
+        if (rule->deleteThis.size() >= 3 && rule->deleteThis[2])
+            startRoutine(ColorLerp(rule->deleteThis[2]));
+        else
+            engine::logWarning("hint: the poll has fewer than three options; nothing to highlight");
+    }
+    if (auto* rule = root->getComponent<PrefabLevelControllerLevel27>()) {
+        if (rule->deleteOneOfThis.size() >= 2 && rule->deleteOneOfThis[1])
+            startRoutine(ColorLerp(rule->deleteOneOfThis[1]));
+        else
+            engine::logWarning("hint: the level has fewer than two candidates; nothing to highlight");
+    }
+}
+
+namespace {
+// Counts a pulse for as long as its routine lives, however it ends.
+struct PulseCount {
+    explicit PulseCount(int& n) : n_(n) { ++n_; }
+    ~PulseCount() { --n_; }
+    PulseCount(const PulseCount&) = delete;
+    PulseCount& operator=(const PulseCount&) = delete;
+    int& n_;
+};
+}  // namespace
+
+engine::Routine HelpButton::ColorLerp(engine::Ref<ErasablePart> part) {
+    if (!part) co_return;
+    PulseCount counted(livePulses_);
+    part->isLerping = true;
+    engine::GameObject* glow = part->gameObject()->child(2);
+    engine::Ref<engine::Sprite> sprite = glow ? glow->getComponent<engine::Sprite>() : nullptr;
+    if (!sprite) {
+        engine::logWarning("hint: part " + part->gameObject()->name() + " has no sprite on its third child to tint");
+        co_return;
+    }
+    float t = 1;
+    while (part && sprite) {
+        // Kept within one period: the blend is the same and the time never loses precision.
+        t = std::fmod(t + 10 * clock().deltaTime(), 2.0f);
+        sprite->color = engine::Color::lerp(zeroAlpha, engine::Color{1, 1, 1, 1}, pingPong(t));
+        co_await engine::WaitSeconds{0.05};
+    }
+}

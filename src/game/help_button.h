@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+class ErasablePart;
+
+// The hint: the parts that must be erased pulse with a white glow.
+class HelpButton : public engine::ComponentOf<HelpButton> {
+public:
+    static HelpButton* instance;
+
+    engine::Ref<engine::GameObject> levelManager;  // the level holder
+    engine::Color zeroAlpha{0, 0, 0, 0};            // the low end of the pulse
+
+    // Gives the hint now, on the levels whose rule has one.
+    void HelpFuntion();
+    // The pulse of one part; it lasts as long as the part.
+    engine::Routine ColorLerp(engine::Ref<ErasablePart> part);
+
+    // The pulse's blend at pulse time t: ping-pong over length 1.
+    static float pingPong(float t);
+    // Pulses running now.
+    int livePulses() const { return livePulses_; }
+
+    void awake() override;
+    void onDestroy() override;
+
+private:
+    int livePulses_ = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+// Cross-promotion of another of our games: its store link and name, and
+// whether the player has already followed the link. The remote configuration
+// does not reach it yet, so the texts are what the scene gives.
+class CC_Push : public engine::ComponentOf<CC_Push> {
+public:
+    static CC_Push* instance;  // the first one created
+
+    std::string adr_LinkIconPush;
+    std::string adr_LinkPush;
+    std::string adr_NameGamePush;
+    bool isGameDownloaded = false;
+
+    bool IsGameDownloaded() const { return isGameDownloaded; }
+    // Opens the promoted game's link and records it; false when there is no link.
+    bool DownloadGame();
+    // False when the current game was already recorded.
+    bool SaveGameDownload();
+    // The key of the current promoted game: its link from "?id=" on, or "".
+    std::string GetPackageName() const;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+};

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
+#include "game/data_manager.h"
+#include "game/level_manager.h"
+#include "game/ui_manager.h"
+#include "ui_manager_fixture.h"
+
+namespace {
+
+TEST(EndOfLevel, EffectsAtOnceThenButtonRecordAndDuePopupsAfterTheDelay) {
+    GameScreen s;
+    s.setPrompts(1, 5, 100, 50);  // solving level 1 brings the rating prompt
+    const float barBefore = s.ui->giftProgessSlider->value();
+    s.solveLevel();
+
+    EXPECT_TRUE(s.shown(s.ui->confettiParicle.get()));
+    EXPECT_TRUE(s.shown(s.ui->tickIcon.get()));
+    EXPECT_FALSE(s.shown(s.ui->helpButton.get()));
+    EXPECT_FLOAT_EQ(s.ui->giftProgessSlider->value(), barBefore + 1);
+    EXPECT_FALSE(s.shown(s.ui->NextLevelButton.get()));
+    EXPECT_FALSE(s.shown(s.ui->ratingPopUp.get()));
+    EXPECT_EQ(s.count("inter_endgame"), 0);
+
+    // Up to just before 2.5 seconds nothing more comes; by one frame after it, all of it at once.
+    s.game.frames(149);
+    EXPECT_FALSE(s.shown(s.ui->NextLevelButton.get()));
+    EXPECT_FALSE(s.shown(s.ui->ratingPopUp.get()));
+    EXPECT_EQ(s.count("inter_endgame"), 0);
+    for (int i = 0; i < 2 && !s.shown(s.ui->NextLevelButton.get()); ++i) {
+        s.game.frame();
+        EXPECT_EQ(s.shown(s.ui->ratingPopUp.get()), s.shown(s.ui->NextLevelButton.get()));
+    }
+    EXPECT_TRUE(s.shown(s.ui->NextLevelButton.get()));
+    EXPECT_TRUE(s.shown(s.ui->ratingPopUp.get()));
+    EXPECT_FALSE(s.shown(s.ui->moregamesPopUp.get()));
+    EXPECT_FALSE(s.shown(s.ui->giftOfferPopUp.get()));
+    // One ad record, naming the level about to be played.
+    std::vector<std::string> records = s.lines(R"("adWhere":"inter_endgame")");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_NE(records[0].find(R"("type":"Interstitial")"), std::string::npos) << records[0];
+    EXPECT_NE(records[0].find(R"("level":2)"), std::string::npos) << records[0];
+}
+
+TEST(EndOfLevel, AReloadCancelsTheWaitingRoutines) {
+    GameScreen s;
+    s.setPrompts(1, 5, 1, 5);
+    s.solveLevel();
+    s.seconds(1);
+    s.game.rt->world.requestReload();
+    s.game.frame();
+    s.seconds(4);
+    auto* fresh = s.game.rt->world.findComponent<UIManager>();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_NE(fresh, s.ui);
+    EXPECT_FALSE(s.shown(fresh->NextLevelButton.get()));
+    EXPECT_FALSE(s.shown(fresh->ratingPopUp.get()));
+    EXPECT_FALSE(s.shown(fresh->moregamesPopUp.get()));
+    EXPECT_EQ(s.count("inter_endgame"), 0);
+}
+
+TEST(EndOfLevel, TheNextLevelButtonPutsTheScreenBackForTheNextLevel) {
+    GameScreen s;
+    s.setPrompts(100, 5, 100, 5);  // no popups in the way
+    s.solveLevel();
+    s.seconds(2.6);
+    ASSERT_TRUE(s.shown(s.ui->NextLevelButton.get()));
+    s.seconds(0.5);  // the button has grown to its full size
+    s.tap(s.ui->NextLevelButton.get());
+
+    EXPECT_FALSE(s.shown(s.ui->confettiParicle.get()));
+    EXPECT_FALSE(s.shown(s.ui->tickIcon.get()));
+    EXPECT_FALSE(s.shown(s.ui->NextLevelButton.get()));
+    EXPECT_TRUE(s.shown(s.ui->helpButton.get()));
+    EXPECT_EQ(LevelManager::instance->currentTerm, "TITLE_B");
+    EXPECT_EQ(s.count(R"("status":"pass")"), 1);
+    ASSERT_EQ(s.holder->childCount(), 1u);
+    EXPECT_EQ(s.holder->child(0)->name(), "Level B");
+}
+
+TEST(EndOfLevel, GiftOfferComesAfterTheTenthSolvedLevelNotTheEleventh) {
+    struct Case {
+        int levelPlayedAfterWin;
+        bool offer;
+        bool firstGift;
+    };
+    for (const Case& c : {Case{5, false, true}, Case{10, true, false}, Case{11, false, false}, Case{30, true, false},
+                          Case{35, false, false}}) {
+        SCOPED_TRACE("levelPlayed " + std::to_string(c.levelPlayedAfterWin));
+        GameScreen s;
+        s.setPrompts(1000, 5, 1000, 5);
+        DataManager::setLevelPlayed(c.levelPlayedAfterWin - 1);
+        DataManager::setCurrentLevel(c.levelPlayedAfterWin);
+        s.solveLevel();
+        s.seconds(2.4);
+        EXPECT_FALSE(s.shown(s.ui->giftOfferPopUp.get()));
+        EXPECT_FALSE(s.shown(s.ui->successGiftOfferPopUp.get()));
+        s.seconds(0.2);
+        EXPECT_EQ(s.shown(s.ui->giftOfferPopUp.get()), c.offer);
+        EXPECT_EQ(s.shown(s.ui->successGiftOfferPopUp.get()), c.firstGift);
+    }
+}
+
+TEST(EndOfLevel, PopupsUpTogetherLeaveEachOthersButtonsFree) {
+    GameScreen s;
+    s.setPrompts(1, 5, 1, 5);  // rating and more games both come after level 1
+    DataManager::setLevelPlayed(9);
+    DataManager::setCurrentLevel(1);
+    s.solveLevel();
+    s.seconds(3);
+    ASSERT_TRUE(s.shown(s.ui->ratingPopUp.get()));
+    ASSERT_TRUE(s.shown(s.ui->moregamesPopUp.get()));
+    ASSERT_TRUE(s.shown(s.ui->giftOfferPopUp.get()));
+    // Each popup's buttons are the topmost widget at their centre.
+    auto* events = engine::ui::EventSystem::current;
+    ASSERT_NE(events, nullptr);
+    int buttons = 0;
+    for (auto* popup : {s.ui->ratingPopUp.get(), s.ui->moregamesPopUp.get(), s.ui->giftOfferPopUp.get()}) {
+        std::function<void(engine::GameObject*)> visit = [&](engine::GameObject* o) {
+            if (o->getComponent<engine::ui::Button>()) {
+                auto hits = events->raycastAll(s.game.rt->camera.worldToScreen(o->position()));
+                ASSERT_FALSE(hits.empty());
+                EXPECT_EQ(hits.front()->gameObject(), o) << o->name() << " of " << popup->name() << " is covered";
+                ++buttons;
+            }
+            for (auto& c : o->children()) visit(c.get());
+        };
+        visit(popup);
+    }
+    EXPECT_EQ(buttons, 10);  // five stars and a close; play and a close; claim and a close
+}
+
+}  // namespace
