@@ -6,8 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/runtime.h"
 
 namespace fs = std::filesystem;
+
+SimulatedAnalyticsSdk::Options SimulatedAnalyticsSdk::optionsFor(const engine::Runtime& runtime) {
+    Options o;
+    o.dataDir = runtime.options().dataDir;
+    o.available = runtime.settings().analyticsAvailable;
+    return o;
+}
 
 SimulatedAnalyticsSdk::SimulatedAnalyticsSdk(Options options) : options_(std::move(options)) {}
 

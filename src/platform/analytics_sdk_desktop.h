@@ -9,6 +9,10 @@
 
 #include "platform/analytics_sdk.h"
 
+namespace engine {
+class Runtime;
+}
+
 // A stand-in for the vendor library on the desktop. Its dependency check runs on its own
 // worker thread; logged events are appended as JSON lines to analytics.jsonl in the data
 // folder. Event names outside the vendor's limits are refused as the vendor would.
@@ -19,6 +23,9 @@ public:
         bool available = true;                      // false: the check reports the library missing
         std::chrono::milliseconds checkTime{20};    // how long the check takes
     };
+
+    // The data folder and the build setting analyticsAvailable of the runtime.
+    static Options optionsFor(const engine::Runtime& runtime);
 
     explicit SimulatedAnalyticsSdk(Options options);
     ~SimulatedAnalyticsSdk() override;  // waits for the check to finish
