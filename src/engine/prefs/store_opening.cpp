@@ -1,0 +1,164 @@
+#include "engine/prefs/store_opening.h"
+
+#include <strings.h>
+
+#include <iterator>
+
+namespace engine::prefs {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 1000;
+
+std::string text(sqlite3_stmt* s, int column) {
+    const unsigned char* t = sqlite3_column_text(s, column);
+    return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, column)))
+             : std::string();
+}
+
+bool sameWord(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+struct Check {
+    int rc = SQLITE_OK;
+    std::string problem;  // empty when the check passed
+    bool failed() const { return !problem.empty(); }
+};
+
+Check failure(sqlite3* db, int rc, const std::string& during) {
+    return {rc, during + ": " + sqlite3_errmsg(db)};
+}
+
+Check quickCheck(sqlite3* db) {
+    sqlite::Statement s = sqlite::prepare(db, "PRAGMA quick_check");
+    if (!s) return failure(db, sqlite3_errcode(db), "cannot be read");
+    int rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return failure(db, rc, "cannot be read");
+    std::string verdict = text(s.get(), 0);
+    if (verdict != "ok") {
+        // The report spans lines and can run long; the log wants one short line.
+        for (char& c : verdict)
+            if (c == '\n' || c == '\r') c = ' ';
+        if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
+        return {SQLITE_CORRUPT, "failed its integrity check: " + verdict};
+    }
+    return {};
+}
+
+// Anything but exactly prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) is
+// not ours: writes into it would go astray or fail.
+Check layoutCheck(sqlite3* db) {
+    const char* expected = "table prefs has another layout than (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+    sqlite::Statement kinds = sqlite::prepare(
+        db, "SELECT type, name FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE OR "
+            "(type = 'trigger' AND tbl_name = 'prefs' COLLATE NOCASE)");
+    if (!kinds) return failure(db, sqlite3_errcode(db), "cannot be read");
+    bool table = false;
+    int rc;
+    while ((rc = sqlite3_step(kinds.get())) == SQLITE_ROW) {
+        std::string type = text(kinds.get(), 0);
+        if (type == "table") {
+            table = true;
+        } else if (type == "trigger") {
+            return {SQLITE_OK, std::string(expected) + ": it has the trigger " + text(kinds.get(), 1)};
+        } else {
+            return {SQLITE_OK, "prefs is a " + type + ", not a table"};
+        }
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
+    if (!table) return {};  // a fresh store: the table is made below
+
+    sqlite::Statement info = sqlite::prepare(db, "PRAGMA table_info(prefs)");
+    if (!info) return failure(db, sqlite3_errcode(db), "cannot be read");
+    struct Column {
+        const char* name;
+        const char* type;
+        int notNull, primaryKey;
+    };
+    const Column columns[] = {{"key", "TEXT", 1, 1}, {"value", "", 1, 0}};
+    size_t seen = 0;
+    while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+        if (seen == std::size(columns)) return {SQLITE_OK, expected};
+        const Column& c = columns[seen++];
+        if (!sameWord(text(info.get(), 1), c.name) || !sameWord(text(info.get(), 2), c.type) ||
+            sqlite3_column_int(info.get(), 3) != c.notNull || sqlite3_column_int(info.get(), 5) != c.primaryKey)
+            return {SQLITE_OK, expected};
+    }
+    if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
+    if (seen != std::size(columns)) return {SQLITE_OK, expected};
+    return {};
+}
+
+Check exec(sqlite3* db, const char* sql) {
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return failure(db, rc, "cannot be prepared for writing");
+    return {};
+}
+
+// WAL makes a commit one append to the log; synchronous=FULL syncs that log at
+// every commit, so a set survives a power cut as well as a killed process, and
+// one write still stays well under a millisecond.
+Check journalSetup(sqlite3* db) {
+    sqlite::Statement mode = sqlite::prepare(db, "PRAGMA journal_mode=WAL");
+    if (!mode) return failure(db, sqlite3_errcode(db), "cannot be prepared for writing");
+    int rc = sqlite3_step(mode.get());
+    if (rc != SQLITE_ROW) return failure(db, rc, "cannot be prepared for writing");
+    // Where the file system refuses WAL, the file keeps its rollback journal,
+    // which with full syncs is just as durable.
+    mode.reset();
+    return exec(db, "PRAGMA synchronous=FULL");
+}
+
+}  // namespace
+
+OpenVerdict verdictFor(int resultCode) {
+    switch (sqlite::primaryCode(resultCode)) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+            return OpenVerdict::Unavailable;
+        default:
+            return OpenVerdict::FileUnusable;
+    }
+}
+
+OpenedStore openStoreFile(const std::string& file) {
+    OpenedStore out;
+    const bool inMemory = file.empty();
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &raw, flags, nullptr);
+    sqlite::Connection db(raw);
+    if (rc != SQLITE_OK) {
+        out.verdict = verdictFor(rc);
+        out.problem = std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        return out;
+    }
+    // A store file is outside input: its schema must not run anything unexpected.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    Check check;
+    if (sqlite3_db_readonly(db.get(), "main") == 1) {
+        check = {SQLITE_READONLY, "cannot be opened for writing"};
+    }
+    // Both checks come before the journal switch, so a file that fails them keeps its bytes.
+    if (!check.failed()) check = quickCheck(db.get());
+    if (!check.failed()) check = layoutCheck(db.get());
+    if (!check.failed()) check = journalSetup(db.get());
+    if (!check.failed())
+        check = exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    if (check.failed()) {
+        out.verdict = inMemory ? OpenVerdict::Unavailable : verdictFor(check.rc);
+        out.problem = check.problem;
+        sqlite::closeWithoutCheckpoint(db);
+        return out;
+    }
+    out.verdict = OpenVerdict::Usable;
+    out.db = std::move(db);
+    return out;
+}
+
+}  // namespace engine::prefs

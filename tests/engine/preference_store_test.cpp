@@ -1,0 +1,494 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+namespace {
+
+// A plain connection of our own, to look at and to spoil files behind the store's back.
+class RawDb {
+public:
+    explicit RawDb(const std::string& file) { sqlite3_open(file.c_str(), &db_); }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    void exec(const std::string& sql) {
+        char* msg = nullptr;
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &msg);
+        ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << (msg ? msg : "");
+        sqlite3_free(msg);
+    }
+    // The first column of the first row, "" when there is none.
+    std::string one(const std::string& sql, const std::string& param = {}) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return "prepare failed";
+        if (sqlite3_bind_parameter_count(s) > 0) sqlite3_bind_text(s, 1, param.data(), int(param.size()), SQLITE_TRANSIENT);
+        std::string out;
+        if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+            out.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
+        sqlite3_finalize(s);
+        return out;
+    }
+    // Keeps the write-ahead log as it is when this connection closes.
+    void keepLogOnClose() { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string randomBytes(size_t n, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = char(gen());
+    return out;
+}
+
+struct PreferenceStoreTest : ::testing::Test {
+    TempDir dir;
+
+    void SetUp() override {
+        engine::Log::current().setCapture(true);
+        engine::Log::current().clearCaptured();
+    }
+    void TearDown() override { engine::Log::current().setCapture(false); }
+
+    std::string file() const { return (dir.path() / PreferenceStore::kFileName).string(); }
+
+    std::vector<std::string> logLinesWith(const std::string& text) const {
+        std::vector<std::string> out;
+        for (const auto& line : engine::Log::current().captured())
+            if (line.find(text) != std::string::npos) out.push_back(line);
+        return out;
+    }
+    bool logged(const std::string& a, const std::string& b = {}) const {
+        for (const auto& line : logLinesWith(a))
+            if (line.find(b) != std::string::npos) return true;
+        return false;
+    }
+
+    // The main files that were moved aside (not their -wal/-shm companions).
+    std::vector<fs::path> movedAside() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            std::string name = e.path().filename().string();
+            if (name.starts_with("prefs.sqlite3.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm") &&
+                !name.ends_with("-journal"))
+                out.push_back(e.path());
+        }
+        return out;
+    }
+
+    void emptyDir() const {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+    }
+};
+
+TEST_F(PreferenceStoreTest, ReadsOfAbsentKeysGiveTheDefaultAndWriteNothing) {
+    {
+        auto store = PreferenceStore::open(dir.str());
+        EXPECT_EQ(store->path(), file());
+        EXPECT_FALSE(store->inMemory());
+        store->setInt("CurrentLevel", 3);
+        EXPECT_FALSE(store->hasKey("CountMatchShowAds"));
+        EXPECT_EQ(store->getInt("CountMatchShowAds", 5), 5);
+        EXPECT_EQ(store->getInt("CountMatchShowAds", -2), -2);
+        EXPECT_EQ(store->getString("Language", "English"), "English");
+        EXPECT_FALSE(store->hasKey("Language"));
+    }
+    RawDb raw(file());
+    EXPECT_EQ(raw.one("SELECT group_concat(key) FROM prefs"), "CurrentLevel");
+}
+
+TEST_F(PreferenceStoreTest, ValuesRoundTripWithTheirSqliteTypesAndSurviveReopening) {
+    const std::pair<std::string, int> ints[] = {
+        {"zero", 0}, {"one", 1}, {"minus", -1}, {"min", INT_MIN}, {"max", INT_MAX}, {"", 12}, {"O'Brien \"q\"", 4},
+    };
+    const std::pair<std::string, std::string> texts[] = {
+        {"empty", ""},
+        {"Language", "Tiếng Việt"},
+        {"utf8", "日本語 — العربية — emoji 🎨 — ß"},
+        {"quotes", "it's \"quoted\" \\ back\\slash"},
+        {"sql", "'); DROP TABLE prefs; --"},
+        {"nul", std::string("before\0after", 12)},
+        {"long", std::string(1 << 20, 'g') + "end"},
+    };
+    {
+        auto store = PreferenceStore::open(dir.str());
+        for (const auto& [key, value] : ints) {
+            store->setInt(key, value + 1);  // then overwritten: the update path, not just the insert
+            store->setInt(key, value);
+            EXPECT_EQ(store->getInt(key, 77), value) << key;
+            EXPECT_TRUE(store->hasKey(key)) << key;
+        }
+        for (const auto& [key, value] : texts) {
+            store->setString(key, "first");
+            store->setString(key, value);
+            EXPECT_EQ(store->getString(key, "default"), value) << key;
+        }
+        // A key may change kind; the newest value wins, with its own type.
+        store->setInt("switch", 9);
+        store->setString("switch", "nine");
+    }
+    {
+        RawDb raw(file());
+        EXPECT_EQ(raw.one("SELECT sql FROM sqlite_schema WHERE name = 'prefs'"),
+                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+        EXPECT_EQ(raw.one("PRAGMA journal_mode"), "wal");
+        for (const auto& [key, value] : ints)
+            EXPECT_EQ(raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1", key), "integer") << key;
+        for (const auto& [key, value] : texts)
+            EXPECT_EQ(raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1", key), "text") << key;
+        EXPECT_EQ(raw.one("SELECT typeof(value) FROM prefs WHERE key = 'switch'"), "text");
+        EXPECT_EQ(raw.one("SELECT count(*) FROM prefs"), std::to_string(std::size(ints) + std::size(texts) + 1));
+    }
+    auto again = PreferenceStore::open(dir.str());
+    for (const auto& [key, value] : ints) EXPECT_EQ(again->getInt(key, 77), value) << key;
+    for (const auto& [key, value] : texts) EXPECT_EQ(again->getString(key, "default"), value) << key;
+    EXPECT_EQ(again->getString("switch", ""), "nine");
+    EXPECT_EQ(again->getInt("switch", -1), -1);
+    EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, ValuesOfAnotherKindReadAsTheDefaultAndAreReportedOncePerKey) {
+    PreferenceStore::open(dir.str());
+    {
+        RawDb raw(file());
+        raw.exec(
+            "INSERT INTO prefs VALUES ('text', 'hello'), ('real', 2.5), ('blob', x'00ff'), ('int', 42), "
+            "('big', 2147483648), ('small', -2147483649), ('edge', -2147483648)");
+    }
+    auto store = PreferenceStore::open(dir.str());
+    struct Case {
+        const char* key;
+        int asInt;
+        std::string asText;
+    };
+    const Case cases[] = {
+        {"text", -7, "hello"},  {"real", -7, "d"},  {"blob", -7, "d"},          {"int", 42, "d"},
+        {"big", -7, "d"},       {"small", -7, "d"}, {"edge", INT_MIN, "d"},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            EXPECT_TRUE(store->hasKey(c.key)) << c.key;
+            EXPECT_EQ(store->getInt(c.key, -7), c.asInt) << c.key;
+            EXPECT_EQ(store->getString(c.key, "d"), c.asText) << c.key;
+        }
+    }
+    EXPECT_EQ(logLinesWith("\"big\"").size(), 1u);
+    EXPECT_EQ(logLinesWith("\"small\"").size(), 1u);
+    EXPECT_EQ(logLinesWith("\"text\"").size(), 1u);
+    EXPECT_FALSE(logged("\"edge\"", "32 bits"));
+    // Odd values are bad input, not damage: the file stays where it is.
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(store->path(), file());
+}
+
+TEST_F(PreferenceStoreTest, EverySetThatReturnedSurvivesAKill) {
+    int next = 1;
+    // Several kills, each at whatever point the child has reached.
+    for (int stopAfter : {40, 157, 311}) {
+        int ack[2];
+        ASSERT_EQ(pipe(ack), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ack[0]);
+            auto store = PreferenceStore::open(dir.str());
+            for (int i = next;; ++i) {
+                store->setInt("level" + std::to_string(i), i);
+                store->setString("name" + std::to_string(i), "n" + std::to_string(i));
+                if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(ack[1]);
+        int acknowledged = next - 1, got = 0;
+        while (acknowledged < next - 1 + stopAfter && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
+        kill(child, SIGKILL);
+        // Sets that returned before the kill landed.
+        while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
+        close(ack[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_GE(acknowledged, next - 1 + stopAfter);
+
+        auto store = PreferenceStore::open(dir.str());
+        int missing = 0;
+        for (int i = 1; i <= acknowledged; ++i) {
+            if (store->getInt("level" + std::to_string(i), 0) != i) ++missing;
+            if (store->getString("name" + std::to_string(i), "") != "n" + std::to_string(i)) ++missing;
+        }
+        EXPECT_EQ(missing, 0) << "after a kill at " << acknowledged;
+        next = acknowledged + 1;
+    }
+    EXPECT_TRUE(movedAside().empty());
+}
+
+TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
+    auto filledStore = [&] {
+        auto s = PreferenceStore::open(dir.str());
+        for (int i = 0; i < 2000; ++i) s->setString("key" + std::to_string(i), std::string(200, 'v'));
+    };
+    auto rawFile = [&](const std::string& sql) {
+        RawDb raw(file());
+        raw.exec(sql);
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> spoil;
+    };
+    const Case cases[] = {
+        {"random bytes", [&] { writeBytes(file(), randomBytes(8192, 1)); }},
+        {"a truncated database",
+         [&] {
+             filledStore();
+             fs::resize_file(file(), fs::file_size(file()) / 3);
+         }},
+        {"a database with a scrambled page",
+         [&] {
+             filledStore();
+             std::string bytes = bytesOf(file());
+             bytes.replace(8192, 4096, randomBytes(4096, 2));
+             writeBytes(file(), bytes);
+         }},
+        {"other columns", [&] { rawFile("CREATE TABLE prefs(name TEXT, data BLOB, extra INT)"); }},
+        {"no primary key", [&] { rawFile("CREATE TABLE prefs(key, value)"); }},
+        {"a value that may be null", [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value)"); }},
+        {"a third column",
+         [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, stamp INT)"); }},
+        {"a view", [&] { rawFile("CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT * FROM t"); }},
+        {"a trigger that eats writes",
+         [&] {
+             rawFile(
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                 "CREATE TRIGGER eat AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+         }},
+        {"another layout with its log not yet merged",
+         [&] {
+             RawDb raw(file());
+             raw.exec("PRAGMA journal_mode=WAL");
+             raw.exec("CREATE TABLE prefs(name TEXT, data BLOB)");
+             raw.exec("INSERT INTO prefs VALUES('only-in-the-log', 'x')");
+             raw.keepLogOnClose();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        emptyDir();
+        c.spoil();
+        engine::Log::current().clearCaptured();
+        const std::string mainBefore = bytesOf(file());
+        const bool hadLog = fs::exists(file() + "-wal");
+        const std::string logBefore = hadLog ? bytesOf(file() + "-wal") : "";
+        {
+            auto store = PreferenceStore::open(dir.str());
+            EXPECT_FALSE(store->inMemory());
+            EXPECT_TRUE(logged(file(), "cannot be used"));
+            store->setInt("CurrentLevel", 4);
+            EXPECT_EQ(store->getInt("CurrentLevel", 0), 4);
+        }
+        auto moved = movedAside();
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_TRUE(logged(moved[0].string()));
+        EXPECT_TRUE(bytesOf(moved[0]) == mainBefore) << "the moved file keeps its bytes";
+        if (hadLog) {
+            EXPECT_TRUE(bytesOf(moved[0].string() + "-wal") == logBefore) << "its log goes with it";
+        }
+
+        // The fresh store holds only what was written to it and is accepted on the next start.
+        engine::Log::current().clearCaptured();
+        auto again = PreferenceStore::open(dir.str());
+        EXPECT_EQ(again->getInt("CurrentLevel", 0), 4);
+        EXPECT_FALSE(again->hasKey("only-in-the-log"));
+        EXPECT_FALSE(logged("cannot be used"));
+        EXPECT_EQ(movedAside().size(), 1u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, SoundFilesStayInPlace) {
+    struct Case {
+        const char* label;
+        const char* sql;  // run on the file before the store opens it; null: leave an empty file
+        int level;        // what "CurrentLevel" then reads
+    };
+    const Case cases[] = {
+        {"an empty file", nullptr, 1},
+        {"a store with a table of someone else's",
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+         "CREATE TABLE terms(term TEXT, text TEXT); INSERT INTO terms VALUES('Play', 'Jouer');"
+         "INSERT INTO prefs VALUES('CurrentLevel', 6)",
+         6},
+        {"the layout spelt in capitals",
+         "CREATE TABLE PREFS(KEY text PRIMARY KEY NOT NULL, VALUE NOT NULL); INSERT INTO prefs VALUES('CurrentLevel', 8)",
+         8},
+        {"a store with a rollback journal",
+         "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+         "INSERT INTO prefs VALUES('CurrentLevel', 9)",
+         9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        emptyDir();
+        if (c.sql) {
+            RawDb raw(file());
+            raw.exec(c.sql);
+        } else {
+            writeBytes(file(), "");
+        }
+        engine::Log::current().clearCaptured();
+        {
+            auto store = PreferenceStore::open(dir.str());
+            EXPECT_EQ(store->getInt("CurrentLevel", 1), c.level);
+            store->setInt("Sound", 0);
+        }
+        EXPECT_TRUE(movedAside().empty());
+        EXPECT_FALSE(logged("cannot be used"));
+        auto again = PreferenceStore::open(dir.str());
+        EXPECT_EQ(again->getInt("Sound", 1), 0);
+    }
+}
+
+TEST_F(PreferenceStoreTest, EveryMoveAsideKeepsItsOwnName) {
+    // Within one second, too: a second rename to the same name would overwrite the first.
+    const std::string first = randomBytes(4096, 11), second = randomBytes(4096, 12);
+    writeBytes(file(), first);
+    PreferenceStore::open(dir.str());
+    writeBytes(file(), second);
+    PreferenceStore::open(dir.str());
+    writeBytes(file(), first + second);
+    PreferenceStore::open(dir.str());
+    std::vector<std::string> kept;
+    for (const auto& p : movedAside()) kept.push_back(bytesOf(p));
+    std::sort(kept.begin(), kept.end());
+    std::vector<std::string> expected{first, second, first + second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(kept == expected) << kept.size() << " files kept";
+}
+
+// A file that passes the check at open but whose index of keys points at rows
+// that are not there, as damage found later in a run looks.
+void makeDamagedIndex(const std::string& file) {
+    RawDb raw(file);
+    raw.exec(
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+        "CREATE TABLE other(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+        "INSERT INTO prefs VALUES('CurrentLevel', 7);"
+        "INSERT INTO other(rowid, key, value) VALUES(99, 'Sound', 1)");
+    std::string mine = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+    std::string theirs = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_other_1'");
+    raw.exec("PRAGMA writable_schema=ON");
+    raw.exec("UPDATE sqlite_schema SET rootpage = " + theirs + " WHERE name = 'sqlite_autoindex_prefs_1'");
+    raw.exec("UPDATE sqlite_schema SET rootpage = " + mine + " WHERE name = 'sqlite_autoindex_other_1'");
+}
+
+TEST_F(PreferenceStoreTest, DamageFoundDuringARunMovesTheFileAsideAndTheGameGoesOn) {
+    struct Case {
+        const char* label;
+        std::function<void(PreferenceStore&)> meetDamage;
+        int soundAfter;  // "Sound" as the fresh store then reads it
+    };
+    const Case cases[] = {
+        {"a read", [](PreferenceStore& s) { EXPECT_EQ(s.getInt("Sound", -1), -1); }, -1},
+        {"a write, which then lands in the fresh store", [](PreferenceStore& s) { s.setInt("Sound", 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        emptyDir();
+        makeDamagedIndex(file());
+        engine::Log::current().clearCaptured();
+        {
+            auto store = PreferenceStore::open(dir.str());
+            ASSERT_TRUE(movedAside().empty()) << "the fixture should pass the check at open";
+            c.meetDamage(*store);
+            auto moved = movedAside();
+            ASSERT_EQ(moved.size(), 1u);
+            EXPECT_TRUE(logged(file(), "\"Sound\""));
+            EXPECT_TRUE(logged(moved[0].string()));
+            EXPECT_FALSE(store->inMemory());
+            EXPECT_EQ(store->getInt("Sound", -1), c.soundAfter);
+            store->setString("Language", "English");
+            // Nothing is lost for good: the old rows are still in the kept file.
+            RawDb kept(moved[0].string());
+            EXPECT_EQ(kept.one("SELECT value FROM prefs NOT INDEXED WHERE key = 'CurrentLevel'"), "7");
+        }
+        auto again = PreferenceStore::open(dir.str());
+        EXPECT_EQ(again->getString("Language", ""), "English");
+        EXPECT_EQ(again->getInt("Sound", -1), c.soundAfter);
+        EXPECT_EQ(movedAside().size(), 1u);
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFolderThatCannotHoldTheStoreFallsBackToMemory) {
+    std::string blocked = dir.write("not-a-folder", "a file where the folder should be");
+    auto store = PreferenceStore::open(blocked + "/data");
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_EQ(store->path(), "");
+    EXPECT_TRUE(logged(blocked + "/data", "memory"));
+    EXPECT_FALSE(store->hasKey("CurrentLevel"));
+    store->setInt("CurrentLevel", 2);
+    store->setString("Language", "English");
+    EXPECT_EQ(store->getInt("CurrentLevel", 0), 2);
+    EXPECT_EQ(store->getString("Language", ""), "English");
+    EXPECT_EQ(bytesOf(blocked), "a file where the folder should be");
+}
+
+TEST_F(PreferenceStoreTest, AStoreLockedByAnotherProgramIsLeftAloneAndTheRunUsesMemory) {
+    RawDb other(file());
+    other.exec(
+        "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+        "INSERT INTO prefs VALUES('CurrentLevel', 5)");
+    other.exec("BEGIN EXCLUSIVE; UPDATE prefs SET value = 6");
+    auto store = PreferenceStore::open(dir.str());
+    EXPECT_TRUE(store->inMemory());
+    EXPECT_TRUE(logged(file(), "memory"));
+    store->setInt("CurrentLevel", 1);
+    EXPECT_EQ(store->getInt("CurrentLevel", 0), 1);
+    other.exec("ROLLBACK");
+    EXPECT_TRUE(movedAside().empty());
+    EXPECT_EQ(other.one("SELECT value FROM prefs WHERE key = 'CurrentLevel'"), "5");
+}
+
+TEST_F(PreferenceStoreTest, AFailedSetIsLoggedWithItsKeyButNotItsValueAndTheStoreGoesOn) {
+    auto store = PreferenceStore::open(dir.str());
+    store->setString("token", "old");
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");  // holds the write lock past the store's patience
+    store->setString("token", "s3cr3t-value");
+    EXPECT_TRUE(logged("\"token\"", "writing"));
+    EXPECT_FALSE(logged("s3cr3t-value"));
+    EXPECT_EQ(store->getString("token", ""), "old");
+    other.exec("ROLLBACK");
+    store->setString("token", "s3cr3t-value");
+    EXPECT_EQ(store->getString("token", ""), "s3cr3t-value");
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_TRUE(movedAside().empty());
+}
+
+}  // namespace
