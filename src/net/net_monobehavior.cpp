@@ -1,6 +1,7 @@
 #include "net/net_monobehavior.h"
 
 #include <exception>
+#include <stdexcept>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -22,9 +23,19 @@ std::vector<std::string> secretsOf(const std::string& accessKey,
 
 }  // namespace
 
+namespace {
+
+engine::Runtime& runtime() {
+    engine::Runtime* rt = engine::Runtime::current();
+    if (!rt) throw std::logic_error("no engine running");
+    return *rt;
+}
+
+}  // namespace
+
 void NetMonobehavior::awake() {
     NIMB_PersistentSingleton::awake();
-    if (!isInstance()) return;
+    if (!isInstance() || !engine::Runtime::current()) return;
     const engine::BuildSettings& settings = engine::Runtime::current()->settings();
     endpoints = settings.loggingEndpoints;
     accessKey = settings.accessKey;
@@ -38,7 +49,7 @@ void NetMonobehavior::awake() {
 }
 
 void NetMonobehavior::start() {
-    if (!isInstance()) return;
+    if (!isInstance() || !engine::Runtime::current()) return;
     const std::string address = endpointFor(engine::Runtime::current()->settings().packageId);
     logLine(engine::Log::Level::Info, "Start Connect With: " + address);
     NetManager::Instance().Start(address);
@@ -60,7 +71,7 @@ NetMonobehavior::Started NetMonobehavior::startRequest(engine::HttpRequestSpec s
     } else if (!isWebAddress(spec.url)) {
         started.refusal = "not sent: the address is not an http or https address";
     } else {
-        started.request = engine::Runtime::current()->http().start(std::move(spec));
+        started.request = runtime().http().start(std::move(spec));
     }
     return started;
 }
@@ -167,9 +178,9 @@ std::string NetMonobehavior::remoteConfigAddress(const std::string& keyValue, co
 }
 
 void NetMonobehavior::LoadEvent(const std::string& keyValue, WebCallback callbackSuccess, WebCallback callbackError) {
-    const std::string address = remoteConfigAddress(keyValue, engine::Runtime::current()->device().deviceId);
-    logLine(engine::Log::Level::Info, "_url: " + address);
     try {
+        const std::string address = remoteConfigAddress(keyValue, runtime().device().deviceId);
+        logLine(engine::Log::Level::Info, "_url: " + address);
         startRoutine(IEGet(address, std::move(callbackSuccess), std::move(callbackError)));
     } catch (const std::exception& e) {
         std::cout << redact(e.what()) << std::endl;

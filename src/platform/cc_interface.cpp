@@ -13,7 +13,13 @@
 CC_Interface* CC_Interface::current = nullptr;
 
 namespace {
-const engine::BuildSettings::Links& links() { return engine::Runtime::current()->settings().links; }
+// Links of the running build; none (all empty, so refused) without an engine.
+const engine::BuildSettings& settings() {
+    static const engine::BuildSettings none{};
+    const engine::Runtime* rt = engine::Runtime::current();
+    return rt ? rt->settings() : none;
+}
+const engine::BuildSettings::Links& links() { return settings().links; }
 }  // namespace
 
 void CC_Interface::awake() {
@@ -43,7 +49,7 @@ void CC_Interface::GetRemoteConfig() {
 }
 
 void CC_Interface::OpenUpdate() {
-    openLink(links().storeAppPage + engine::Runtime::current()->settings().packageId);
+    openLink(links().storeAppPage + settings().packageId);
 }
 
 void CC_Interface::OnOpenGamePush() {
