@@ -28,6 +28,7 @@ std::string usageText() {
            "  --fixed-dt SECONDS   the fixed step (default 1/60 headless; a window uses real time)\n"
            "  --run-seconds S      stop after S seconds of game time and exit 0\n"
            "  --offline            the network counts as unreachable\n"
+           "  --screenshot FILE    on exit, save the last frame drawn in the window as a PNG\n"
            "  --log FILE           write the engine log to FILE instead of stderr\n"
            "  --help, --version\n";
 }
@@ -53,6 +54,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             cl.headless = true;
         } else if (arg == "--offline") {
             cl.offline = true;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file to write the PNG to");
+            cl.screenshotFile = v;
         } else if (arg == "--data-dir" || arg == "--settings" || arg == "--log") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a path");
             (arg == "--data-dir" ? cl.dataDir : arg == "--settings" ? cl.settingsFile : cl.logFile) = v;
@@ -70,5 +74,6 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
+    if (cl.headless && !cl.screenshotFile.empty()) return fail("--screenshot needs the window: it cannot go with --headless");
     return {cl, ""};
 }

@@ -12,6 +12,7 @@ struct CommandLine {
     std::optional<double> fixedDt;
     std::optional<double> runSeconds;
     bool offline = false;
+    std::string screenshotFile;  // the last drawn frame is saved here as PNG on exit
     bool showHelp = false;
     bool showVersion = false;
 };

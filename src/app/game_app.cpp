@@ -9,6 +9,7 @@
 
 #include "app/game_scene.h"
 #include "engine/platform/device_id.h"
+#include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 #include "game/level_catalogue.h"
@@ -66,10 +67,15 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     options.device.deviceId = engine::loadOrCreateDeviceId(cl.dataDir);
     engine::Log::setCurrent(nullptr);
 
+    // Made before the runtime so that it outlives everything that asks it.
+    std::unique_ptr<engine::ReachabilityMonitor> reachability;
+    if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
+
     engine::Runtime rt(std::move(options));
     if (!cl.logFile.empty()) rt.log.openFile(cl.logFile);
     for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
     if (cl.offline) rt.networkReachable = [] { return false; };
+    else rt.networkReachable = [&reachability] { return reachability->reachable(); };
 
     std::string contentDir = findContentDir();
     if (auto err = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !err.empty())
@@ -113,9 +119,18 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             rt.frame();
         }
     }
+    int status = 0;
+    if (window && !cl.screenshotFile.empty()) {
+        if (window->saveScreenshot(cl.screenshotFile)) {
+            rt.log.info("screenshot saved to " + cl.screenshotFile);
+        } else {
+            std::cerr << "rubout: the screenshot could not be saved to " << cl.screenshotFile << "\n";
+            status = 2;
+        }
+    }
     // No record is lost to the exit: the requests in flight get their time
     // (5 seconds each at most) once the window is gone.
     window.reset();
     rt.finishRequestsInFlight(std::chrono::seconds(6));
-    return 0;
+    return status;
 }

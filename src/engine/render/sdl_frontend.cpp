@@ -2,169 +2,232 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/render/font_chain.h"
+#include "engine/render/picture_cache.h"
+#include "engine/render/shape_surfaces.h"
 #include "engine/render/sprite.h"
+#include "engine/render/text_surface.h"
 #include "engine/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 
 namespace engine {
 
 namespace {
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
-
-struct FontDeleter {
-    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-const char* kFontCandidates[] = {
-    "fonts/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+// The colour around the portrait play area on wider or taller windows.
+constexpr SDL_Color kLetterbox{28, 24, 44, 255};
+// Under everything inside the play area, before the scene's own backdrop.
+constexpr Color kPlayArea{0.98f, 0.95f, 0.90f, 1};
+// A held button shrinks a little under the finger.
+constexpr float kPressedScale = 0.94f;
+
+// Video, pictures and the window: initialised by open(), released in reverse.
+struct SdlVideo {
+    bool ok = false;
+    SdlVideo() : ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (ok) IMG_Init(IMG_INIT_PNG);
+    }
+    ~SdlVideo() {
+        if (!ok) return;
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
 };
+
+float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// What a drawable looks like this frame; an unchanged screen is not drawn again,
+// so an idle game costs next to nothing.
+void mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+void mix(size_t& h, float v) { mix(h, std::hash<float>{}(v)); }
+void mix(size_t& h, const Color& c) {
+    mix(h, c.r);
+    mix(h, c.g);
+    mix(h, c.b);
+    mix(h, c.a);
+}
+void mix(size_t& h, const std::string& s) { mix(h, std::hash<std::string>{}(s)); }
 }  // namespace
 
 struct SdlFrontend::Impl {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::string contentDir;
-    std::string fontPath;
-    std::map<std::string, TexturePtr> pictures;
-    std::map<int, std::unique_ptr<TTF_Font, FontDeleter>> fonts;
-    struct CachedText {
+    // Declared in the order they are made; released in reverse.
+    std::unique_ptr<SdlVideo> video;
+    std::unique_ptr<SDL_Window, WindowDeleter> window;
+    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
+    std::unique_ptr<PictureCache> pictures;
+    std::unique_ptr<FontChain> fonts;
+    TexturePtr frameTexture;  // the frame is drawn here first, so it can be saved
+    int frameW = 0, frameH = 0;
+
+    struct CachedTexture {
         TexturePtr texture;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
-    std::map<std::tuple<std::string, int, uint32_t>, CachedText> texts;
+    std::map<std::tuple<std::string, int, int, int>, CachedTexture> texts;
+    std::map<std::tuple<int, int, int, int>, CachedTexture> shapes;
     uint64_t frame = 0;
     size_t lastSignature = 0;
     int lastWidth = 0, lastHeight = 0;
+    bool textInputOn = false;
 
-    ~Impl() {
-        texts.clear();
-        fonts.clear();
-        pictures.clear();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (window) SDL_DestroyWindow(window);
-        TTF_Quit();
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    SDL_Renderer* r() const { return renderer.get(); }
 
-    SDL_Texture* picture(const std::string& path) {
-        auto it = pictures.find(path);
-        if (it != pictures.end()) return it->second.get();
-        std::string full = (std::filesystem::path(contentDir) / path).string();
-        SDL_Texture* t = IMG_LoadTexture(renderer, full.c_str());
-        if (!t) logWarning("picture " + full + " cannot be drawn: " + IMG_GetError());
-        pictures[path] = TexturePtr(t);
-        return t;
-    }
-
-    TTF_Font* font(int size) {
-        auto it = fonts.find(size);
-        if (it != fonts.end()) return it->second.get();
-        TTF_Font* f = fontPath.empty() ? nullptr : TTF_OpenFont(fontPath.c_str(), size);
-        fonts[size].reset(f);
-        return f;
-    }
-
-    void fillRect(const SDL_FRect& r, Color c) {
-        SDL_SetRenderDrawColor(renderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-        SDL_RenderFillRectF(renderer, &r);
-    }
-
-    void drawText(const ui::Text& t, const SDL_FRect& box, float scale) {
-        if (t.text.empty()) return;
-        int px = std::max(6, static_cast<int>(t.fontSize * scale));
-        TTF_Font* f = font(px);
-        if (!f) return;
-        uint32_t rgba = (channel(t.color.r) << 24) | (channel(t.color.g) << 16) | (channel(t.color.b) << 8) | channel(t.color.a);
-        auto key = std::make_tuple(t.text, px, rgba);
+    const CachedTexture* text(const std::string& s, int px, int wrapPx, ui::Text::Align align) {
+        auto key = std::make_tuple(s, px, wrapPx, static_cast<int>(align));
         auto it = texts.find(key);
         if (it == texts.end()) {
-            SDL_Color col{channel(t.color.r), channel(t.color.g), channel(t.color.b), channel(t.color.a)};
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text.c_str(), col);
-            if (!s) return;
-            CachedText ct;
-            ct.w = s->w;
-            ct.h = s->h;
-            ct.texture.reset(SDL_CreateTextureFromSurface(renderer, s));
-            SDL_FreeSurface(s);
-            if (texts.size() > 256) texts.clear();  // texts change rarely; a bound is enough
+            TextAlign a = align == ui::Text::Align::Left    ? TextAlign::Left
+                          : align == ui::Text::Align::Right ? TextAlign::Right
+                                                            : TextAlign::Center;
+            SurfacePtr surface = renderTextSurface(*fonts, s, px, wrapPx, a);
+            if (!surface) return nullptr;
+            CachedTexture ct;
+            ct.w = surface->w;
+            ct.h = surface->h;
+            ct.texture.reset(SDL_CreateTextureFromSurface(r(), surface.get()));
+            if (!ct.texture) return nullptr;
+            SDL_SetTextureBlendMode(ct.texture.get(), SDL_BLENDMODE_BLEND);
             it = texts.emplace(key, std::move(ct)).first;
         }
         it->second.lastUsed = frame;
-        float w = static_cast<float>(it->second.w), h = static_cast<float>(it->second.h);
-        if (w > box.w && w > 0) {  // shrink to fit the box
-            h *= box.w / w;
-            w = box.w;
-        }
-        float x = box.x + (box.w - w) * 0.5f;
-        if (t.align == ui::Text::Align::Left) x = box.x;
-        if (t.align == ui::Text::Align::Right) x = box.x + box.w - w;
-        SDL_FRect dst{x, box.y + (box.h - h) * 0.5f, w, h};
-        SDL_RenderCopyF(renderer, it->second.texture.get(), nullptr, &dst);
+        return &it->second;
     }
+
+    // A white rounded rectangle (or soft shadow) texture of a size, tinted when drawn.
+    const CachedTexture* shape(int w, int h, float radius, float softness) {
+        auto key = std::make_tuple(w, h, static_cast<int>(radius), static_cast<int>(softness * 4));
+        auto it = shapes.find(key);
+        if (it == shapes.end()) {
+            SurfacePtr surface = roundedRectSurface(w, h, radius, softness);
+            if (!surface) return nullptr;
+            CachedTexture ct;
+            ct.w = surface->w;
+            ct.h = surface->h;
+            ct.texture.reset(SDL_CreateTextureFromSurface(r(), surface.get()));
+            if (!ct.texture) return nullptr;
+            SDL_SetTextureBlendMode(ct.texture.get(), SDL_BLENDMODE_BLEND);
+            it = shapes.emplace(key, std::move(ct)).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void forgetUnused() {
+        auto stale = [this](const auto& e) { return frame - e.second.lastUsed > 600; };
+        if (texts.size() > 256) std::erase_if(texts, stale);
+        if (shapes.size() > 128) std::erase_if(shapes, stale);
+        pictures->endFrame();
+    }
+
+    void tinted(SDL_Texture* t, Color c) {
+        SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+        SDL_SetTextureAlphaMod(t, channel(c.a));
+    }
+
+    void fillRect(const SDL_FRect& box, Color c) {
+        SDL_SetRenderDrawColor(r(), channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+        SDL_RenderFillRectF(r(), &box);
+    }
+
+    // A rounded rectangle; softness beyond 1 pixel gives a shadow that spills past the box.
+    void roundedRect(const SDL_FRect& box, float radiusPx, Color c, float softness = 1) {
+        if (box.w < 1 || box.h < 1) return;
+        const CachedTexture* s = shape(static_cast<int>(box.w + 0.5f), static_cast<int>(box.h + 0.5f), radiusPx, softness);
+        if (!s) return fillRect(box, c);
+        float padX = (s->w - std::round(box.w)) * 0.5f, padY = (s->h - std::round(box.h)) * 0.5f;
+        SDL_FRect dst{box.x - padX, box.y - padY, box.w + 2 * padX, box.h + 2 * padY};
+        tinted(s->texture.get(), c);
+        SDL_RenderCopyF(r(), s->texture.get(), nullptr, &dst);
+    }
+
+    void ensureFrameTexture(int w, int h) {
+        if (frameTexture && frameW == w && frameH == h) return;
+        frameTexture.reset();
+        frameW = frameH = 0;
+        if (!SDL_RenderTargetSupported(r()) || w <= 0 || h <= 0) return;
+        frameTexture.reset(SDL_CreateTexture(r(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (frameTexture) {
+            frameW = w;
+            frameH = h;
+        }
+    }
+
+    void drawScene(Runtime& rt, int outW, int outH, const std::vector<Component*>& items);
 };
 
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
 std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const std::string& contentDir, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    auto impl = std::make_unique<Impl>();
+    impl->video = std::make_unique<SdlVideo>();
+    if (!impl->video->ok) {
         error = std::string("no display for a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    impl->contentDir = contentDir;
-    IMG_Init(IMG_INIT_PNG);
-    TTF_Init();
-    impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    impl->renderer.reset(
+        SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) {
         error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(impl->renderer, SDL_BLENDMODE_BLEND);
-    for (const char* candidate : kFontCandidates) {
-        std::filesystem::path p(candidate);
-        if (p.is_relative()) p = std::filesystem::path(contentDir) / p;
-        if (std::filesystem::exists(p)) {
-            impl->fontPath = p.string();
-            break;
-        }
-    }
-    if (impl->fontPath.empty()) logWarning("no font found: texts will not be drawn");
+    SDL_SetRenderDrawBlendMode(impl->r(), SDL_BLENDMODE_BLEND);
+    impl->pictures = std::make_unique<PictureCache>(impl->r(), contentDir);
+    impl->fonts = std::make_unique<FontChain>(FontChain::defaultFiles(contentDir));
+    SDL_StopTextInput();  // on only while an input field is focused
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
 }
 
 bool SdlFrontend::pumpEvents(Runtime& rt) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+    SDL_GetRendererOutputSize(impl_->r(), &w, &h);
     rt.camera.setScreenSize(w, h);
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    SDL_GetWindowSize(impl_->window.get(), &ww, &wh);
     float sx = ww > 0 ? static_cast<float>(w) / ww : 1, sy = wh > 0 ? static_cast<float>(h) / wh : 1;
+
+    // Typing goes to the focused input field, if any.
+    ui::InputField* field = nullptr;
+    if (ui::EventSystem* events = ui::EventSystem::current)
+        if (GameObject* selected = events->currentSelected())
+            if (auto* f = selected->getComponent<ui::InputField>(); f && f->isFocused()) field = f;
+    if ((field != nullptr) != impl_->textInputOn) {
+        impl_->textInputOn = field != nullptr;
+        if (field) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e)) {
@@ -184,6 +247,13 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_FINGERDOWN: rt.pointer.pushDown({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERUP: rt.pointer.pushUp({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERMOTION: rt.pointer.pushMove({e.tfinger.x * w, e.tfinger.y * h}); break;
+            case SDL_TEXTINPUT:
+                if (field) field->insertText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (field && e.key.keysym.sym == SDLK_BACKSPACE) field->deleteBackward();
+                if (field && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) field->submit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.world.sendApplicationPause(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.world.sendApplicationPause(false);
@@ -195,134 +265,269 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
 }
 
 namespace {
-// What a drawable looks like this frame; an unchanged screen is not drawn again,
-// so an idle game costs next to nothing.
-void mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
-void mix(size_t& h, float v) { mix(h, std::hash<float>{}(v)); }
-void mix(size_t& h, const Color& c) {
-    mix(h, c.r);
-    mix(h, c.g);
-    mix(h, c.b);
-    mix(h, c.a);
-}
-size_t signatureOf(Component* c) {
+bool isDrawable(Component* c) { return dynamic_cast<Sprite*>(c) || dynamic_cast<ui::Widget*>(c); }
+
+size_t signatureOf(Component* c, bool caretOn) {
     size_t h = reinterpret_cast<size_t>(c);
     GameObject* o = c->gameObject();
     Vec3 p = o->position(), s = o->lossyScale(), e = o->eulerAngles();
     for (float v : {p.x, p.y, p.z, s.x, s.y, e.z}) mix(h, v);
     if (auto* sp = dynamic_cast<Sprite*>(c)) {
-        mix(h, std::hash<std::string>{}(sp->picture));
+        mix(h, sp->picture);
         mix(h, sp->color);
         mix(h, sp->size.x);
         mix(h, sp->size.y);
-    } else if (auto* img = dynamic_cast<ui::Image*>(c)) {
-        mix(h, std::hash<std::string>{}(img->sprite));
-        mix(h, img->color);
-    } else if (auto* t = dynamic_cast<ui::Text*>(c)) {
-        mix(h, std::hash<std::string>{}(t->text));
-        mix(h, t->color);
-    } else if (auto* sl = dynamic_cast<ui::Slider*>(c)) {
-        mix(h, sl->value());
+        mix(h, static_cast<size_t>(sp->order));
+        return h;
     }
+    auto* w = static_cast<ui::Widget*>(c);
+    mix(h, w->size.x);
+    mix(h, w->size.y);
+    mix(h, static_cast<size_t>(w->order));
+    if (auto* img = dynamic_cast<ui::Image*>(c)) {
+        mix(h, img->sprite);
+        mix(h, img->color);
+        mix(h, img->cornerRadius);
+    } else if (auto* t = dynamic_cast<ui::Text*>(c)) {
+        mix(h, t->text);
+        mix(h, t->color);
+        mix(h, t->fontSize);
+        mix(h, static_cast<size_t>(t->align) * 2 + t->wrap);
+    } else if (auto* sl = dynamic_cast<ui::Slider*>(c)) {
+        mix(h, sl->normalizedValue());
+        mix(h, sl->fill);
+        mix(h, sl->background);
+    } else if (auto* f = dynamic_cast<ui::InputField*>(c)) {
+        mix(h, f->text());
+        mix(h, static_cast<size_t>(f->isFocused() && caretOn));
+    }
+    if (auto* sel = dynamic_cast<ui::Selectable*>(c)) mix(h, static_cast<size_t>(sel->isInteractable()));
     return h;
+}
+
+struct Placed {
+    SDL_FRect box;
+    float angle;
+};
+
+// A selectable on the object or one of its parents that is not interactable greys the whole button.
+bool underDisabledButton(GameObject* o) {
+    for (; o; o = o->parent())
+        for (auto& c : o->components())
+            if (auto* s = dynamic_cast<ui::Selectable*>(c.get()); s && s->isActiveAndEnabled() && !s->interactable)
+                return true;
+    return false;
+}
+
+bool hasButton(GameObject* o) {
+    for (auto& c : o->components())
+        if (dynamic_cast<ui::Selectable*>(c.get())) return true;
+    return false;
 }
 }  // namespace
 
 void SdlFrontend::draw(Runtime& rt) {
     Impl& im = *impl_;
     ++im.frame;
-    size_t signature = 0;
-    {
-        std::function<void(GameObject&)> walk = [&](GameObject& o) {
-            if (!o.activeSelf()) return;
-            for (auto& c : o.components())
-                if (c->isActiveAndEnabled() && (dynamic_cast<Sprite*>(c.get()) || dynamic_cast<ui::Widget*>(c.get())))
-                    mix(signature, signatureOf(c.get()));
-            for (auto& ch : o.children()) walk(*ch);
-        };
-        for (GameObject* root : rt.world.rootObjects()) walk(*root);
-    }
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(im.renderer, &outW, &outH);
-    if (signature == im.lastSignature && outW == im.lastWidth && outH == im.lastHeight && im.frame > 2) return;
-    im.lastSignature = signature;
-    im.lastWidth = outW;
-    im.lastHeight = outH;
-    SDL_SetRenderDrawColor(im.renderer, 12, 14, 24, 255);
-    SDL_RenderClear(im.renderer);
-    const Camera& cam = rt.camera;
-    float scale = cam.scale();
-    // The reference area, on the letterbox.
-    Vec2 tl = cam.worldToScreen({-Camera::kReferenceWidth / 2, Camera::kReferenceHeight / 2, 0});
-    im.fillRect({tl.x, tl.y, Camera::kReferenceWidth * scale, Camera::kReferenceHeight * scale}, {0.96f, 0.93f, 0.86f, 1});
 
-    struct Item {
-        int group, order, index;
-        Component* c;
-    };
-    std::vector<Item> items;
-    int index = 0;
+    // One walk: what there is to draw, and whether it differs from the last frame.
+    std::vector<Component*> items;
+    size_t signature = 0;
+    const bool caretOn = (SDL_GetTicks() / 500) % 2 == 0;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.activeSelf()) return;
         for (auto& c : o.components()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* s = dynamic_cast<Sprite*>(c.get())) items.push_back({0, s->order, index++, s});
-            else if (auto* w = dynamic_cast<ui::Widget*>(c.get())) items.push_back({1, w->order, index++, w});
+            if (!isDrawable(c.get()) || !c->isActiveAndEnabled()) continue;
+            items.push_back(c.get());
+            mix(signature, signatureOf(c.get(), caretOn));
         }
         for (auto& ch : o.children()) walk(*ch);
     };
     for (GameObject* root : rt.world.rootObjects()) walk(*root);
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    ui::EventSystem* events = ui::EventSystem::current;
+    GameObject* held = events && events->pressed() ? events->pressed()->gameObject() : nullptr;
+    mix(signature, reinterpret_cast<size_t>(held));
+
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(im.r(), &outW, &outH);
+    if (signature == im.lastSignature && outW == im.lastWidth && outH == im.lastHeight && im.frame > 2) return;
+    im.lastSignature = signature;
+    im.lastWidth = outW;
+    im.lastHeight = outH;
+
+    im.ensureFrameTexture(outW, outH);
+    if (im.frameTexture) SDL_SetRenderTarget(im.r(), im.frameTexture.get());
+    im.drawScene(rt, outW, outH, items);
+    if (im.frameTexture) {
+        SDL_SetRenderTarget(im.r(), nullptr);
+        SDL_RenderSetClipRect(im.r(), nullptr);
+        SDL_RenderCopy(im.r(), im.frameTexture.get(), nullptr, nullptr);
+    }
+    SDL_RenderPresent(im.r());
+    im.forgetUnused();
+}
+
+void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::vector<Component*>& items) {
+    SDL_RenderSetClipRect(r(), nullptr);
+    SDL_SetRenderDrawColor(r(), kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(r());
+    const Camera& cam = rt.camera;
+    const float scale = cam.scale();
+    // The play area; nothing is drawn on the letterbox around it.
+    Vec2 tl = cam.worldToScreen({-Camera::kReferenceWidth / 2, Camera::kReferenceHeight / 2, 0});
+    SDL_FRect area{tl.x, tl.y, Camera::kReferenceWidth * scale, Camera::kReferenceHeight * scale};
+    SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
+                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+    clip.w = std::min(clip.w, outW - clip.x);
+    clip.h = std::min(clip.h, outH - clip.y);
+    SDL_RenderSetClipRect(r(), &clip);
+    fillRect(area, kPlayArea);
+
+    // Pictures of the world first, then the UI over them; each by order, then by tree position.
+    struct Item {
+        int group, order, index;
+        Component* c;
+    };
+    std::vector<Item> sorted;
+    sorted.reserve(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (auto* s = dynamic_cast<Sprite*>(c)) sorted.push_back({0, s->order, static_cast<int>(i), c});
+        else sorted.push_back({1, static_cast<ui::Widget*>(c)->order, static_cast<int>(i), c});
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
         return std::tie(a.group, a.order, a.index) < std::tie(b.group, b.order, b.index);
     });
-    for (const Item& it : items) {
+
+    ui::EventSystem* events = ui::EventSystem::current;
+    GameObject* held = events && events->pressed() ? events->pressed()->gameObject() : nullptr;
+    Vec2 heldCentre = held ? cam.worldToScreen(held->position()) : Vec2{};
+
+    for (const Item& it : sorted) {
         GameObject* o = it.c->gameObject();
-        Vec3 p = o->position();
         Vec3 ls = o->lossyScale();
-        Vec2 centre = cam.worldToScreen(p);
+        Vec2 centre = cam.worldToScreen(o->position());
+        float shrink = 1;
+        if (held && (o == held || o->isDescendantOf(held))) {
+            shrink = kPressedScale;
+            centre = heldCentre + (centre - heldCentre) * kPressedScale;
+        }
         float angle = -o->eulerAngles().z;
-        auto box = [&](Vec2 size) {
-            float w = size.x * std::abs(ls.x) * scale, h = size.y * std::abs(ls.y) * scale;
+        auto place = [&](Vec2 size) {
+            float w = size.x * std::abs(ls.x) * scale * shrink, h = size.y * std::abs(ls.y) * scale * shrink;
             return SDL_FRect{centre.x - w / 2, centre.y - h / 2, w, h};
         };
+
         if (auto* s = dynamic_cast<Sprite*>(it.c)) {
-            SDL_Texture* tex = s->picture.empty() ? nullptr : im.picture(s->picture);
-            SDL_FRect dst = box(s->size);
+            SDL_FRect dst = place(s->size);
+            SDL_Texture* tex = pictures->get(s->picture, dst.w, dst.h);
             if (!tex) continue;
-            SDL_SetTextureColorMod(tex, channel(s->color.r), channel(s->color.g), channel(s->color.b));
-            SDL_SetTextureAlphaMod(tex, channel(s->color.a));
-            SDL_RenderCopyExF(im.renderer, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            tinted(tex, s->color);
+            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         } else if (auto* img = dynamic_cast<ui::Image*>(it.c)) {
-            SDL_FRect dst = box(img->size);
+            SDL_FRect dst = place(img->size);
+            Color c = img->color;
+            if (underDisabledButton(o)) c.a *= 0.45f;
             if (img->sprite.empty()) {
-                im.fillRect(dst, img->color);
-            } else if (SDL_Texture* tex = im.picture(img->sprite)) {
-                SDL_SetTextureColorMod(tex, channel(img->color.r), channel(img->color.g), channel(img->color.b));
-                SDL_SetTextureAlphaMod(tex, channel(img->color.a));
-                SDL_RenderCopyExF(im.renderer, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+                float radius = img->cornerRadius * scale * shrink;
+                if (radius >= 1 && std::abs(angle) < 0.01f) roundedRect(dst, radius, c);
+                else fillRect(dst, c);
+                continue;
             }
+            SDL_Texture* tex = pictures->get(img->sprite, dst.w, dst.h);
+            if (!tex) continue;
+            if (hasButton(o) && c.a > 0.5f) {
+                // A button sits on a soft shadow of its own outline.
+                SDL_FRect drop = dst;
+                drop.y += std::max(2.0f, dst.h * 0.045f);
+                tinted(tex, {0.12f, 0.08f, 0.22f, 0.28f * c.a});
+                SDL_RenderCopyExF(r(), tex, nullptr, &drop, angle, nullptr, SDL_FLIP_NONE);
+            }
+            tinted(tex, c);
+            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         } else if (auto* t = dynamic_cast<ui::Text*>(it.c)) {
-            im.drawText(*t, box(t->size), scale * std::abs(ls.y));
+            if (t->text.empty()) continue;
+            SDL_FRect box = place(t->size);
+            float pxScale = scale * std::abs(ls.y) * shrink;
+            int px = std::max(6, static_cast<int>(std::lround(t->fontSize * pxScale)));
+            int wrapPx = t->wrap ? std::max(1, static_cast<int>(box.w)) : 0;
+            const CachedTexture* ct = text(t->text, px, wrapPx, t->align);
+            if (!ct) continue;
+            float w = static_cast<float>(ct->w), h = static_cast<float>(ct->h);
+            // Too long for its box: shrink to fit rather than spill over the neighbours.
+            float fit = std::min({1.0f, w > 0 ? box.w / w : 1.0f, h > 0 && t->wrap ? box.h / h : 1.0f});
+            w *= fit;
+            h *= fit;
+            float x = box.x + (box.w - w) * 0.5f;
+            if (t->align == ui::Text::Align::Left) x = box.x;
+            if (t->align == ui::Text::Align::Right) x = box.x + box.w - w;
+            SDL_FRect dst{x, box.y + (box.h - h) * 0.5f, w, h};
+            Color c = t->color;
+            if (underDisabledButton(o)) c.a *= 0.6f;
+            if (luminance(c) > 0.75f && c.a > 0.5f) {
+                // Light captions on coloured buttons keep their edge with a faint drop shadow.
+                SDL_FRect drop = dst;
+                drop.y += std::max(1.0f, px * 0.06f);
+                tinted(ct->texture.get(), {0.1f, 0.06f, 0.2f, 0.3f * c.a});
+                SDL_RenderCopyExF(r(), ct->texture.get(), nullptr, &drop, angle, nullptr, SDL_FLIP_NONE);
+            }
+            tinted(ct->texture.get(), c);
+            SDL_RenderCopyExF(r(), ct->texture.get(), nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
         } else if (auto* sl = dynamic_cast<ui::Slider*>(it.c)) {
-            SDL_FRect dst = box(sl->size);
-            im.fillRect(dst, sl->background);
-            SDL_FRect fill = dst;
-            fill.w *= sl->normalizedValue();
-            im.fillRect(fill, sl->fill);
+            SDL_FRect track = place(sl->size);
+            float radius = track.h * 0.5f;
+            roundedRect(track, radius, sl->background);
+            float f = sl->normalizedValue();
+            if (f > 0) {
+                // The fill never gets narrower than its own round ends.
+                SDL_FRect fill = track;
+                fill.w = std::max(track.h, track.w * f);
+                roundedRect(fill, radius, sl->fill);
+            }
+        } else if (auto* field = dynamic_cast<ui::InputField*>(it.c)) {
+            SDL_FRect box = place(field->size);
+            float pxScale = scale * std::abs(ls.y) * shrink;
+            int px = std::max(6, static_cast<int>(std::lround(field->fontSize * pxScale)));
+            bool empty = field->text().empty();
+            const std::string& shown = empty ? field->placeholder : field->text();
+            float pad = box.h * 0.25f;
+            float x = box.x + pad;
+            if (const CachedTexture* ct = shown.empty() ? nullptr : text(shown, px, 0, ui::Text::Align::Left)) {
+                float w = std::min(static_cast<float>(ct->w), box.w - 2 * pad), h = static_cast<float>(ct->h);
+                SDL_Rect src{std::max(0, ct->w - static_cast<int>(w)), 0, static_cast<int>(w), ct->h};
+                SDL_FRect dst{x, box.y + (box.h - h) * 0.5f, w, h};
+                tinted(ct->texture.get(), empty ? field->placeholderColor : field->textColor);
+                SDL_RenderCopyF(r(), ct->texture.get(), &src, &dst);
+                if (!empty) x += w;
+            }
+            if (field->isFocused() && (SDL_GetTicks() / 500) % 2 == 0)
+                fillRect({x + 2, box.y + box.h * 0.2f, std::max(2.0f, px * 0.08f), box.h * 0.6f}, field->textColor);
         }
     }
-    SDL_RenderPresent(im.renderer);
 }
 
 bool SdlFrontend::saveScreenshot(const std::string& path) {
+    Impl& im = *impl_;
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) return false;
-    bool ok = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    if (im.frameTexture) {
+        w = im.frameW;
+        h = im.frameH;
+        SDL_SetRenderTarget(im.r(), im.frameTexture.get());
+    } else {
+        SDL_GetRendererOutputSize(im.r(), &w, &h);
+    }
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888));
+    bool ok = s && SDL_RenderReadPixels(im.r(), nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0;
+    if (im.frameTexture) SDL_SetRenderTarget(im.r(), nullptr);
+    if (!ok) {
+        logError("screenshot " + path + ": the frame cannot be read back (" + SDL_GetError() + ")");
+        return false;
+    }
+    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+        logError("screenshot " + path + " cannot be written: " + IMG_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace engine

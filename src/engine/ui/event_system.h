@@ -29,6 +29,8 @@ public:
     // The object last pressed on (a button, toggle or input field); null after a press on nothing.
     GameObject* currentSelected() const { return selected_.get(); }
     void setSelected(GameObject* object) { selected_ = object; }
+    // The pressable widget held down right now (pressed and not yet released).
+    Selectable* pressed() const { return pressed_.get(); }
 
     void awake() override;
     void update() override;
