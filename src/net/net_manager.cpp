@@ -74,10 +74,12 @@ NetManager& NetManager::Instance() {
 
 void NetManager::Start(const std::string& address) {
     uri = address;
-    const engine::Runtime& rt = runtime();
-    version = rt.settings().appVersion;
     platform = "android";
-    country = rt.device().region;
+    // Without an engine there is no app to describe; the sends below then log why they fail.
+    if (const engine::Runtime* rt = engine::Runtime::current()) {
+        version = rt->settings().appVersion;
+        country = rt->device().region;
+    }
     SendNotifyUser();
     LoadRemoteConfig("");
 }
@@ -103,17 +105,19 @@ void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& 
 }
 
 void NetManager::SendNotifyUser() {
-    const int64_t count = clientTimeNow();
-    const std::string deviceId = runtime().device().deviceId;
-    CSNotifyUser notice(std::to_string(count) + deviceId, deviceId, deviceId, version, platform, country,
-                        engine::standardTimeZoneName());
     std::string host;
+    std::string deviceId;
     try {
         host = NetMonobehavior::Instance()->remoteApiHost;
+        deviceId = runtime().device().deviceId;
     } catch (const std::exception& e) {
-        engine::logInfo(coloured(std::string("Send --- Exception: ") + e.what()));
+        engine::logInfo(NetMonobehavior::redactForLog(coloured(std::string("Send --- Exception: ") + e.what())));
         return;
     }
+    // The count is taken just before the record, which takes its own time.
+    const int64_t count = clientTimeNow();
+    const CSNotifyUser notice(std::to_string(count) + deviceId, deviceId, deviceId, version, platform, country,
+                              engine::standardTimeZoneName());
     Send(host + "/api/user.jsp", true, notice);
 }
 

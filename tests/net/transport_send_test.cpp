@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loopback_tls_server.h"
 #include "net/log_manager.h"
 #include "net/net_manager.h"
 #include "net/net_monobehavior.h"
@@ -238,6 +239,20 @@ TEST(TransportSend, NetworkFailureNotifiesAndWarnsWithAddressAndError) {
         EXPECT_EQ(run.linesWith("warning: " + url + ": " + failed[0].error).size(), 1u);
         EXPECT_EQ(run.linesWith("Response-").size(), responsesBefore);
     }
+}
+
+TEST(TransportSend, ServerWithACertificateNobodyVouchesForIsAFailure) {
+    loopback::SelfSignedTlsServer tls;
+    loopback::Server server(plainAnswer);
+    engine::BuildSettings settings = settingsFor(server);
+    settings.loggingEndpoints[kPackage] = tls.url() + "?apikey=" + kApiKey;
+    NetRun run(settings);
+    run.addTransport();
+    run.frame();
+    LogManager::LogLevel(5, LevelDifficulty::Easy, 2, PassLevelStatus::Fail, "storymode");
+    ASSERT_TRUE(run.settle());
+    EXPECT_FALSE(tls.handshakeCompleted());
+    EXPECT_EQ(run.linesWith("warning: " + tls.url() + "?apikey=: ").size(), 1u);
 }
 
 TEST(TransportSend, NotificationsRunInALaterFrameNotInsideTheSend) {
