@@ -120,6 +120,13 @@ std::string Localization::translate(const std::string& term) const {
     return text == row->second.end() ? "" : text->second;
 }
 
+std::vector<std::string> Localization::termNames() const {
+    std::vector<std::string> names;
+    names.reserve(terms_.size());
+    for (auto& [term, row] : terms_) names.push_back(term);
+    return names;
+}
+
 Localization::Subscription Localization::watch(std::function<void()> onChange) {
     return Subscription(listeners_, subscribe(std::move(onChange)));
 }

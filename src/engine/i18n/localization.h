@@ -54,6 +54,7 @@ public:
 
     std::string translate(const std::string& term) const;
     bool hasTerm(const std::string& term) const { return terms_.count(term) > 0; }
+    std::vector<std::string> termNames() const;
 
     // Called after every language change (texts bound to terms refresh themselves).
     [[nodiscard]] Subscription watch(std::function<void()> onChange);

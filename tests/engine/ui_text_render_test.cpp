@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/i18n/bidi.h"
+#include "engine/i18n/localization.h"
+#include "engine/i18n/utf8.h"
+#include "engine/render/font_chain.h"
+#include "engine/render/shape_surfaces.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/text_surface.h"
+
+namespace {
+
+using engine::decodeUtf8;
+
+// One unit per character, so widths are easy to reason about.
+float charCount(std::u32string_view s) { return static_cast<float>(s.size()); }
+
+TEST(TextLayout, LinesBreakAtSpacesAndRightToLeftLinesFillFromTheRight) {
+    struct Case {
+        const char* what;
+        std::u32string text;
+        float width;
+        std::vector<std::u32string> lines;
+    };
+    // Visual order of three Arabic words read A, B, C: C is leftmost.
+    const std::u32string a = U"\uFE91\uFE8E", b = U"\uFEDF\uFE8E", c = U"\uFEE3\uFE8E";
+    const Case cases[] = {
+        {"fits", U"Tap the sun", 20, {U"Tap the sun"}},
+        {"breaks", U"Tap the sun now", 8, {U"Tap the", U"sun now"}},
+        {"own line breaks kept", U"One\nTwo three", 20, {U"One", U"Two three"}},
+        {"a long word alone", U"a incomprehensible b", 6, {U"a", U"incomprehensible", U"b"}},
+        {"right to left", c + U" " + b + U" " + a, 5, {b + U" " + a, c}},
+        {"empty", U"", 5, {U""}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(engine::wrapLines(k.text, k.width, charCount), k.lines) << k.what;
+}
+
+struct Fonts : ::testing::Test {
+    engine::FontChain fonts{engine::FontChain::defaultFiles(std::string(RUBOUT_SOURCE_DIR) + "/data")};
+    void SetUp() override { ASSERT_FALSE(fonts.empty()) << "no font installed (scripts/install-deps installs them)"; }
+};
+
+TEST_F(Fonts, EveryCharacterOfEveryShippedTranslationHasAFont) {
+    engine::Localization loc;
+    ASSERT_EQ(loc.loadFolder(std::string(RUBOUT_SOURCE_DIR) + "/data/i18n"), "");
+    ASSERT_GE(loc.languages().size(), 4u);
+    int checked = 0;
+    for (const std::string& language : loc.languages()) {
+        loc.setCurrentLanguage(language);
+        for (const std::string& term : loc.termNames()) {
+            for (char32_t c : decodeUtf8(loc.translate(term))) {
+                if (c == U'\n') continue;
+                EXPECT_LT(fonts.fontFor(c), fonts.size())
+                    << language << " " << term << ": no font has U+" << std::hex << static_cast<unsigned>(c);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(Fonts, MixedScriptsSplitIntoRunsAndNeutralsStayWithTheirRun) {
+    std::u32string arabic = decodeUtf8(engine::prepareRightToLeft("المستوى"));
+    std::u32string text = U"Màn 12 " + arabic + U" 3";
+    auto runs = fonts.runs(text);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, U"Màn 12 ");
+    EXPECT_EQ(runs[1].text, arabic + U" 3");
+    EXPECT_NE(runs[0].font, runs[1].font);
+    for (auto& run : runs)
+        for (char32_t c : run.text) EXPECT_TRUE(TTF_GlyphIsProvided32(fonts.font(run.font, 20), c));
+}
+
+int opaquePixels(SDL_Surface* s) {
+    int n = 0;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) n += (row[x] >> 24) > 128;
+    }
+    SDL_UnlockSurface(s);
+    return n;
+}
+
+TEST_F(Fonts, ATextIsDrawnWithinItsWrapWidthOnAsManyLinesAsItNeeds) {
+    std::string title = engine::prepareRightToLeft("امنح رجل الثلج يوما مشمسا");
+    auto one = engine::renderTextSurface(fonts, title, 40, 0, engine::TextAlign::Center);
+    ASSERT_TRUE(one);
+    int wrap = one->w / 2 + 10;
+    auto wrapped = engine::renderTextSurface(fonts, title, 40, wrap, engine::TextAlign::Center);
+    ASSERT_TRUE(wrapped);
+    EXPECT_LE(wrapped->w, wrap);
+    EXPECT_GE(wrapped->h, one->h * 2);
+    EXPECT_GT(opaquePixels(wrapped.get()), 200) << "the letters are drawn";
+    EXPECT_FALSE(engine::renderTextSurface(fonts, "", 40, 0, engine::TextAlign::Center));
+    auto vietnamese = engine::renderTextSurface(fonts, "Cho người tuyết một ngày nắng", 40, 0, engine::TextAlign::Left);
+    ASSERT_TRUE(vietnamese);
+    EXPECT_GT(opaquePixels(vietnamese.get()), 200);
+}
+
+TEST(Shapes, ARoundedRectangleIsSolidInsideClearInItsCornersAndSmoothOnItsEdge) {
+    auto s = engine::roundedRectSurface(100, 60, 20, 1);
+    ASSERT_TRUE(s);
+    auto alpha = [&](int x, int y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        return static_cast<int>(row[x] >> 24);
+    };
+    int pad = (s->w - 100) / 2;
+    EXPECT_EQ(alpha(pad + 50, pad + 30), 255);
+    EXPECT_EQ(alpha(pad + 1, pad + 1), 0) << "the corner is cut";
+    EXPECT_EQ(alpha(pad + 50, pad + 1), 255);
+    // The arc of the corner has pixels part covered, and none outside it are.
+    int partial = 0, outsideArc = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            int a = alpha(pad + x, pad + y);
+            float d = std::hypot(x + 0.5f - 20, y + 0.5f - 20);
+            partial += a > 0 && a < 255;
+            outsideArc += d > 21 && a > 0;
+        }
+    EXPECT_GT(partial, 10);
+    EXPECT_EQ(outsideArc, 0);
+}
+
+}  // namespace
