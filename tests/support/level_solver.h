@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/runtime.h"
+#include "game/level_catalogue.h"
+
+// Plays a level's solution through the real pointer path: strokes over each part to
+// erase that cover its visible pixels while keeping the brush off the parts that must
+// stay, then a release, and tells whether the level counters advanced.
+//
+// The solution is read from the level's rule:
+//   Type 1: every deleteThis part, in one stroke;
+//   Type 2: each deleteThis part, one stroke and release each;
+//   Type 3: every deleteThis part of each phase, one stroke per phase, until the final one;
+//   Level 27: the first deleteOneOfThis candidate;
+//   Level 40: the first deleteThis option.
+// Parts kept away from: dontDeleteThis, the other candidates or options.
+struct SolveResult {
+    bool solved = false;  // both counters advanced by exactly one
+    int releases = 0;
+    std::string detail;  // why it did not work out, for the test's message
+};
+
+// Places the level under a holder of its own in the runtime's scene and plays it.
+SolveResult solveLevel(engine::Runtime& rt, const LoadedLevel& level);
+
+// Plays the level that the game's level holder shows now (LevelManager's first child).
+SolveResult solveCurrentLevel(engine::Runtime& rt);
+
+// Plays the level whose root is levelRoot; its parent holds the phases that follow.
+SolveResult solveLevelAt(engine::Runtime& rt, engine::GameObject& levelRoot);
