@@ -64,9 +64,12 @@ TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWrit
     engine::Localization loc;
     ASSERT_EQ(loc.loadText(R"({"languages": ["English", "Arabic", "Vietnamese"],
         "terms": {"Level": {"English": "Level", "Arabic": "المستوى", "Vietnamese": "Màn"},
-                  "Door": {"English": "door", "Arabic": "باب"}}})"),
+                  "Door": {"English": "door", "Arabic": "باب"},
+                  "ArabicName": {"English": "باب OK", "Arabic": "باب"}}})"),
               "");
     EXPECT_EQ(loc.translate("Level"), "Level");
+    // An Arabic word quoted in an English text is joined and turned; the English line keeps its order.
+    EXPECT_EQ(loc.translate("ArabicName"), encodeUtf8(U"\uFE8F\uFE8E\uFE91 OK"));
     ASSERT_TRUE(loc.setCurrentLanguage("Arabic"));
     EXPECT_EQ(loc.translate("Level"), encodeUtf8(U"\uFEEF\uFEEE\uFE98\uFEB4\uFEE4\uFEDF\uFE8D"));
     EXPECT_EQ(loc.translate("Door"), encodeUtf8(U"\uFE8F\uFE8E\uFE91"));

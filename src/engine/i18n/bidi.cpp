@@ -9,11 +9,11 @@
 namespace engine {
 
 namespace {
-std::u32string visualLine(const std::u32string& line) {
+std::u32string visualLine(const std::u32string& line, bool rtl) {
     if (line.empty()) return line;
     std::vector<FriBidiChar> in(line.begin(), line.end());
     std::vector<FriBidiChar> out(in.size() + 1, 0);
-    FriBidiParType base = FRIBIDI_PAR_RTL;
+    FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
     // Shapes (joining forms, lam-alef ligatures, mirrored brackets) and reorders.
     if (fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr,
                         nullptr) == 0)
@@ -27,7 +27,7 @@ std::u32string visualLine(const std::u32string& line) {
 }
 }  // namespace
 
-std::string prepareRightToLeft(std::string_view logicalText) {
+std::string prepareRightToLeft(std::string_view logicalText, bool rightToLeftParagraph) {
     std::u32string text = decodeUtf8(logicalText);
     std::u32string result;
     result.reserve(text.size());
@@ -35,12 +35,18 @@ std::string prepareRightToLeft(std::string_view logicalText) {
     while (start <= text.size()) {
         size_t end = text.find(U'\n', start);
         if (end == std::u32string::npos) end = text.size();
-        result += visualLine(text.substr(start, end - start));
+        result += visualLine(text.substr(start, end - start), rightToLeftParagraph);
         if (end == text.size()) break;
         result.push_back(U'\n');
         start = end + 1;
     }
     return encodeUtf8(result);
+}
+
+bool hasRightToLeftLetters(std::string_view text) {
+    for (char32_t c : decodeUtf8(text))
+        if ((c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC)) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -64,7 +64,9 @@ std::string Localization::loadText(const std::string& jsonText) {
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
                 return "term \"" + term + "\" names the unknown language " + lang;
             const std::string& written = text.get_ref<const std::string&>();
-            table[term][lang] = isRightToLeft(lang) ? prepareRightToLeft(written) : written;
+            bool rtl = isRightToLeft(lang);
+            table[term][lang] =
+                rtl || hasRightToLeftLetters(written) ? prepareRightToLeft(written, rtl) : written;
         }
     }
     for (auto& l : languages)

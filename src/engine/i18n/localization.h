@@ -11,8 +11,9 @@ namespace engine {
 
 // Terms and their translations by language name ("English", "Arabic", ...).
 // A missing term, or a term without a translation in the current language,
-// translates to the empty text. Texts of right-to-left languages are handed
-// out ready for display (joined letters, visual order, digits as written).
+// translates to the empty text. Texts of right-to-left languages, and
+// right-to-left words quoted in other languages, are handed out ready for
+// display (joined letters, visual order, digits as written).
 class Localization {
 public:
     // Ends a language-change subscription when it goes; safe to outlive the Localization.
