@@ -1,8 +1,8 @@
 #include "net/net_monobehavior.h"
 
 #include <exception>
-#include <stdexcept>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -20,10 +20,6 @@ std::vector<std::string> secretsOf(const std::string& accessKey,
     for (const auto& [package, address] : endpoints) secrets.push_back(apiKeyOf(address));
     return secrets;
 }
-
-}  // namespace
-
-namespace {
 
 engine::Runtime& runtime() {
     engine::Runtime* rt = engine::Runtime::current();
