@@ -6,6 +6,7 @@
 #include "app/screen_effects.h"
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
+#include "platform/internet_popup.h"
 #include "platform/more_games_popup.h"
 #include "platform/rating_popup.h"
 
@@ -175,13 +176,23 @@ void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager
     scene::addImage(panel, art("panel.svg"), {760, 620}, palette::white, kNoticeOrder + 1, true);
     scene::caption(world, panel, "Title", {0, 220, 0}, "NO_CONNECTION", 54, {640, 80}, palette::ink,
                    kNoticeOrder + 2);
-    scene::addImage(uiObject(world, panel, "NoNetIcon", {0, 40, 0}), art("no_wifi.svg"), {220, 220}, palette::coral,
-                    kNoticeOrder + 2);
-    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 40, 0});
-    scene::addImage(waiting, art("spinner.svg"), {180, 180}, palette::sky, kNoticeOrder + 2);
+    GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 30, 0});
+    scene::addImage(idle, art("no_wifi.svg"), {200, 200}, palette::coral, kNoticeOrder + 2);
+    ui::Text* advice = scene::caption(world, idle, "Advice", {0, -150, 0}, "NO_CONNECTION_TEXT", 38, {620, 100},
+                                      palette::ink, kNoticeOrder + 2);
+    advice->wrap = true;
+    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 30, 0});
+    GameObject* spinner = uiObject(world, waiting, "Spinner", {0, 0, 0});
+    scene::addImage(spinner, art("spinner.svg"), {170, 170}, palette::sky, kNoticeOrder + 2);
+    spinner->addComponent<Spin>();
+    scene::caption(world, waiting, "Checking", {0, -150, 0}, "CHECKING", 40, {560, 70}, palette::ink,
+                   kNoticeOrder + 2);
     waiting->setActive(false);
+    auto* popup = notice->addComponent<InternetPopup>();
+    popup->noNetIcon = idle;
+    popup->loadNetIcon = waiting;
     scene::pillButton(world, panel, "OkButton", {0, -210, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
-                      nullptr);
+                      [popup] { popup->OkInternetPopupOnclick(); });
     notice->setActive(false);
     screen.internetPopUp = notice;
 }

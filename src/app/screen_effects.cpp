@@ -82,6 +82,11 @@ void Bob::update() {
     gameObject()->setLocalPosition(rest_ + Vec3{direction.x * k, direction.y * k, 0});
 }
 
+void Spin::update() {
+    Vec3 e = gameObject()->localEulerAngles();
+    gameObject()->setLocalEulerAngles({e.x, e.y, std::fmod(e.z + degreesPerSecond * clock().deltaTime(), 360.f)});
+}
+
 void PopupColumn::lateUpdate() {
     float total = 0;
     int shown = 0;

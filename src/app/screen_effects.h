@@ -58,6 +58,14 @@ private:
     bool haveRest_ = false;
 };
 
+// Turns steadily, for waiting indicators.
+class Spin : public engine::ComponentOf<Spin> {
+public:
+    float degreesPerSecond = -240;
+
+    void update() override;
+};
+
 // Stacks the shown popups one above the other, centred on the screen, so
 // that popups that are up together never cover each other's buttons; the
 // shared backdrop is shown while any of them is.

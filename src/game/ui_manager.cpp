@@ -129,13 +129,25 @@ void UIManager::UpdateTextAndUI() {
     auto& loc = engine::Runtime::current()->localization;
     const std::string language = DataManager::languageStatus();
     loc.setCurrentLanguage(language);
-    if (textLevelLocalizeComp) textLevelLocalizeComp->setTerm("Level");
     if (textLevel) {
-        const std::string word = textLevel->text;
+        // The binding writes the word into the label; without one the word is looked up here.
+        std::string word;
+        if (textLevelLocalizeComp) {
+            textLevelLocalizeComp->setTerm("Level");
+            word = textLevel->text;
+        } else {
+            word = loc.translate("Level");
+        }
         const std::string number = std::to_string(DataManager::currentLevel());
         textLevel->text = language == "Arabic" ? number + " " + word : word + " " + number;
     }
-    if (textTitleLocalizeComp && LevelManager::instance) textTitleLocalizeComp->setTerm(LevelManager::instance->currentTerm);
+    if (LevelManager::instance) {
+        const std::string& term = LevelManager::instance->currentTerm;
+        if (textTitleLocalizeComp)
+            textTitleLocalizeComp->setTerm(term);
+        else if (textTitle)
+            textTitle->text = loc.translate(term);
+    }
     refreshGiftProgress();
 }
 
