@@ -14,6 +14,8 @@
 #include "engine/runtime.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
+#include "platform/analytics_sdk_desktop.h"
+#include "platform/haptics.h"
 
 namespace fs = std::filesystem;
 
@@ -84,7 +86,7 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     ComponentRegistry registry;
     registerGameComponents(registry);
     std::vector<LoadedLevel> catalogue =
-        loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry);
+        withPlayableRules(loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry));
     rt.log.info("level catalogue: " + std::to_string(catalogue.size()) + " levels");
 
     std::unique_ptr<engine::SdlFrontend> window;
@@ -96,6 +98,12 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             return 2;
         }
     }
+
+    // Desktop stand-ins for the device's haptics and analytics library.
+    DesktopHaptics haptics;
+    HapticsInstallation hapticsInstalled(haptics);
+    SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
+    AnalyticsInstallation analyticsInstalled(analytics);
 
     rt.world.setSceneBuilder([&catalogue](engine::World& w) { assembleGameScene(w, catalogue); });
     rt.world.loadScene();
