@@ -1,6 +1,7 @@
 #include "app/game_scene.h"
 
 #include "app/end_of_level_popups.h"
+#include "app/language_panel.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
@@ -21,6 +22,8 @@
 #include "platform/cc_interface.h"
 #include "platform/cc_keep_objects.h"
 #include "platform/cc_push.h"
+#include "settings/language_button.h"
+#include "settings/vibration_manager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -69,10 +72,11 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
                            kHudOrder, nullptr);
     auto* restart = restartButton->gameObject()->addComponent<RestartButton>();
     restartButton->addListener([restart] { restart->Restart(); });
+    LanguageButton* languages = buildLanguagePanel(world, screen, ui);
     scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
-                       nullptr);
+                       [languages] { languages->LanguageButtonOnOff(); });
 
-    // The settings row along the bottom.
+    // The settings row along the bottom. Sound and music are stored settings for now: the game has no audio yet.
     struct Setting {
         const char* name;
         const char* on;
@@ -87,8 +91,6 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
          palette::sky},
         {"MusicButton", "music_on.svg", "music_off.svg", DataManager::BackgroundMusicStatus,
          DataManager::setBackgroundMusicStatus, -280, palette::grape},
-        {"VibrationButton", "vibrate_on.svg", "vibrate_off.svg", DataManager::vibrationStatus,
-         DataManager::setVibrationStatus, -140, palette::coral},
     };
     for (const Setting& s : settings) {
         ui::Button* b = scene::roundButton(world, screen, s.name, {s.x, -836, 0}, 112, s.color, s.on, kHudOrder,
@@ -102,6 +104,14 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
         toggle->offPicture = art(s.off);
         toggle->name = s.name;
     }
+    ui::Button* vibrate = scene::roundButton(world, screen, "VibrationButton", {-140, -836, 0}, 112, palette::coral,
+                                             "vibrate_on.svg", kHudOrder, nullptr);
+    auto* vibration = vibrate->gameObject()->addComponent<VibrationManager>();
+    vibration->vibrateButton = vibrate->gameObject()->findChild("Icon");
+    vibration->vibrateOn = art("vibrate_on.svg");
+    vibration->vibrateOff = art("vibrate_off.svg");
+    vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
+
     engine::Ref<GameObject> galleryRef(gallery);
     scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint, "gallery.svg", kHudOrder,
                        [galleryRef] {
