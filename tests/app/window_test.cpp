@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(ScreenshotOption, NeedsAFileAndAWindow) {
+    auto parse = [](std::vector<const char*> args) {
+        args.insert(args.begin(), "rubout");
+        return parseCommandLine(static_cast<int>(args.size()), args.data(), "/shipped/settings.json");
+    };
+    auto ok = parse({"--screenshot", "/tmp/shot.png"});
+    ASSERT_TRUE(ok.commandLine) << ok.error;
+    EXPECT_EQ(ok.commandLine->screenshotFile, "/tmp/shot.png");
+    const std::pair<std::vector<const char*>, const char*> mistakes[] = {
+        {{"--screenshot"}, "--screenshot needs a file"},
+        {{"--screenshot", "--offline"}, "--screenshot needs a file"},
+        {{"--headless", "--screenshot", "/tmp/shot.png"}, "cannot go with --headless"},
+    };
+    for (auto& [args, expected] : mistakes) {
+        auto r = parse(args);
+        EXPECT_FALSE(r.commandLine) << expected;
+        EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+    }
+}
+
+struct ProcessResult {
+    int status = -1;
+    std::string output;
+};
+
+ProcessResult run(const std::string& command) {
+    ProcessResult r;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<Uint32> rgb;  // 0xRRGGBB per pixel
+};
+
+Picture load(const std::string& path) {
+    Picture p;
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return p;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return p;
+    p.width = s->w;
+    p.height = s->h;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) p.rgb.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return p;
+}
+
+int red(Uint32 c) { return static_cast<int>(c >> 16 & 0xFF); }
+int green(Uint32 c) { return static_cast<int>(c >> 8 & 0xFF); }
+int blue(Uint32 c) { return static_cast<int>(c & 0xFF); }
+// The light grey-white of labels and panels, and the dark ink of texts and outlines.
+bool light(Uint32 c) {
+    int lo = std::min({red(c), green(c), blue(c)}), hi = std::max({red(c), green(c), blue(c)});
+    return lo > 220 && hi - lo < 16;
+}
+bool ink(Uint32 c) { return std::max({red(c), green(c), blue(c)}) < 100; }
+
+// The real binary in a real window on a virtual X display, saving its last frame.
+TEST(Window, AGameInARealWindowDrawsTheGameScreen) {
+    ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: run scripts/install-deps";
+    TempDir dir;
+    std::string shot = (dir.path() / "shot.png").string();
+    // The tests run with the dummy video driver; this run needs X.
+    std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+                          shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
+                          " --run-seconds 10 --screenshot " + shellQuoted(shot);
+    ProcessResult r = run(command);
+    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(std::filesystem::exists(shot)) << r.output;
+
+    Picture p = load(shot);
+    ASSERT_GT(p.width, 100);
+    ASSERT_GT(p.height, 100);
+    EXPECT_GT(p.height, p.width) << "the portrait play area fills the window";
+
+    // A drawn screen, not a blank one: many colours, none covering nearly everything.
+    std::map<Uint32, int> counts;
+    for (Uint32 c : p.rgb) ++counts[c];
+    EXPECT_GT(counts.size(), 500u);
+    int most = 0;
+    for (auto& [c, n] : counts) most = std::max(most, n);
+    EXPECT_LT(most, static_cast<int>(p.rgb.size() * 0.6));
+
+    // The header: the level label's white pill and dark text in the top eighth,
+    // the level's picture with its dark outline in the middle.
+    int whiteTop = 0, inkTop = 0, inkMiddle = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            Uint32 c = p.rgb[static_cast<size_t>(y) * p.width + x];
+            if (y < p.height / 8) {
+                whiteTop += light(c);
+                inkTop += ink(c);
+            } else if (y > p.height / 4 && y < p.height * 3 / 4) {
+                inkMiddle += ink(c);
+            }
+        }
+    EXPECT_GT(whiteTop, 500) << "no level label at the top";
+    EXPECT_GT(inkTop, 100) << "no text at the top";
+    EXPECT_GT(inkMiddle, 500) << "no level picture in the middle";
+}
+
+}  // namespace
