@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/erase/surface_component.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/shape_surfaces.h"
@@ -69,6 +70,106 @@ void mix(size_t& h, const Color& c) {
     mix(h, c.a);
 }
 void mix(size_t& h, const std::string& s) { mix(h, std::hash<std::string>{}(s)); }
+
+// Erasable pictures. Each surface gets a streaming texture whose alpha is the picture's
+// times what the mask leaves of it, brought up to date in the mask's changed rectangle
+// only; a picture whose erasing was taken away gets a plain texture, made once.
+class ErasableTextures {
+public:
+    static bool handles(Component* c) { return dynamic_cast<ErasableSurface*>(c) || dynamic_cast<FrozenPicture*>(c); }
+    static int order(Component* c) {
+        if (auto* s = dynamic_cast<ErasableSurface*>(c)) return s->order;
+        return static_cast<FrozenPicture*>(c)->order;
+    }
+    static Vec2 size(Component* c) {
+        if (auto* s = dynamic_cast<ErasableSurface*>(c)) return s->size;
+        return static_cast<FrozenPicture*>(c)->size;
+    }
+    static Color color(Component* c) {
+        if (auto* s = dynamic_cast<ErasableSurface*>(c)) return s->color;
+        return static_cast<FrozenPicture*>(c)->color;
+    }
+    // What changes the look, for the signature of the frame.
+    static void mixLook(size_t& h, Component* c) {
+        mix(h, color(c));
+        mix(h, size(c).x);
+        mix(h, size(c).y);
+        mix(h, static_cast<size_t>(order(c)));
+        if (auto* s = dynamic_cast<ErasableSurface*>(c)) mix(h, static_cast<size_t>(s->revision()));
+        else mix(h, reinterpret_cast<size_t>(static_cast<FrozenPicture*>(c)->image.get()));
+    }
+
+    // Null when the picture has no pixels (it failed to load).
+    SDL_Texture* texture(SDL_Renderer* renderer, Component* c) {
+        Entry& e = entries_[c];
+        const std::weak_ptr<char> life = c->lifeToken();
+        const bool same = !e.life.owner_before(life) && !life.owner_before(e.life) && !e.life.expired();
+        if (auto* s = dynamic_cast<ErasableSurface*>(c)) {
+            const PixelImage* pixels = s->pixels();
+            CoverageMask* mask = s->mask();
+            if (!pixels || !mask || !pixels->isConsistent() || mask->width() != pixels->width ||
+                mask->height() != pixels->height)
+                return nullptr;
+            if (!same || !e.texture) {
+                e = {life, make(renderer, *pixels, SDL_TEXTUREACCESS_STREAMING)};
+                mask->takeDirtyRect();
+                upload(e.texture.get(), *pixels, mask->alphaData(), {0, 0, pixels->width, pixels->height});
+            } else if (auto dirty = mask->takeDirtyRect()) {
+                upload(e.texture.get(), *pixels, mask->alphaData(), *dirty);
+            }
+            return e.texture.get();
+        }
+        auto* frozen = static_cast<FrozenPicture*>(c);
+        if (!frozen->image || !frozen->image->isConsistent() || frozen->image->width == 0) return nullptr;
+        if (!same || !e.texture) {
+            e = {life, make(renderer, *frozen->image, SDL_TEXTUREACCESS_STATIC)};
+            if (e.texture)
+                SDL_UpdateTexture(e.texture.get(), nullptr, frozen->image->rgba.data(), frozen->image->width * 4);
+        }
+        return e.texture.get();
+    }
+
+    // Textures of pictures that are gone.
+    void prune() {
+        std::erase_if(entries_, [](const auto& e) { return e.second.life.expired(); });
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<char> life;
+        TexturePtr texture;
+    };
+
+    static TexturePtr make(SDL_Renderer* renderer, const PixelImage& pixels, int access) {
+        TexturePtr t(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, pixels.width, pixels.height));
+        if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        else logWarning(std::string("an erasable picture cannot be drawn: ") + SDL_GetError());
+        return t;
+    }
+
+    static void upload(SDL_Texture* t, const PixelImage& pixels, const std::uint8_t* left, PixelRect rect) {
+        if (!t || rect.width <= 0 || rect.height <= 0) return;
+        SDL_Rect area{rect.x, rect.y, rect.width, rect.height};
+        void* out = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(t, &area, &out, &pitch) != 0) return;
+        for (int y = 0; y < rect.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(rect.y + y) * static_cast<std::size_t>(pixels.width);
+            auto* dst = static_cast<std::uint8_t*>(out) + static_cast<std::ptrdiff_t>(y) * pitch;
+            for (int x = 0; x < rect.width; ++x) {
+                const std::size_t i = row + static_cast<std::size_t>(rect.x + x);
+                const std::uint8_t* src = &pixels.rgba[i * 4];
+                dst[x * 4 + 0] = src[0];
+                dst[x * 4 + 1] = src[1];
+                dst[x * 4 + 2] = src[2];
+                dst[x * 4 + 3] = static_cast<std::uint8_t>(src[3] * left[i] / 255);
+            }
+        }
+        SDL_UnlockTexture(t);
+    }
+
+    std::map<const Component*, Entry> entries_;
+};
 }  // namespace
 
 struct SdlFrontend::Impl {
@@ -78,6 +179,7 @@ struct SdlFrontend::Impl {
     std::unique_ptr<SDL_Renderer, RendererDeleter> renderer;
     std::unique_ptr<PictureCache> pictures;
     std::unique_ptr<FontChain> fonts;
+    ErasableTextures erasable;
     TexturePtr frameTexture;  // the frame is drawn here first, so it can be saved
     int frameW = 0, frameH = 0;
 
@@ -265,13 +367,19 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
 }
 
 namespace {
-bool isDrawable(Component* c) { return dynamic_cast<Sprite*>(c) || dynamic_cast<ui::Widget*>(c); }
+bool isDrawable(Component* c) {
+    return dynamic_cast<Sprite*>(c) || dynamic_cast<ui::Widget*>(c) || ErasableTextures::handles(c);
+}
 
 size_t signatureOf(Component* c, bool caretOn) {
     size_t h = reinterpret_cast<size_t>(c);
     GameObject* o = c->gameObject();
     Vec3 p = o->position(), s = o->lossyScale(), e = o->eulerAngles();
     for (float v : {p.x, p.y, p.z, s.x, s.y, e.z}) mix(h, v);
+    if (ErasableTextures::handles(c)) {
+        ErasableTextures::mixLook(h, c);
+        return h;
+    }
     if (auto* sp = dynamic_cast<Sprite*>(c)) {
         mix(h, sp->picture);
         mix(h, sp->color);
@@ -365,6 +473,7 @@ void SdlFrontend::draw(Runtime& rt) {
     }
     SDL_RenderPresent(im.r());
     im.forgetUnused();
+    im.erasable.prune();
 }
 
 void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::vector<Component*>& items) {
@@ -393,6 +502,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
     for (size_t i = 0; i < items.size(); ++i) {
         Component* c = items[i];
         if (auto* s = dynamic_cast<Sprite*>(c)) sorted.push_back({0, s->order, static_cast<int>(i), c});
+        else if (ErasableTextures::handles(c)) sorted.push_back({0, ErasableTextures::order(c), static_cast<int>(i), c});
         else sorted.push_back({1, static_cast<ui::Widget*>(c)->order, static_cast<int>(i), c});
     }
     std::stable_sort(sorted.begin(), sorted.end(), [](const Item& a, const Item& b) {
@@ -418,6 +528,14 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             return SDL_FRect{centre.x - w / 2, centre.y - h / 2, w, h};
         };
 
+        if (ErasableTextures::handles(it.c)) {
+            SDL_FRect dst = place(ErasableTextures::size(it.c));
+            if (SDL_Texture* tex = erasable.texture(r(), it.c)) {
+                tinted(tex, ErasableTextures::color(it.c));
+                SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            }
+            continue;
+        }
         if (auto* s = dynamic_cast<Sprite*>(it.c)) {
             SDL_FRect dst = place(s->size);
             SDL_Texture* tex = pictures->get(s->picture, dst.w, dst.h);
