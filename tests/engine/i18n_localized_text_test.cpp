@@ -43,6 +43,7 @@ TEST_F(LocalizedTextTest, SettingATermWritesAtOnceAndLanguageChangesFollow) {
     // Other code may compose on top of the translation; it stays until the next change.
     text->text += " 12";
     rt.frame();
+    loc().setCurrentLanguage("English");  // the language in force: no change, nothing rewritten
     EXPECT_EQ(text->text, "Level 12");
     loc().setCurrentLanguage("French");
     EXPECT_EQ(text->text, "Niveau");

@@ -101,6 +101,9 @@ bool Localization::setCurrentLanguage(const std::string& name) {
             logWarning("language \"" + name + "\" has no translations; keeping " + current_);
         return false;
     }
+    // Asking for the language in force changes nothing: texts composed on top of
+    // their translation (a label with its number) keep what was composed.
+    if (name == current_) return true;
     current_ = name;
     // A listener may unsubscribe itself or others while notified.
     auto listeners = listeners_;

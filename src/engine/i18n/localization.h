@@ -51,6 +51,7 @@ public:
     static bool isRightToLeft(const std::string& language);
     const std::string& currentLanguage() const { return current_; }
     // Unknown languages are refused with a log line (once per name); the current one stays.
+    // Listeners hear of actual changes only.
     bool setCurrentLanguage(const std::string& name);
 
     std::string translate(const std::string& term) const;
