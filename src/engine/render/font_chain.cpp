@@ -60,7 +60,9 @@ bool isNeutral(char32_t c) {
 std::vector<FontChain::Run> FontChain::runs(std::u32string_view text) {
     std::vector<Run> out;
     for (char32_t c : text) {
+        // No font has it: the first font draws its missing-glyph box.
         size_t f = fontFor(c);
+        if (f >= files_.size()) f = 0;
         if (!out.empty()) {
             Run& last = out.back();
             bool stay = f == last.font ||
@@ -70,8 +72,7 @@ std::vector<FontChain::Run> FontChain::runs(std::u32string_view text) {
                 continue;
             }
         }
-        // No font has it: the first font draws its missing-glyph box.
-        out.push_back({f < files_.size() ? f : 0, std::u32string(1, c)});
+        out.push_back({f, std::u32string(1, c)});
     }
     return out;
 }
