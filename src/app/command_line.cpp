@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -29,6 +30,8 @@ std::string usageText() {
            "  --run-seconds S      stop after S seconds of game time and exit 0\n"
            "  --offline            the network counts as unreachable\n"
            "  --screenshot FILE    on exit, save the last frame drawn in the window as a PNG\n"
+           "  --autoplay N         a bot plays N levels through the real input and buttons, then exits\n"
+           "                       (0 when all were solved, 1 naming a level it could not solve)\n"
            "  --log FILE           write the engine log to FILE instead of stderr\n"
            "  --help, --version\n";
 }
@@ -54,6 +57,14 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             cl.headless = true;
         } else if (arg == "--offline") {
             cl.offline = true;
+        } else if (arg == "--autoplay") {
+            if (!value(v)) return fail("--autoplay needs a number of levels");
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end != '\0' || errno == ERANGE || n < 1 || n > 1000000)
+                return fail("--autoplay must be a whole number of levels from 1 to 1000000, not \"" + v + "\"");
+            cl.autoplayLevels = static_cast<int>(n);
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file to write the PNG to");
             cl.screenshotFile = v;

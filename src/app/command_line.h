@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<double> runSeconds;
     bool offline = false;
     std::string screenshotFile;  // the last drawn frame is saved here as PNG on exit
+    std::optional<int> autoplayLevels;  // a bot plays this many levels, then the game exits
     bool showHelp = false;
     bool showVersion = false;
 };

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/game_scene.h"
+#include "devtools/autoplay.h"
+#include "platform/open_link_policy.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -108,10 +110,26 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     rt.world.setSceneBuilder([&catalogue](engine::World& w) { assembleGameScene(w, catalogue); });
     rt.world.loadScene();
 
+    std::unique_ptr<Autoplay> bot;
+    if (cl.autoplayLevels) {
+        bot = std::make_unique<Autoplay>(rt, Autoplay::Options{*cl.autoplayLevels, window != nullptr});
+        // A bot run opens no browser: the links it follows only reach the log.
+        rt.openLink = [&rt](const std::string& link) { rt.log.info("open-link (not opened by the bot): " + printableLink(link)); };
+    }
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    int status = 0;
     while (!stop) {
         if (cl.runSeconds && rt.clock.time() >= *cl.runSeconds) break;
+        if (bot) {
+            if (bot->finished()) {
+                status = bot->exitCode();
+                if (status != 0) std::cerr << "rubout: autoplay: " << bot->failure() << "\n";
+                break;
+            }
+            bot->beforeFrame();
+        }
         if (window) {
             if (!window->pumpEvents(rt)) break;
             auto now = Clock::now();
@@ -127,7 +145,6 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             rt.frame();
         }
     }
-    int status = 0;
     if (window && !cl.screenshotFile.empty()) {
         if (window->saveScreenshot(cl.screenshotFile)) {
             rt.log.info("screenshot saved to " + cl.screenshotFile);

@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
+#include "net/remote_config_manager.h"
+#include "platform/open_link.h"
 
 CC_Push* CC_Push::instance = nullptr;
 
@@ -14,7 +16,20 @@ void CC_Push::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void CC_Push::start() { isGameDownloaded = engine::Runtime::current()->prefs().hasKey(GetPackageName()); }
+void CC_Push::start() { LoadData(2.0f); }
+
+void CC_Push::LoadData(float delay) { startRoutine(IELoadData(delay)); }
+
+engine::Routine CC_Push::IELoadData(float delay) {
+    co_await engine::WaitSeconds{delay};
+    const std::shared_ptr<RemoteConfigData> held = RemoteConfigManager::Config();
+    const DataRemote& config = held->data;
+    // A missing text keeps the scene's value; an empty one is taken.
+    if (config.Push_Adr_linkIcon) adr_LinkIconPush = *config.Push_Adr_linkIcon;
+    if (config.Push_Adr_linkGame) adr_LinkPush = *config.Push_Adr_linkGame;
+    if (config.Push_Adr_nameGame) adr_NameGamePush = *config.Push_Adr_nameGame;
+    isGameDownloaded = engine::Runtime::current()->prefs().hasKey(GetPackageName());
+}
 
 std::string CC_Push::GetPackageName() const {
     auto at = adr_LinkPush.find("?id=");
@@ -23,8 +38,8 @@ std::string CC_Push::GetPackageName() const {
 
 bool CC_Push::DownloadGame() {
     if (adr_LinkPush.empty()) return false;
-    engine::Runtime* rt = engine::Runtime::current();
-    if (rt->openLink) rt->openLink(adr_LinkPush);
+    // The link comes from the remote configuration: the opener's policy decides what may open.
+    openLink(adr_LinkPush);
     SaveGameDownload();
     return true;
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 
-// Cross-promotion of another of our games: its store link and name, and
-// whether the player has already followed the link. The remote configuration
-// does not reach it yet, so the texts are what the scene gives.
+// Cross-promotion of another of our games: its store link and name from the
+// remote configuration, and whether the player has already followed the link.
 class CC_Push : public engine::ComponentOf<CC_Push> {
 public:
     static CC_Push* instance;  // the first one created
@@ -17,6 +17,9 @@ public:
     bool isGameDownloaded = false;
 
     bool IsGameDownloaded() const { return isGameDownloaded; }
+    // Takes the promoted game from the configuration in force after delay seconds.
+    void LoadData(float delay);
+    engine::Routine IELoadData(float delay);
     // Opens the promoted game's link and records it; false when there is no link.
     bool DownloadGame();
     // False when the current game was already recorded.

@@ -1,0 +1,348 @@
+#include "devtools/autoplay.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "devtools/solution_planner.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
+#include "gallery/gift_offer.h"
+#include "game/data_manager.h"
+#include "game/level_manager.h"
+#include "game/ui_manager.h"
+#include "platform/rating_popup.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+namespace {
+
+// Waits for a routine of the bot's own to run to its end.
+engine::WaitUntil finish(engine::Routine& sub) {
+    return engine::WaitUntil{[&sub] {
+        sub.resumeIfDue();
+        return sub.done();
+    }};
+}
+
+bool shown(const GameObject* o) { return o && o->activeInHierarchy() && !o->pendingDestroy(); }
+
+GameObject* findNamed(GameObject* root, const std::string& name) { return root ? root->findInTree(name) : nullptr; }
+
+// The star that asks for the store review: the highest one.
+GameObject* topStar(GameObject* ratingPopup) {
+    RatePopUp* best = nullptr;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (auto* star = o.getComponent<RatePopUp>(); star && (!best || star->ID > best->ID)) best = star;
+        for (auto& c : o.children()) visit(*c);
+    };
+    if (ratingPopup) visit(*ratingPopup);
+    return best ? best->gameObject() : nullptr;
+}
+
+GameObject* thankYouOf(GameObject* ratingPopup) {
+    GameObject* star = topStar(ratingPopup);
+    RatePopUp* rate = star ? star->getComponent<RatePopUp>() : nullptr;
+    return rate ? rate->thankyouPopup.get() : nullptr;
+}
+
+GameObject* galleryOf(GameObject* successPopup) {
+    auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr;
+    return popup ? popup->galleryPopup.get() : nullptr;
+}
+
+// World units the finger moves per frame when the strokes are to be watched.
+constexpr float kVisibleStep = 18;
+constexpr double kVisiblePause = 0.35;
+
+}  // namespace
+
+Autoplay::Autoplay(engine::Runtime& rt, Options options) : rt_(rt), options_(options) {}
+
+Autoplay::~Autoplay() = default;
+
+void Autoplay::beforeFrame() {
+    if (finished_) return;
+    if (!started_) {
+        started_ = true;
+        routine_ = play();
+        routine_.begin(rt_.clock);
+        return;
+    }
+    routine_.resumeIfDue();
+    if (routine_.done() && !finished_) fail("the bot stopped unexpectedly");
+}
+
+void Autoplay::fail(const std::string& why) {
+    failure_ = why;
+    exitCode_ = 1;
+    finished_ = true;
+    engine::logError("autoplay: " + why);
+}
+
+bool Autoplay::pastDeadline() const { return rt_.clock.time() > deadline_; }
+
+GameObject* Autoplay::levelHolder() const {
+    return LevelManager::instance ? LevelManager::instance->gameObject() : nullptr;
+}
+
+GameObject* Autoplay::levelRoot() const {
+    GameObject* holder = levelHolder();
+    return holder ? solution::currentLevelRoot(*holder) : nullptr;
+}
+
+bool Autoplay::topmostAt(GameObject* target) const {
+    auto* events = engine::ui::EventSystem::current;
+    if (!events || !shown(target)) return false;
+    auto hits = events->raycastAll(rt_.camera.worldToScreen(target->position()));
+    return !hits.empty() && hits.front()->gameObject() == target;
+}
+
+engine::Routine Autoplay::play() {
+    for (int i = 0; i < options_.levels; ++i) {
+        engine::Routine level = playLevel();
+        level.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(level);
+            co_await ended;
+        }
+        if (finished_) co_return;
+    }
+    // The next level in place, and every record on its way, before the bot is done.
+    deadline_ = rt_.clock.time() + options_.levelTimeLimit;
+    engine::WaitUntil condition1{[this] {
+        GameObject* root = levelRoot();
+        return (root && solution::judging(*root)) || pastDeadline();
+    }};
+    co_await condition1;
+    if (pastDeadline()) {
+        fail("the level after level " + std::to_string(DataManager::currentLevel() - 1) + " did not appear");
+        co_return;
+    }
+    engine::WaitUntil condition2{[this] { return rt_.requestsInFlight() == 0; }};
+    co_await condition2;
+    engine::logInfo("autoplay: " + std::to_string(solved_) + " levels solved");
+    finished_ = true;
+}
+
+engine::Routine Autoplay::playLevel() {
+    // The first level waits for the loading bar as well.
+    deadline_ = rt_.clock.time() + options_.levelTimeLimit;
+    engine::WaitUntil condition3{[this] {
+        GameObject* root = levelRoot();
+        UIManager* screen = rt_.world.findComponent<UIManager>();
+        return (root && solution::judging(*root) && screen && !shown(screen->NextLevelButton.get())) ||
+               pastDeadline();
+    }};
+    co_await condition3;
+    const int level = DataManager::currentLevel();
+    const std::string title = LevelManager::instance ? LevelManager::instance->currentTerm : std::string();
+    const std::string name = "level " + std::to_string(level) + (title.empty() ? "" : " (" + title + ")");
+    if (pastDeadline()) {
+        fail(name + " did not appear within " + std::to_string(static_cast<int>(options_.levelTimeLimit)) +
+             " seconds of game time");
+        co_return;
+    }
+    const double startedAt = rt_.clock.time();
+    deadline_ = startedAt + options_.levelTimeLimit;
+    UIManager* screen = rt_.world.findComponent<UIManager>();
+
+    // The hint, once.
+    {
+        engine::Routine press = tap(screen->helpButton.get());
+        press.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(press);
+            co_await ended;
+        }
+    }
+    // A deliberate miss: a tap on the picture away from every part.
+    if (GameObject* root = levelRoot()) {
+        if (std::optional<Vec3> spot = solution::missSpot(*root)) {
+            engine::Routine press = tapAt(*spot);
+            press.begin(rt_.clock);
+            {
+            engine::WaitUntil ended = finish(press);
+            co_await ended;
+        }
+        } else {
+            engine::logWarning("autoplay: " + name + " has no spot off its parts for the miss");
+        }
+    }
+    // The solution, stroke by stroke, until the counters move.
+    engine::Ref<GameObject> lastRoot;
+    std::string lastWhat;
+    while (DataManager::currentLevel() == level && !pastDeadline()) {
+        GameObject* root = levelRoot();
+        std::optional<solution::Stroke> stroke = root ? solution::nextStroke(*root) : std::nullopt;
+        if (!stroke) {
+            co_await engine::NextFrame{};  // a next phase takes its place at the end of the frame
+            continue;
+        }
+        if (lastRoot == root && stroke->what == lastWhat) {
+            // The same stroke again: it did not work. A pause between tries keeps the fail records few.
+            engine::logWarning("autoplay: " + name + ": erasing " + stroke->what + " did not work; trying again");
+            co_await engine::WaitSeconds{1.0};
+            if (DataManager::currentLevel() != level || levelRoot() != root) continue;
+        }
+        lastRoot = root;
+        lastWhat = stroke->what;
+        engine::Routine move = drag(std::move(stroke->points));
+        move.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(move);
+            co_await ended;
+        }
+        co_await engine::NextFrame{};
+    }
+    if (DataManager::currentLevel() == level) {
+        fail(name + " was not solved within " + std::to_string(static_cast<int>(options_.levelTimeLimit)) +
+             " seconds of game time");
+        co_return;
+    }
+    ++solved_;
+    engine::logInfo("autoplay: " + name + " solved after " +
+                    std::to_string(static_cast<int>(std::lround(rt_.clock.time() - startedAt))) + " s");
+
+    // The end of the level: the popups that came due, then the next-level button.
+    deadline_ = rt_.clock.time() + options_.levelTimeLimit;
+    engine::WaitUntil condition4{[this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
+    co_await condition4;
+    {
+        engine::Routine answers = answerPopups();
+        answers.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(answers);
+            co_await ended;
+        }
+    }
+    if (finished_) co_return;
+    {
+        engine::Routine press = tap(screen->NextLevelButton.get());
+        press.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(press);
+            co_await ended;
+        }
+    }
+    if (shown(screen->NextLevelButton.get()) || pastDeadline()) fail("the next-level button after " + name + " did not take");
+}
+
+engine::Routine Autoplay::answerPopups() {
+    UIManager* screen = rt_.world.findComponent<UIManager>();
+    co_await engine::NextFrame{};  // the popups of this win are laid out
+    while (!pastDeadline()) {
+        GameObject* rating = screen->ratingPopUp.get();
+        GameObject* thanks = thankYouOf(rating);
+        GameObject* moreGames = screen->moregamesPopUp.get();
+        GameObject* offer = screen->giftOfferPopUp.get();
+        GameObject* success = screen->successGiftOfferPopUp.get();
+        GameObject* gallery = galleryOf(success);
+        std::vector<GameObject*> presses;
+        std::string what;
+        if (shown(rating)) {
+            presses = {topStar(rating)};
+            what = "rating popup: the top star";
+        } else if (shown(thanks)) {
+            presses = {findNamed(thanks, "OkButton")};
+            what = "thank-you panel: OK";
+        } else if (shown(moreGames)) {
+            presses = {findNamed(moreGames, "PlayButton"), findNamed(moreGames, "CloseButton")};
+            what = "more-games popup: its button, then close";
+        } else if (shown(offer)) {
+            presses = {findNamed(offer, "ClaimButton")};
+            what = "gift offer: claim";
+        } else if (shown(success)) {
+            presses = {findNamed(success, "ClaimButton")};
+            what = "gift popup: claim";
+        } else if (shown(gallery)) {
+            presses = {findNamed(gallery, "CloseButton")};
+            what = "gallery: close";
+        } else {
+            co_return;
+        }
+        engine::logInfo("autoplay: " + what);
+        for (GameObject* button : presses) {
+            if (!button) {
+                fail("a popup after a win has no button to answer it with");
+                co_return;
+            }
+            engine::Routine press = tap(button);
+            press.begin(rt_.clock);
+            {
+            engine::WaitUntil ended = finish(press);
+            co_await ended;
+        }
+        }
+        co_await engine::NextFrame{};  // what the answer brings (the thank-you panel) shows a frame later
+    }
+    fail("the popups after a win were still up when the time ran out");
+}
+
+engine::Routine Autoplay::tap(GameObject* target) {
+    if (!target) co_return;
+    engine::Ref<GameObject> ref(target);
+    // Shown, grown to its size (it does not move between two frames) and on top.
+    Vec3 lastPosition{std::numeric_limits<float>::max(), 0, 0};
+    Vec3 lastScale{};
+    engine::WaitUntil condition5{[this, ref, &lastPosition, &lastScale] {
+        if (pastDeadline()) return true;
+        GameObject* o = ref.get();
+        if (!o || !shown(o)) return false;
+        const Vec3 position = o->position(), scale = o->lossyScale();
+        const bool still = position == lastPosition && scale == lastScale;
+        lastPosition = position;
+        lastScale = scale;
+        return still && topmostAt(o);
+    }};
+    co_await condition5;
+    if (!ref || pastDeadline()) co_return;
+    if (options_.visiblePace) co_await engine::WaitSeconds{kVisiblePause};
+    if (!ref) co_return;
+    engine::Routine press = tapAt(ref->position());
+    press.begin(rt_.clock);
+    {
+            engine::WaitUntil ended = finish(press);
+            co_await ended;
+        }
+}
+
+engine::Routine Autoplay::tapAt(Vec3 world) {
+    const engine::Vec2 at = rt_.camera.worldToScreen(world);
+    rt_.pointer.pushDown(at);
+    co_await engine::NextFrame{};
+    if (options_.visiblePace) co_await engine::WaitSeconds{0.08};
+    rt_.pointer.pushUp(at);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine Autoplay::drag(std::vector<Vec3> points) {
+    if (points.empty()) co_return;
+    auto screen = [this](Vec3 p) { return rt_.camera.worldToScreen(p); };
+    rt_.pointer.pushDown(screen(points.front()));
+    if (!options_.visiblePace) {
+        // Headless: the whole stroke in one frame; the surfaces sweep every segment of it.
+        for (size_t i = 1; i < points.size(); ++i) rt_.pointer.pushMove(screen(points[i]));
+        co_await engine::NextFrame{};
+    } else {
+        co_await engine::NextFrame{};
+        Vec3 at = points.front();
+        for (size_t i = 1; i < points.size(); ++i) {
+            const Vec3 to = points[i];
+            const float length = std::hypot(to.x - at.x, to.y - at.y);
+            const int steps = std::max(1, static_cast<int>(std::ceil(length / kVisibleStep)));
+            for (int k = 1; k <= steps; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(steps);
+                rt_.pointer.pushMove(screen({at.x + (to.x - at.x) * t, at.y + (to.y - at.y) * t, 0}));
+                co_await engine::NextFrame{};
+            }
+            at = to;
+        }
+    }
+    rt_.pointer.pushUp(screen(points.back()));
+    co_await engine::NextFrame{};
+}

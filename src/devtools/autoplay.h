@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+class Runtime;
+class GameObject;
+}  // namespace engine
+
+// A tester's bot that plays levels through the real input path and the real
+// buttons. On each level it presses the hint button once, taps a spot of the
+// picture that lies on no part (a deliberate miss), then erases the solution
+// part by part. After a win it answers every popup that is up and presses the
+// next-level button. After the last level it waits for the next level and for
+// the HTTP requests in flight, then finishes with status 0; a level it cannot
+// solve within the time limit of game time finishes it with status 1.
+class Autoplay {
+public:
+    struct Options {
+        int levels = 1;
+        bool visiblePace = false;       // in a window: strokes at a pace the eye can follow
+        double levelTimeLimit = 120;    // seconds of game time per level
+    };
+
+    Autoplay(engine::Runtime& rt, Options options);
+    ~Autoplay();
+    Autoplay(const Autoplay&) = delete;
+    Autoplay& operator=(const Autoplay&) = delete;
+
+    // Before each frame: the bot's next move, queued as pointer input.
+    void beforeFrame();
+    bool finished() const { return finished_; }
+    int exitCode() const { return exitCode_; }
+    const std::string& failure() const { return failure_; }
+    int levelsSolved() const { return solved_; }
+
+private:
+    engine::Routine play();
+    engine::Routine playLevel();
+    engine::Routine answerPopups();
+    // A press and release at the object's middle once it is shown, settled and on top.
+    engine::Routine tap(engine::GameObject* target);
+    engine::Routine tapAt(engine::Vec3 world);
+    engine::Routine drag(std::vector<engine::Vec3> points);
+    bool pastDeadline() const;
+    bool topmostAt(engine::GameObject* target) const;
+    engine::GameObject* levelHolder() const;
+    engine::GameObject* levelRoot() const;
+    void fail(const std::string& why);
+
+    engine::Runtime& rt_;
+    Options options_;
+    engine::Routine routine_;
+    bool started_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    int solved_ = 0;
+    double deadline_ = 0;
+    std::string failure_;
+};

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "devtools/autoplay.h"
+#include "game/data_manager.h"
+#include "game/level_catalogue.h"
+#include "game/level_components.h"
+#include "game/level_manager.h"
+#include "game/loading_scene.h"
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+    R"(<rect width="10" height="10" fill="#3a3"/></svg>)";
+
+std::string square(const std::string& name, float x, float y, float side) {
+    return R"({"name": ")" + name + R"(", "sprite": "art/square.svg", "size": [)" + std::to_string(side) + ", " +
+           std::to_string(side) + R"(], "position": [)" + std::to_string(x) + ", " + std::to_string(y) + "]}";
+}
+
+// A picture with a backdrop and two squares: erase A, keep B.
+std::string typeOneLevel(float keepX, float keepY) {
+    return std::string(R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)") +
+           R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": ["B"], "winPrefab": "win"}],)" +
+           R"( "children": [{"name": "Backdrop", "sprite": "art/square.svg", "size": [900, 900], "color": [0.9, 0.9, 1]},)" +
+           square("A", -200, 100, 160) + "," + square("B", keepX, keepY, 160) +
+           R"(]}, "templates": {"win": {"name": "Won"}}})";
+}
+
+// The game screen on levels of the test's own, driven by the bot frame by frame.
+struct BotRun {
+    explicit BotRun(const std::vector<std::string>& levels) {
+        content.write("art/square.svg", kSquare);
+        ComponentRegistry registry;
+        registerGameComponents(registry);
+        std::vector<LoadedLevel> catalogue;
+        for (size_t i = 0; i < levels.size(); ++i) {
+            LevelReadResult r = readLevelText(levels[i], "level" + std::to_string(i) + ".json", content.str(), registry);
+            EXPECT_TRUE(r.level) << r.error;
+            if (r.level) catalogue.push_back(std::move(*r.level));
+        }
+        game.startGameScene(std::move(catalogue));
+        if (auto* loading = game.rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.1f;
+    }
+
+    // Runs until the bot is done or the frame limit; counts the frames the finger is down.
+    void run(Autoplay& bot, int maxFrames = 60 * 400) {
+        for (int i = 0; i < maxFrames && !bot.finished(); ++i) {
+            bot.beforeFrame();
+            game.frame();
+            if (game.rt->pointer.held()) ++heldFrames;
+        }
+    }
+
+    int count(const std::string& text) const {
+        int n = 0;
+        for (auto& line : game.logLines())
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+    TempDir content;
+    HeadlessGame game;
+    int heldFrames = 0;
+};
+
+TEST(AutoplayBot, PressesTheHintOnceMissesOnceThenSolves) {
+    BotRun run({typeOneLevel(200, 100)});
+    DataManager::setCurrentLevel(4);  // from level 4 on the hint asks for a video, which the log tells
+    Autoplay bot(*run.game.rt, {1, false, 120});
+    run.run(bot);
+    ASSERT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitCode(), 0) << bot.failure();
+    EXPECT_EQ(bot.levelsSolved(), 1);
+    EXPECT_EQ(DataManager::currentLevel(), 5);
+    EXPECT_EQ(DataManager::levelPlayed(), 1);
+    EXPECT_EQ(run.count("hint on level 4 needs a rewarded video"), 1);
+    // The releases on the hint button and on the missed spot each judged the level and failed it;
+    // the pass record names the level that came next.
+    EXPECT_EQ(run.count(R"("level":4,"difficulty":"easy")"), 2);
+    EXPECT_EQ(run.count(R"("status":"fail")"), 2);
+    EXPECT_EQ(run.count(R"("level":5,"difficulty":"easy")"), 1);
+    EXPECT_EQ(run.count(R"("status":"pass")"), 1);
+}
+
+TEST(AutoplayBot, StrokesAreSpreadOverFramesOnlyWhenTheyAreToBeWatched) {
+    struct Case {
+        bool visible;
+        int minHeld, maxHeld;
+    };
+    for (const Case& c : {Case{false, 1, 6}, Case{true, 40, 100000}}) {
+        SCOPED_TRACE(c.visible ? "watched" : "headless");
+        BotRun run({typeOneLevel(200, 100), typeOneLevel(-200, -250)});
+        Autoplay bot(*run.game.rt, {2, c.visible, 120});
+        run.run(bot);
+        EXPECT_EQ(bot.exitCode(), 0) << bot.failure();
+        EXPECT_EQ(bot.levelsSolved(), 2);
+        EXPECT_EQ(DataManager::currentLevel(), 3);
+        EXPECT_GE(run.heldFrames, c.minHeld * 2);
+        EXPECT_LE(run.heldFrames, c.maxHeld * 2);
+    }
+}
+
+TEST(AutoplayBot, ALevelItCannotSolveEndsTheRunWithStatusOneNamingIt) {
+    // The part to keep lies over the part to erase: no stroke can take one without the other.
+    BotRun run({typeOneLevel(-200, 100)});
+    Autoplay bot(*run.game.rt, {1, false, 120});
+    double startedAt = -1;
+    for (int i = 0; i < 60 * 200 && !bot.finished(); ++i) {
+        bot.beforeFrame();
+        run.game.frame();
+        if (startedAt < 0 && LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0)
+            startedAt = run.game.rt->clock.time();
+    }
+    ASSERT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitCode(), 1);
+    EXPECT_EQ(bot.levelsSolved(), 0);
+    EXPECT_NE(bot.failure().find("level 1 (TITLE_TEST) was not solved within 120 seconds"), std::string::npos)
+        << bot.failure();
+    ASSERT_GE(startedAt, 0);
+    const double spent = run.game.rt->clock.time() - startedAt;
+    EXPECT_GT(spent, 119);
+    EXPECT_LT(spent, 122);
+    EXPECT_EQ(DataManager::currentLevel(), 1);
+    // Tries are a second apart, so the failures reach the server about once a second.
+    EXPECT_LT(run.count(R"("status":"fail")"), 130);
+}
+
+}  // namespace
