@@ -6,6 +6,7 @@
 #include "app/screen_effects.h"
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
+#include "platform/ads_manager.h"
 #include "platform/internet_popup.h"
 #include "platform/more_games_popup.h"
 #include "platform/rating_popup.h"
@@ -166,6 +167,8 @@ void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& 
     screen.moregamesPopUp = moreGames;
     screen.giftOfferPopUp = offer;
     screen.successGiftOfferPopUp = success;
+    // A gift collected by a video announces itself in the same popup.
+    if (screen.adsManager) screen.adsManager->successUnlockedGiftPopup = success->getComponent<SuccessEarnGiftPopup>();
 }
 
 void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager& screen) {

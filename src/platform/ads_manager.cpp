@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/data_manager.h"
+#include "gallery/gift_offer.h"
 #include "game/help_button.h"
 #include "net/log_manager.h"
 
@@ -30,8 +31,6 @@ void AdsManager::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-bool AdsManager::noAdsOn() const { return false; }
-
 void AdsManager::ShowLongAds() {
     int level = DataManager::currentLevel();
     if (noAdsOn() || (level >= 1 && level <= 3)) {
@@ -50,8 +49,29 @@ void AdsManager::CallbackRewardSuccess(bool isComplete) {
 
 void AdsManager::ShowAdsForGiftGallery(int id) {
     curentIndexGift = id;
+    if (noAdsOn()) {
+        UnlockGift();
+        return;
+    }
     engine::logInfo("gift " + std::to_string(id) +
                     " asks for a rewarded video, and rewarded videos are not available yet: the gift stays waiting");
+}
+
+void AdsManager::CallbackRewardSuccessUnlockGift(bool isComplete) {
+    if (!isComplete) return;
+    UnlockGift();
+    LogManager::LogAds(AdsType::RewardedVideo, kRewardedWhere, DataManager::currentLevel());
+}
+
+void AdsManager::UnlockGift() {
+    // The gift states are not kept yet: the collected gift only shows its popup.
+    if (curentIndexGift < 0) {
+        engine::logWarning("gift " + std::to_string(curentIndexGift) + " is not in the catalogue; nothing unlocked");
+        return;
+    }
+    if (!successUnlockedGiftPopup) return;
+    successUnlockedGiftPopup->gameObject()->setActive(true);
+    successUnlockedGiftPopup->Displaydata(curentIndexGift);
 }
 
 void AdsManager::ShowShortAds() {

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "engine/ui/widgets.h"
+
+class SuccessEarnGiftPopup;
 
 // The game side of ads: the hint button's action and the end-of-level ad
 // record. Rewarded videos themselves are not in the game yet, so a hint from
-// level 4 on and an early gift collection are not given; a log line says so.
+// level 4 on and an early gift collection are not given (a log line says so)
+// unless the developer panel's no-ads switch is on.
 class AdsManager : public engine::ComponentOf<AdsManager> {
 public:
     static AdsManager* instance;
 
+    engine::Ref<engine::ui::Toggle> noAdsToggle;  // the developer panel's; none: off
     int curentIndexGift = 0;
+    engine::Ref<SuccessEarnGiftPopup> successUnlockedGiftPopup;
 
     // The hint button's action.
     void ShowLongAds();
@@ -17,11 +23,13 @@ public:
     void CallbackRewardSuccess(bool isComplete);
     // A waiting gift's tile and the gift offer's claim.
     void ShowAdsForGiftGallery(int id);
+    void CallbackRewardSuccessUnlockGift(bool isComplete);
+    // The gift at curentIndexGift is collected: its popup shows.
+    void UnlockGift();
     // Just before the next-level button shows: the end-of-level ad record, and nothing else.
     void ShowShortAds();
 
-    // Whether the developer panel's no-ads switch is on; off until that panel exists.
-    bool noAdsOn() const;
+    bool noAdsOn() const { return noAdsToggle && noAdsToggle->isOn(); }
 
     void awake() override;
     void onDestroy() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
+#include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/erasable_part.h"
 #include "game/help_button.h"
@@ -182,11 +183,16 @@ TEST(Hint, AfterAWinOrWithTooFewPartsNothingHappens) {
 TEST(HintButton, GivesTheHintOnLevelsOneToThreeAndAsksForAVideoFromFour) {
     struct Case {
         int level;
+        bool noAds;
         bool hint;
     };
-    for (const Case& c : {Case{1, true}, Case{3, true}, Case{4, false}, Case{25, false}}) {
-        SCOPED_TRACE("level " + std::to_string(c.level));
+    for (const Case& c : {Case{1, false, true}, Case{3, false, true}, Case{4, false, false}, Case{25, false, false},
+                          Case{0, false, false}, Case{4, true, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.noAds ? ", no ads" : ""));
         HintScene s;
+        auto* toggle = s.game.rt->world.createObject("NoAds")->addComponent<engine::ui::Toggle>();
+        toggle->setIsOn(c.noAds);
+        s.ads->noAdsToggle = toggle;
         DataManager::setCurrentLevel(c.level);
         s.load(kType1);
         s.ads->ShowLongAds();
@@ -194,6 +200,15 @@ TEST(HintButton, GivesTheHintOnLevelsOneToThreeAndAsksForAVideoFromFour) {
         EXPECT_EQ(s.count("needs a rewarded video"), c.hint ? 0 : 1);
         EXPECT_EQ(s.count("\"adWhere\""), 0);  // no ad record either way
     }
+}
+
+TEST(Hint, ASecondHintComponentRemovesItself) {
+    HintScene s;
+    engine::GameObject* other = s.game.rt->world.createObject("Hint 2");
+    other->addComponent<HelpButton>();
+    s.frames(1);
+    EXPECT_EQ(HelpButton::instance, s.hint);
+    EXPECT_EQ(s.game.rt->world.find("Hint 2"), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
+#include "platform/ads_manager.h"
 #include "ui_manager_fixture.h"
 
 namespace {
@@ -45,6 +46,18 @@ TEST(EndOfLevel, EffectsAtOnceThenButtonRecordAndDuePopupsAfterTheDelay) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NE(records[0].find(R"("type":"Interstitial")"), std::string::npos) << records[0];
     EXPECT_NE(records[0].find(R"("level":2)"), std::string::npos) << records[0];
+}
+
+TEST(EndOfLevel, NoAdRecordWhileTheNoAdsSwitchIsOn) {
+    GameScreen s;
+    s.setPrompts(100, 5, 100, 5);
+    auto* toggle = s.game.rt->world.createObject("NoAds")->addComponent<engine::ui::Toggle>();
+    toggle->setIsOn(true);
+    s.ui->adsManager->noAdsToggle = toggle;
+    s.solveLevel();
+    s.seconds(3);
+    EXPECT_TRUE(s.shown(s.ui->NextLevelButton.get()));
+    EXPECT_EQ(s.count("inter_endgame"), 0);
 }
 
 TEST(EndOfLevel, AReloadCancelsTheWaitingRoutines) {
