@@ -150,7 +150,7 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             rt.log.info("screenshot saved to " + cl.screenshotFile);
         } else {
             std::cerr << "rubout: the screenshot could not be saved to " << cl.screenshotFile << "\n";
-            status = 2;
+            if (status == 0) status = 2;  // a failed autoplay keeps its own status
         }
     }
     // No record is lost to the exit: the requests in flight get their time

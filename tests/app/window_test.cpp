@@ -95,7 +95,8 @@ bool light(Uint32 c) {
 }
 bool ink(Uint32 c) { return std::max({red(c), green(c), blue(c)}) < 100; }
 
-// The real binary in a real window on a virtual X display, saving its last frame.
+// The real binary in a real window on a virtual X display: the bot plays two
+// levels with visible strokes, and the last frame is saved.
 TEST(Window, AGameInARealWindowDrawsTheGameScreen) {
     ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: run scripts/install-deps";
     TempDir dir;
@@ -103,9 +104,10 @@ TEST(Window, AGameInARealWindowDrawsTheGameScreen) {
     // The tests run with the dummy video driver; this run needs X.
     std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
                           shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
-                          " --run-seconds 10 --screenshot " + shellQuoted(shot);
+                          " --autoplay 2 --screenshot " + shellQuoted(shot);
     ProcessResult r = run(command);
     ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 2 levels solved"), std::string::npos) << r.output;
     ASSERT_TRUE(std::filesystem::exists(shot)) << r.output;
 
     Picture p = load(shot);
