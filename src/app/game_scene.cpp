@@ -173,8 +173,11 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     // The loading panel covers everything until the first level is in place.
     GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
     scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true);
-    scene::addImage(uiObject(world, panel, "Logo", {0, 260, 0}), art("logo.svg"), {760, 380}, palette::white,
+    scene::addImage(uiObject(world, panel, "Logo", {0, 330, 0}), art("logo.svg"), {760, 380}, palette::white,
                     kLoadingOrder + 1);
+    // The game's name is the same in every language.
+    scene::addText(uiObject(world, panel, "Name", {0, 90, 0}), "Rubout", 120, {800, 160}, palette::sun,
+                   kLoadingOrder + 1);
     GameObject* loadingTextObject = uiObject(world, panel, "LoadingText", {0, -150, 0});
     auto* loadingText = scene::addText(loadingTextObject, "", 54, {800, 80}, palette::white, kLoadingOrder + 1);
     GameObject* bar = uiObject(world, panel, "LoadingBar", {0, -250, 0});

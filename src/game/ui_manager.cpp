@@ -56,34 +56,27 @@ void UIManager::ShowInternetPopUp() {
 }
 
 void UIManager::WinGameUIEnable() {
-    // 1
+    // The order matters: each countdown step reads what the one before it stored.
     startRoutine(nextLevelRoutine());
-    // 2
     setShown(confettiParicle, true);
     setShown(tickIcon, true);
     setShown(helpButton, false);
-    // 3: soundManager.PlayWinSound() once sound effects exist.
-    // 4
+    // The win sound goes here once the game has sound effects.
     if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
-    // 5
     if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
-    // 6
+
     const DataRemote& config = remote();
     if (DataManager::currentLevel() > config.Rate_levelStartShow)
         DataManager::setCountMatchShowAds(minusOne(DataManager::CountMatchShowAds()));
-    // 7
     ShowRatingPopUp();
-    // 8
     if (DataManager::CountMatchShowAds() == 0) DataManager::setCountMatchShowAds(config.Rate_indexShow);
-    // 9
+
     if (DataManager::currentLevel() > config.Push_levelStartShow)
         DataManager::setCountMatchShowPush(minusOne(DataManager::CountMatchShowPush()));
-    // 10: keeps the more-games prompt one win behind a rating prompt due at the same win.
+    // Both due at the next win: the more-games prompt waits one win more, so the two never come together.
     if (DataManager::CountMatchShowAds() == DataManager::CountMatchShowPush() && DataManager::CountMatchShowPush() == 1)
         DataManager::setCountMatchShowPush(2);
-    // 11
     ShowMoregamePopUp();
-    // 12
     if (DataManager::CountMatchShowPush() == 0) DataManager::setCountMatchShowPush(config.Push_indexShow);
 }
 
