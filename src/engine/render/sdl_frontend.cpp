@@ -1,5 +1,7 @@
 #include "engine/render/sdl_frontend.h"
 
+#include "engine/render/screen_orientation.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -522,7 +524,9 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             shrink = kPressedScale;
             centre = heldCentre + (centre - heldCentre) * kPressedScale;
         }
-        float angle = -o->eulerAngles().z;
+        ScreenOrientation turn = screenOrientation(*o);
+        float angle = turn.angle;
+        SDL_RendererFlip flip = turn.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
         auto place = [&](Vec2 size) {
             float w = size.x * std::abs(ls.x) * scale * shrink, h = size.y * std::abs(ls.y) * scale * shrink;
             return SDL_FRect{centre.x - w / 2, centre.y - h / 2, w, h};
@@ -532,7 +536,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_FRect dst = place(ErasableTextures::size(it.c));
             if (SDL_Texture* tex = erasable.texture(r(), it.c)) {
                 tinted(tex, ErasableTextures::color(it.c));
-                SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+                SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
             }
             continue;
         }
@@ -541,7 +545,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_Texture* tex = pictures->get(s->picture, dst.w, dst.h);
             if (!tex) continue;
             tinted(tex, s->color);
-            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
         } else if (auto* img = dynamic_cast<ui::Image*>(it.c)) {
             SDL_FRect dst = place(img->size);
             Color c = img->color;
@@ -562,7 +566,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
                 SDL_RenderCopyExF(r(), tex, nullptr, &drop, angle, nullptr, SDL_FLIP_NONE);
             }
             tinted(tex, c);
-            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+            SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
         } else if (auto* t = dynamic_cast<ui::Text*>(it.c)) {
             if (t->text.empty()) continue;
             SDL_FRect box = place(t->size);
