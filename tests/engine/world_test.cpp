@@ -205,3 +205,32 @@ TEST_F(WorldTest, AComponentMayRemoveItsObjectAtOnceInAwake) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition that owns memory, awaited through a temporary awaitable: the
+// awaitable must survive being destroyed twice, as GCC 12 does with co_await temporaries.
+Routine waitOnOwnedCondition(const int& frames, int& resumed) {
+    auto ready = [&frames, text = std::string(200, 'x')] { return frames >= 3 && text.size() == 200; };
+    co_await WaitUntil{ready};
+    ++resumed;
+    co_await WaitUntil{ready};  // the same condition, awaited again
+    ++resumed;
+}
+
+TEST_F(WorldTest, WaitUntilResumesWhenItsConditionHoldsAndOwnsItsConditionSafely) {
+    GameObject* o = world.createObject("o");
+    auto* r = o->addComponent<Recorder>("r");
+    int frames = 0, resumed = 0;
+    r->startRoutine(waitOnOwnedCondition(frames, resumed));
+    for (; frames < 2; ++frames) frame();
+    EXPECT_EQ(resumed, 0);
+    ++frames;
+    frame();
+    EXPECT_EQ(resumed, 1);
+    frame();
+    EXPECT_EQ(resumed, 2);
+    EXPECT_FALSE(r->hasRoutines());
+}
+
+}  // namespace

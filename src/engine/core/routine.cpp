@@ -78,7 +78,8 @@ void NextFrame::await_suspend(Routine::Handle h) const { h.promise().wait = Rout
 void WaitUntil::await_suspend(Routine::Handle h) const {
     auto& p = h.promise();
     p.wait = Routine::promise_type::Wait::Until;
-    p.until = condition;
+    // A copy: the same awaitable may be awaited again.
+    p.until = condition_ ? *condition_ : std::function<bool()>{};
 }
 
 }  // namespace engine

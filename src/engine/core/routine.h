@@ -68,11 +68,21 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-struct WaitUntil {
-    std::function<bool()> condition;
+// Waits until the condition holds. GCC 12 may destroy the temporaries of a
+// co_await expression twice, so this keeps its condition behind a pointer that a
+// second destruction finds empty; and a condition whose captures own memory
+// (a string, a shared pointer) must be a named object, not a lambda written
+// inside the co_await:  auto ready = [s] {...};  co_await WaitUntil{ready};
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> condition)
+        : condition_(std::make_unique<std::function<bool()>>(std::move(condition))) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
+
+private:
+    std::unique_ptr<std::function<bool()>> condition_;
 };
 
 // Waits until an asynchronous operation (anything with isDone()) has finished.
