@@ -94,18 +94,19 @@ Check exec(sqlite3* db, const char* sql) {
     return {};
 }
 
-// WAL makes a commit one append to the log; synchronous=FULL syncs that log at
-// every commit, so a set survives a power cut as well as a killed process, and
-// one write still stays well under a millisecond.
+// WAL makes a commit one append to the log, in the system's hands as soon as the
+// set returns, so a killed process loses nothing. synchronous=NORMAL leaves the
+// disk sync to checkpoints: a sync on every set would stall the frame for
+// milliseconds on a busy disk, and only a power cut could then cost the last sets.
 Check journalSetup(sqlite3* db) {
     sqlite::Statement mode = sqlite::prepare(db, "PRAGMA journal_mode=WAL");
     if (!mode) return failure(db, sqlite3_errcode(db), "cannot be prepared for writing");
     int rc = sqlite3_step(mode.get());
     if (rc != SQLITE_ROW) return failure(db, rc, "cannot be prepared for writing");
     // Where the file system refuses WAL, the file keeps its rollback journal,
-    // which with full syncs is just as durable.
+    // which syncs at each commit even in this mode.
     mode.reset();
-    return exec(db, "PRAGMA synchronous=FULL");
+    return exec(db, "PRAGMA synchronous=NORMAL");
 }
 
 }  // namespace
