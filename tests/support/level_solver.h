@@ -6,17 +6,10 @@
 #include "engine/runtime.h"
 #include "game/level_catalogue.h"
 
-// Plays a level's solution through the real pointer path: strokes over each part to
-// erase that cover its visible pixels while keeping the brush off the parts that must
-// stay, then a release, and tells whether the level counters advanced.
-//
-// The solution is read from the level's rule:
-//   Type 1: every deleteThis part, in one stroke;
-//   Type 2: each deleteThis part, one stroke and release each;
-//   Type 3: every deleteThis part of each phase, one stroke per phase, until the final one;
-//   Level 27: the first deleteOneOfThis candidate;
-//   Level 40: the first deleteThis option.
-// Parts kept away from: dontDeleteThis, the other candidates or options.
+// Plays a level's solution through the real pointer path, stroke by stroke as the
+// autoplay bot plans them (devtools/solution_planner.h): each stroke covers the visible
+// pixels of the parts to erase while keeping the brush off the parts that must stay,
+// then a release, and tells whether the level counters advanced.
 struct SolveResult {
     bool solved = false;  // both counters advanced by exactly one
     int releases = 0;
