@@ -30,13 +30,7 @@ GameObject* card(engine::World& world, GameObject* parent, const std::string& na
                  bool closable) {
     GameObject* o = uiObject(world, parent, name, {0, 0, 0});
     scene::addImage(o, art("panel.svg"), size, palette::white, order, true);
-    if (closable) {
-        engine::Ref<GameObject> self(o);
-        scene::roundButton(world, o, "CloseButton", {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, palette::coral,
-                           "close.svg", order + 2, [self] {
-                               if (self) self->setActive(false);
-                           });
-    }
+    if (closable) scene::closeButton(world, o, {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, order + 2);
     o->addComponent<PopIn>()->duration = 0.25f;
     return o;
 }
@@ -60,10 +54,8 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
 GameObject* buildThankYou(engine::World& world, GameObject* parent) {
     GameObject* panel = card(world, parent, "ThankYouPopup", {700, 360}, kPopupOrder, false);
     scene::caption(world, panel, "Title", {0, 80, 0}, "THANK_YOU", 60, {600, 90}, palette::ink, kPopupOrder + 1);
-    engine::Ref<GameObject> self(panel);
-    scene::pillButton(world, panel, "OkButton", {0, -80, 0}, {300, 110}, palette::mint, "OK", kPopupOrder + 1, [self] {
-        if (self) self->setActive(false);
-    });
+    scene::pillButton(world, panel, "OkButton", {0, -80, 0}, {300, 110}, palette::mint, "OK", kPopupOrder + 1,
+                      scene::setsActive(panel, false));
     return panel;
 }
 
@@ -123,11 +115,7 @@ engine::GameObject* buildGalleryScreen(engine::World& world, GameObject* parent,
     scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true);
     scene::caption(world, gallery, "Title", {0, 780, 0}, "GALLERY", 72, {700, 110}, palette::white,
                    kGalleryOrder + 1);
-    engine::Ref<GameObject> self(gallery);
-    scene::roundButton(world, gallery, "CloseButton", {430, 780, 0}, 110, palette::coral, "close.svg",
-                       kGalleryOrder + 2, [self] {
-                           if (self) self->setActive(false);
-                       });
+    scene::closeButton(world, gallery, {430, 780, 0}, 110, kGalleryOrder + 2);
     // One tile per gift, in catalogue order.
     GameObject* content = uiObject(world, gallery, "GalleryContent", {0, -40, 0});
     constexpr int kTiles = 6;

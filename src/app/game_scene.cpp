@@ -112,11 +112,8 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     vibration->vibrateOff = art("vibrate_off.svg");
     vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
 
-    engine::Ref<GameObject> galleryRef(gallery);
     scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint, "gallery.svg", kHudOrder,
-                       [galleryRef] {
-                           if (galleryRef) galleryRef->setActive(true);
-                       });
+                       scene::setsActive(gallery, true));
 
     // The hint button; its first child is the tutorial hand, which points at it.
     GameObject* help = uiObject(world, screen, "Help Button", {380, -810, 0});

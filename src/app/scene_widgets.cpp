@@ -71,12 +71,23 @@ ui::Button* pillButton(engine::World& world, GameObject* parent, const std::stri
     return b;
 }
 
+ui::Button* closeButton(engine::World& world, GameObject* panel, Vec3 position, float diameter, int order) {
+    return roundButton(world, panel, "CloseButton", position, diameter, palette::coral, "close.svg", order,
+                       setsActive(panel, false));
+}
+
 ui::Text* caption(engine::World& world, GameObject* parent, const std::string& name, Vec3 position,
                   const std::string& term, float fontSize, Vec2 size, Color color, int order) {
     GameObject* o = uiObject(world, parent, name, position);
     ui::Text* text = addText(o, "", fontSize, size, color, order);
     o->addComponent<engine::LocalizedText>()->setTerm(term);
     return text;
+}
+
+std::function<void()> setsActive(GameObject* target, bool active) {
+    return [ref = engine::Ref<GameObject>(target), active] {
+        if (ref) ref->setActive(active);
+    };
 }
 
 }  // namespace scene

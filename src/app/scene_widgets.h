@@ -42,10 +42,16 @@ engine::ui::Button* roundButton(engine::World& world, engine::GameObject* parent
 engine::ui::Button* pillButton(engine::World& world, engine::GameObject* parent, const std::string& name,
                                engine::Vec3 position, engine::Vec2 size, engine::Color color, const std::string& term,
                                int order, std::function<void()> action);
+// A coral cross that hides the object it is on.
+engine::ui::Button* closeButton(engine::World& world, engine::GameObject* panel, engine::Vec3 position, float diameter,
+                                int order);
 // A text showing a term's translation in the current language.
 engine::ui::Text* caption(engine::World& world, engine::GameObject* parent, const std::string& name,
                           engine::Vec3 position, const std::string& term, float fontSize, engine::Vec2 size,
                           engine::Color color, int order);
+
+// An action that shows (or hides) the object, if it is still there when pressed.
+std::function<void()> setsActive(engine::GameObject* target, bool active);
 
 // Picture paths of the screen.
 std::string art(const std::string& file);
