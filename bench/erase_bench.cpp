@@ -23,19 +23,14 @@ std::vector<std::pair<float, float>> brushSpots(int side) {
     return spots;
 }
 
-// One press of the brush plus reading the fraction, as the game does every frame the
-// finger moves. The mask is restored now and then, off the clock, so most stamps land
-// on untouched pixels.
-void EraseStamp(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    engine::CoverageMask mask(opaqueSquare(side));
-    const auto spots = brushSpots(side);
-    std::size_t next = 0;
-    int sinceReset = 0;
-    for (auto _ : state) {
-        const auto [x, y] = spots[next++ % spots.size()];
-        benchmark::DoNotOptimize(mask.stampPoint(x, y, kBrushRadius));
-        benchmark::DoNotOptimize(mask.erasedFraction());
+// A mask and the spots the brush lands on in turn. The mask is restored now and then,
+// off the clock, so most stamps land on untouched pixels.
+struct StampRun {
+    explicit StampRun(int side) : side(side), mask(opaqueSquare(side)), spots(brushSpots(side)) {}
+
+    std::pair<float, float> nextSpot() { return spots[next++ % spots.size()]; }
+
+    void restoreNowAndThen(benchmark::State& state) {
         if (++sinceReset == 16) {
             state.PauseTiming();
             mask.reset();
@@ -44,28 +39,36 @@ void EraseStamp(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+
+    const int side;
+    engine::CoverageMask mask;
+    const std::vector<std::pair<float, float>> spots;
+    std::size_t next = 0;
+    int sinceReset = 0;
+};
+
+// One press of the brush plus reading the fraction, as the game does every frame the
+// finger moves.
+void EraseStamp(benchmark::State& state) {
+    StampRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto [x, y] = run.nextSpot();
+        benchmark::DoNotOptimize(run.mask.stampPoint(x, y, kBrushRadius));
+        benchmark::DoNotOptimize(run.mask.erasedFraction());
+        run.restoreNowAndThen(state);
+    }
 }
 BENCHMARK(EraseStamp)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
 // A drag of 24 pixels in one frame: the swept brush rather than a single disc.
 void EraseDragSegment(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    engine::CoverageMask mask(opaqueSquare(side));
-    const auto spots = brushSpots(side);
-    std::size_t next = 0;
-    int sinceReset = 0;
+    StampRun run(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const auto [x, y] = spots[next++ % spots.size()];
-        const float toX = x + 24 < side ? x + 24 : x - 24;
-        benchmark::DoNotOptimize(mask.stampSegment(x, y, toX, y, kBrushRadius));
-        benchmark::DoNotOptimize(mask.erasedFraction());
-        if (++sinceReset == 16) {
-            state.PauseTiming();
-            mask.reset();
-            mask.takeDirtyRect();
-            sinceReset = 0;
-            state.ResumeTiming();
-        }
+        const auto [x, y] = run.nextSpot();
+        const float toX = x + 24 < run.side ? x + 24 : x - 24;
+        benchmark::DoNotOptimize(run.mask.stampSegment(x, y, toX, y, kBrushRadius));
+        benchmark::DoNotOptimize(run.mask.erasedFraction());
+        run.restoreNowAndThen(state);
     }
 }
 BENCHMARK(EraseDragSegment)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
