@@ -25,9 +25,17 @@ struct SurfaceBench {
         std::uniform_real_distribution<float> coord(-half, half);
         for (auto& spot : spots) spot = game.rt->camera.worldToScreen({coord(rng), coord(rng), 0});
     }
+    engine::Vec2 nextSpot() { return spots[next++ % spots.size()]; }
+    // The surface's work in a frame the finger changed it: the stamp and the fraction brought up to date.
+    void frame() {
+        game.rt->pointer.beginFrame();
+        surface->update();
+        benchmark::DoNotOptimize(surface->erasedFraction());
+    }
     // Off the clock: the finger leaves, and now and then the picture is put back, so most
     // stamps land on untouched pixels as they do in play.
-    void lift() {
+    void lift(benchmark::State& state) {
+        state.PauseTiming();
         game.rt->pointer.pushUp(spots[next % spots.size()]);
         game.rt->pointer.beginFrame();
         if (++sinceReset == 16) {
@@ -35,6 +43,7 @@ struct SurfaceBench {
             surface->mask()->takeDirtyRect();
             sinceReset = 0;
         }
+        state.ResumeTiming();
     }
     HeadlessGame game;
     engine::ErasableSurface* surface = nullptr;
@@ -49,13 +58,9 @@ void SurfaceStampAndFraction(benchmark::State& state) {
     SurfaceBench bench(static_cast<int>(state.range(0)));
     engine::PointerInput& pointer = bench.game.rt->pointer;
     for (auto _ : state) {
-        pointer.pushDown(bench.spots[bench.next++ % bench.spots.size()]);
-        pointer.beginFrame();
-        bench.surface->update();
-        benchmark::DoNotOptimize(bench.surface->erasedFraction());
-        state.PauseTiming();
-        bench.lift();
-        state.ResumeTiming();
+        pointer.pushDown(bench.nextSpot());
+        bench.frame();
+        bench.lift(state);
     }
 }
 BENCHMARK(SurfaceStampAndFraction)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
@@ -66,17 +71,13 @@ void SurfaceDragAndFraction(benchmark::State& state) {
     engine::PointerInput& pointer = bench.game.rt->pointer;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::Vec2 from = bench.spots[bench.next++ % bench.spots.size()];
+        engine::Vec2 from = bench.nextSpot();
         pointer.pushDown(from);
         pointer.beginFrame();
         state.ResumeTiming();
         pointer.pushMove({from.x + 16, from.y});
-        pointer.beginFrame();
-        bench.surface->update();
-        benchmark::DoNotOptimize(bench.surface->erasedFraction());
-        state.PauseTiming();
-        bench.lift();
-        state.ResumeTiming();
+        bench.frame();
+        bench.lift(state);
     }
 }
 BENCHMARK(SurfaceDragAndFraction)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
