@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kPopupOrder = 40;
 constexpr int kGalleryOrder = 60;
-constexpr int kNoticeOrder = 90;
+// Above everything, the loading panel too: offline, nothing else can be used.
+constexpr int kNoticeOrder = 110;
 
 // A popup: a white card of the given size, hidden, with a close cross in its corner when asked.
 GameObject* card(engine::World& world, GameObject* parent, const std::string& name, Vec2 size, int order,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
 #include "platform/internet_popup.h"
@@ -84,6 +85,33 @@ TEST_F(ConnectivityNoticeTest, OkRunsOneCheckAndANoticeHiddenMidCheckComesBackId
     EXPECT_TRUE(checking());
     game.frames(181);
     EXPECT_FALSE(checking());
+}
+
+TEST(ConnectivityNoticeAtStart, CoversTheLoadingScreenAndItsButtonWorks) {
+    HeadlessGame game;
+    game.rt->networkReachable = [] { return false; };
+    game.startShippedGame();
+    game.frames(2);
+    GameObject* loading = game.rt->world.find("LoadingPanel");
+    ASSERT_TRUE(loading) << "still on the loading screen";
+    auto* screen = game.rt->world.findComponent<UIManager>();
+    ASSERT_TRUE(screen);
+    GameObject* notice = screen->internetPopUp.get();
+    ASSERT_TRUE(notice && notice->activeInHierarchy());
+
+    // What the player sees and presses at the OK button is the OK button, not the loading panel.
+    GameObject* ok = notice->findInTree("OkButton");
+    ASSERT_TRUE(ok);
+    const engine::Vec2 at = game.rt->camera.worldToScreen(ok->position());
+    auto hits = engine::ui::EventSystem::current->raycastAll(at);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front()->gameObject(), ok) << "covered by " << hits.front()->gameObject()->name();
+    game.rt->pointer.pushDown(at);
+    game.frame();
+    game.rt->pointer.pushUp(at);
+    game.frame();
+    auto* popup = notice->getComponent<InternetPopup>();
+    EXPECT_TRUE(popup->loadNetIcon->activeSelf());
 }
 
 }  // namespace
