@@ -212,6 +212,11 @@ engine::Routine Autoplay::playLevel() {
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
     engine::WaitUntil condition4{[this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
     co_await condition4;
+    if (!shown(screen->NextLevelButton.get())) {
+        fail("no next-level button appeared after " + name + " within " +
+             std::to_string(static_cast<int>(options_.levelTimeLimit)) + " seconds of game time");
+        co_return;
+    }
     {
         engine::Routine answers = answerPopups();
         answers.begin(rt_.clock);

@@ -9,6 +9,7 @@
 #include "game/level_components.h"
 #include "game/level_manager.h"
 #include "game/loading_scene.h"
+#include "game/ui_manager.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -129,6 +130,20 @@ TEST(AutoplayBot, ALevelItCannotSolveEndsTheRunWithStatusOneNamingIt) {
     EXPECT_EQ(DataManager::currentLevel(), 1);
     // Tries are a second apart, so the failures reach the server about once a second.
     EXPECT_LT(run.count(R"("status":"fail")"), 130);
+}
+
+TEST(AutoplayBot, ANextLevelButtonThatNeverComesIsNamedAsTheFault) {
+    BotRun run({typeOneLevel(200, 100)});
+    auto* screen = run.game.rt->world.findComponent<UIManager>();
+    ASSERT_NE(screen, nullptr);
+    screen->NextLevelButton = nullptr;  // the win shows no button to go on with
+    Autoplay bot(*run.game.rt, {1, false, 120});
+    run.run(bot);
+    ASSERT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitCode(), 1);
+    EXPECT_EQ(bot.levelsSolved(), 1);
+    EXPECT_NE(bot.failure().find("no next-level button appeared after level 1 (TITLE_TEST)"), std::string::npos)
+        << bot.failure();
 }
 
 }  // namespace
