@@ -6,6 +6,8 @@
 
 #include "engine/erase/surface_component.h"
 #include "engine/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
 #include "support/temp_dir.h"
 
 using engine::ErasableSurface;
@@ -147,6 +149,44 @@ TEST(SurfaceErasing, AHiddenOrSwitchedOffPictureTakesNoInput) {
         run.surface->updateFraction();
         EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
         EXPECT_EQ(run.surface->mask()->remainingAlpha(200, 200), 255);
+    }
+}
+
+// A finger on a widget works the widget: a panel laid over the picture (a gallery, a
+// notice) or a button keeps the picture under it whole. Widgets elsewhere, or off the UI
+// layer, change nothing.
+TEST(SurfaceErasing, AFingerOnAUiElementErasesNothingUnderIt) {
+    struct Case {
+        const char* name;
+        Vec3 panelAt;
+        int layer;
+        bool erases;
+    };
+    const Case cases[] = {
+        {"no panel", {0, 0, 0}, -1, true},
+        {"a panel over the picture", {0, 0, 0}, engine::ui::kUiLayer, false},
+        {"a panel beside the picture", {0, 600, 0}, engine::ui::kUiLayer, true},
+        {"a panel over the picture off the UI layer", {0, 0, 0}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceRun run;
+        run.rt->world.createObject("EventSystem")->addComponent<engine::ui::EventSystem>();
+        if (c.layer >= 0) {
+            GameObject* panel = run.rt->world.createObject("Panel");
+            panel->setLayer(c.layer);
+            panel->setLocalPosition(c.panelAt);
+            panel->addComponent<engine::ui::Image>()->size = {500, 500};
+        }
+        run.frame();
+        run.down(-100, 0);
+        run.frame();
+        run.move(100, 0);
+        run.frame();
+        run.up(100, 0);
+        run.frame();
+        EXPECT_EQ(run.surface->erasedFraction() > 0, c.erases) << run.surface->erasedFraction();
+        EXPECT_EQ(run.surface->mask()->remainingAlpha(200, 200) == 0, c.erases);
     }
 }
 

@@ -253,15 +253,20 @@ protected:
     }
 
     engine::GameObject* levelRoot() {
+        if (!LevelManager::instance) return nullptr;
         auto* holder = LevelManager::instance->gameObject();
         for (size_t i = holder->childCount(); i-- > 0;)
             if (!holder->child(i)->pendingDestroy()) return holder->child(i);
         return nullptr;
     }
 
+    // Each level on a fresh screen, as the developer level jump gives it: the popups that
+    // the last win brought up would cover the picture, and a finger on them erases nothing.
     void loadLevel(int number) {
         DataManager::setCurrentLevel(number);
-        LevelManager::instance->LoadLevel(number);
+        game.rt->world.requestReload();
+        game.frame();
+        ASSERT_TRUE(game.runUntil([this] { return levelRoot() != nullptr; })) << "level " << number << " never came";
         game.frames(2);
     }
 

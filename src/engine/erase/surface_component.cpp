@@ -7,6 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layers.h"
 
 namespace engine {
 
@@ -59,11 +61,19 @@ void ErasableSurface::eraseAlongStroke() {
     if (stroke.empty()) return;
     const float radius = brushInMaskPixels();
     if (!(radius > 0)) return;
+    strokeInMask_.clear();
+    for (Vec2 p : stroke) strokeInMask_.push_back(toMaskPixels(p));
+    if (!reachesMask(strokeInMask_, radius)) return;
+    // A finger on a widget (a button, a panel laid over the level) works the widget, not
+    // the picture hidden under it; the eraser cursor follows the same rule.
+    if (ui::EventSystem* events = ui::EventSystem::current;
+        events && events->anyHitOnLayer(rt->pointer.position(), ui::kUiLayer))
+        return;
     bool changed = false;
-    Vec2 from = toMaskPixels(stroke.front());
-    if (stroke.size() == 1) changed = mask_->stampPoint(from.x, from.y, radius);
-    for (size_t i = 1; i < stroke.size(); ++i) {
-        Vec2 to = toMaskPixels(stroke[i]);
+    Vec2 from = strokeInMask_.front();
+    if (strokeInMask_.size() == 1) changed = mask_->stampPoint(from.x, from.y, radius);
+    for (size_t i = 1; i < strokeInMask_.size(); ++i) {
+        Vec2 to = strokeInMask_[i];
         changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
         from = to;
     }
@@ -71,6 +81,18 @@ void ErasableSurface::eraseAlongStroke() {
         recomputeDue_ = true;
         ++revision_;
     }
+}
+
+bool ErasableSurface::reachesMask(const std::vector<Vec2>& points, float radius) const {
+    float minX = points.front().x, maxX = minX, minY = points.front().y, maxY = minY;
+    for (Vec2 p : points) {
+        minX = std::fmin(minX, p.x);
+        maxX = std::fmax(maxX, p.x);
+        minY = std::fmin(minY, p.y);
+        maxY = std::fmax(maxY, p.y);
+    }
+    return maxX + radius >= 0 && minX - radius <= mask_->width() && maxY + radius >= 0 &&
+           minY - radius <= mask_->height();
 }
 
 Vec2 ErasableSurface::toMaskPixels(Vec2 screen) const {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -74,12 +75,15 @@ public:
 private:
     bool ensureMask();
     void eraseAlongStroke();
+    // Whether the brush swept along the points can touch the mask at all.
+    bool reachesMask(const std::vector<Vec2>& points, float radius) const;
     Vec2 toMaskPixels(Vec2 screen) const;
     float brushInMaskPixels() const;
 
     std::shared_ptr<SharedPicture> source_;
     std::shared_ptr<const PixelImage> pixels_;
     std::optional<CoverageMask> mask_;
+    std::vector<Vec2> strokeInMask_;  // kept to spare an allocation per frame
     Brush brush_{kDefaultBrushRadius};
     float fraction_ = 0;
     bool recomputeDue_ = false;
