@@ -68,6 +68,21 @@ TEST(SurfaceErasing, AFastStrokeLeavesNoGap) {
     for (int y = 50; y <= 200; y += 5) EXPECT_EQ(mask.remainingAlpha(350, y), 0) << "gap at y " << y;
 }
 
+TEST(SurfaceErasing, TwoTapsInOneFrameEraseTwoSpotsAndNothingBetween) {
+    SurfaceRun run;
+    // A long frame (pictures being decoded) can hold a tap, a lift and another tap.
+    run.down(-150, 0);
+    run.up(-150, 0);
+    run.down(150, 0);
+    run.up(150, 0);
+    EXPECT_EQ(run.surface->erasedFraction(), 0.0f);
+    run.frame();
+    const engine::CoverageMask& mask = *run.surface->mask();
+    EXPECT_EQ(mask.remainingAlpha(50, 200), 0) << "first tap";
+    EXPECT_EQ(mask.remainingAlpha(350, 200), 0) << "second tap";
+    for (int x = 120; x <= 280; x += 10) EXPECT_EQ(mask.remainingAlpha(x, 200), 255) << "joined at x " << x;
+}
+
 TEST(SurfaceErasing, TheFractionFollowsEveryFrameThatChangedThePicture) {
     SurfaceRun run;
     EXPECT_EQ(run.surface->erasedFraction(), 0.0f);

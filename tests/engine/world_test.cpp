@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/world.h"
 
 using namespace engine;
@@ -231,6 +232,31 @@ TEST_F(WorldTest, WaitUntilResumesWhenItsConditionHoldsAndOwnsItsConditionSafely
     frame();
     EXPECT_EQ(resumed, 2);
     EXPECT_FALSE(r->hasRoutines());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PointerInputFrames, PressAndReleaseInOneFrameAreBothSeenAndASecondTapStartsANewStroke) {
+    PointerInput in;
+    in.pushDown({10, 10});
+    in.pushMove({20, 10});
+    in.pushUp({20, 10});
+    in.pushDown({300, 300});
+    in.beginFrame();
+    EXPECT_TRUE(in.pressedThisFrame());
+    EXPECT_TRUE(in.releasedThisFrame());
+    EXPECT_TRUE(in.held());
+    EXPECT_EQ(in.strokeThisFrame().size(), 4u);
+    EXPECT_EQ(in.strokeBreaks(), (std::vector<size_t>{3}));
+    EXPECT_TRUE(in.startsNewStroke(3));
+    EXPECT_FALSE(in.startsNewStroke(1));
+    in.pushMove({310, 300});
+    in.beginFrame();
+    EXPECT_FALSE(in.pressedThisFrame());
+    EXPECT_TRUE(in.strokeBreaks().empty());  // a held finger continues from where it was
+    EXPECT_EQ(in.strokeThisFrame().front(), (Vec2{300, 300}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -25,6 +27,10 @@ public:
     // Every position the pointer passed through this frame while down, in order,
     // starting with where it was at the end of the last frame.
     const std::vector<Vec2>& strokeThisFrame() const { return stroke_; }
+    // Indices into strokeThisFrame() where the finger came down again after a lift
+    // within the frame: no line joins such a point to the one before it.
+    const std::vector<size_t>& strokeBreaks() const { return breaks_; }
+    bool startsNewStroke(size_t index) const;
 
 private:
     enum class Kind { Down, Move, Up };
@@ -34,6 +40,7 @@ private:
     };
     std::vector<Event> events_;
     std::vector<Vec2> stroke_;
+    std::vector<size_t> breaks_;
     Vec2 position_{};
     bool held_ = false;
     bool pressed_ = false;

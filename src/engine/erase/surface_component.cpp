@@ -74,7 +74,11 @@ void ErasableSurface::eraseAlongStroke() {
     if (strokeInMask_.size() == 1) changed = mask_->stampPoint(from.x, from.y, radius);
     for (size_t i = 1; i < strokeInMask_.size(); ++i) {
         Vec2 to = strokeInMask_[i];
-        changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
+        if (rt->pointer.startsNewStroke(i)) {
+            changed = mask_->stampPoint(to.x, to.y, radius) || changed;  // a new tap: nothing joins it
+        } else {
+            changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
+        }
         from = to;
     }
     if (changed) {
