@@ -73,6 +73,31 @@ void EraseDragSegment(benchmark::State& state) {
 }
 BENCHMARK(EraseDragSegment)->Arg(256)->Arg(2048)->Unit(benchmark::kMicrosecond);
 
+// A finger sweeping on: each frame's segment starts where the last one ended, as in
+// play, rows back and forth over the picture. The stamp's cost follows the brush, and
+// unlike random spots the pixels it touches stay near each other in memory, so the
+// picture's size shows only in the spots above.
+void EraseStrokeStep(benchmark::State& state) {
+    StampRun run(static_cast<int>(state.range(0)));
+    const float margin = kBrushRadius, step = 24;
+    float x = margin, y = margin, dir = 1;
+    for (auto _ : state) {
+        float toX = x + dir * step;
+        float toY = y;
+        if (toX > run.side - margin || toX < margin) {
+            toX = x;
+            toY = y + 2 * kBrushRadius > run.side - margin ? margin : y + 2 * kBrushRadius;
+            dir = -dir;
+        }
+        benchmark::DoNotOptimize(run.mask.stampSegment(x, y, toX, toY, kBrushRadius));
+        benchmark::DoNotOptimize(run.mask.erasedFraction());
+        x = toX;
+        y = toY;
+        run.restoreNowAndThen(state);
+    }
+}
+BENCHMARK(EraseStrokeStep)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+
 // Putting a whole picture back after a wrong attempt; it costs the picture's size.
 void EraseReset(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
