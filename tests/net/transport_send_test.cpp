@@ -163,6 +163,43 @@ TEST(TransportSend, UnknownPackageLeavesTelemetryWithoutAddressButStillStartsThe
     EXPECT_TRUE(run.logHas("not sent: there is no address to send to"));
 }
 
+// The record's own sends: the header flag reaches the wire, and the success
+// notification runs once on any answer but never after a network failure.
+TEST(TransportSend, RecordSendsToAnAddressCarryTheHeaderFlagAndNotifyOnlyOnSuccess) {
+    loopback::Server server([](const loopback::ReceivedRequest& r) {
+        return r.target.rfind("/probe", 0) == 0 ? reply(r.target == "/probe/500" ? 500 : 200, "seen " + r.target)
+                                                : plainAnswer(r);
+    });
+    NetRun run(settingsFor(server));
+    run.addTransport();
+    run.frame();
+    ASSERT_TRUE(run.settle());
+
+    const CSUpdateAdLog record("s-1", "closed");
+    std::vector<WebResponse> notified;
+    auto onSuccess = [&](const WebResponse& w) { notified.push_back(w); };
+    const std::string dead = "http://127.0.0.1:" + std::to_string(loopback::closedPort()) + "/probe";
+    record.Send(server.url("/probe/plain"), false);
+    record.Send(server.url("/probe/keyed"), true);
+    record.Send(server.url("/probe/500"), true, onSuccess);
+    record.Send(dead, true, onSuccess);
+    ASSERT_TRUE(run.settle());
+
+    const auto plain = requestsTo(server, "/probe/plain");
+    const auto keyed = requestsTo(server, "/probe/keyed");
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_EQ(keyed.size(), 1u);
+    EXPECT_FALSE(plain[0].has("access-key"));
+    EXPECT_EQ(keyed[0].values("access-key"), std::vector<std::string>{kAccessKey});
+    EXPECT_EQ(keyed[0].body, record.toJson());
+    EXPECT_TRUE(keyed[0].chunked);
+
+    ASSERT_EQ(notified.size(), 1u);
+    EXPECT_EQ(notified[0].url, server.url("/probe/500"));
+    EXPECT_EQ(notified[0].text, "seen /probe/500");
+    EXPECT_EQ(run.linesWith("warning: " + dead + ": ").size(), 1u);
+}
+
 // Which outcomes count as delivered: a POST is delivered whatever the status,
 // a GET only with a success status.
 TEST(TransportSend, StatusDecidesSuccessForGetButNotForPost) {
