@@ -67,6 +67,8 @@ struct Reply {
     std::chrono::milliseconds delay{0};
     bool neverAnswer = false;     // hold the connection open until the client gives up
     bool announceLength = true;   // false: no Content-Length, the body ends at close
+    bool keepAlive = false;       // keep the connection for the client's next request
+    bool dropConnection = false;  // close at once without answering, as a server that timed the connection out
 };
 
 class FileDescriptor {
@@ -295,34 +297,43 @@ private:
 
     void serve(FileDescriptor connection) {
         Reader reader(connection.get(), stop_);
+        while (serveOne(connection, reader)) {
+        }
+    }
+
+    // One request on the connection; true when the connection stays open for another.
+    bool serveOne(FileDescriptor& connection, Reader& reader) {
         ReceivedRequest request;
         try {
-            if (!readRequest(reader, request)) return;
+            if (!readRequest(reader, request)) return false;
         } catch (const std::exception&) {
-            return;  // unreadable framing; the test sees no recorded request
+            return false;  // unreadable framing; the test sees no recorded request
         }
         {
             std::lock_guard lock(receivedMutex_);
             received_.push_back(request);
         }
         Reply reply = handler_(request);
+        if (reply.dropConnection) return false;
         if (reply.neverAnswer) {
             reader.untilClosed();
-            return;
+            return false;
         }
         auto until = std::chrono::steady_clock::now() + reply.delay;
         while (std::chrono::steady_clock::now() < until) {
-            if (stop_) return;
+            if (stop_) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n";
-        head += "Content-Type: text/plain\r\nConnection: close\r\n";
+        head += reply.keepAlive ? "Content-Type: text/plain\r\n" : "Content-Type: text/plain\r\nConnection: close\r\n";
         if (reply.announceLength) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
         head += "\r\n";
-        if (sendAll(connection.get(), head)) sendAll(connection.get(), reply.body);
+        bool sent = sendAll(connection.get(), head) && sendAll(connection.get(), reply.body);
+        if (reply.keepAlive && sent) return true;
         ::shutdown(connection.get(), SHUT_WR);
         reader.untilClosed();  // let the client read everything before the socket goes
+        return false;
     }
 
     Handler handler_;
