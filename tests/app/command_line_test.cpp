@@ -9,6 +9,7 @@
 
 #include "app/command_line.h"
 #include "engine/platform/build_settings.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -98,22 +99,7 @@ TEST(BuildSettings, UnusableFilesAreRefusedWithTheReason) {
 }
 
 // The real binary: exit status and the one-line error.
-struct ProcessRun {
-    int status;
-    std::string output;
-};
-ProcessRun runBinary(const std::string& args) {
-    std::string cmd = std::string(RUBOUT_BINARY) + " " + args + " 2>&1";
-    ProcessRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+ProcessResult runBinary(const std::string& args) { return runCommand(std::string(RUBOUT_BINARY) + " " + args); }
 
 TEST(RuboutBinary, BadCommandLinesAndSettingsExitWithStatusTwoAndOneLine) {
     TempDir dir;
@@ -124,7 +110,7 @@ TEST(RuboutBinary, BadCommandLinesAndSettingsExitWithStatusTwoAndOneLine) {
         {"--headless --settings " + broken, "not well-formed JSON"},
     };
     for (auto& [args, expected] : cases) {
-        ProcessRun r = runBinary(args + " --data-dir " + dir.str() + "/data");
+        ProcessResult r = runBinary(args + " --data-dir " + dir.str() + "/data");
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -133,13 +119,13 @@ TEST(RuboutBinary, BadCommandLinesAndSettingsExitWithStatusTwoAndOneLine) {
 
 TEST(RuboutBinary, HeadlessRunStopsAfterItsGameTimeAndKeepsTheLogInItsFile) {
     TempDir dir;
-    ProcessRun r = runBinary("--headless --run-seconds 9 --fixed-dt 0.05 --data-dir " + dir.str() + "/data --log " + dir.str() +
+    ProcessResult r = runBinary("--headless --run-seconds 9 --fixed-dt 0.05 --data-dir " + dir.str() + "/data --log " + dir.str() +
                       "/game.log");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "device-id"));
     EXPECT_GT(std::filesystem::file_size(dir.path() / "game.log"), 0u);
-    ProcessRun v = runBinary("--version");
+    ProcessResult v = runBinary("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.output.rfind("rubout ", 0), 0u);
 }

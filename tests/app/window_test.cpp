@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,23 +37,6 @@ TEST(ScreenshotOption, NeedsAFileAndAWindow) {
         EXPECT_FALSE(r.commandLine) << expected;
         EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
     }
-}
-
-struct ProcessResult {
-    int status = -1;
-    std::string output;
-};
-
-ProcessResult run(const std::string& command) {
-    ProcessResult r;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
 }
 
 std::string shellQuoted(const std::string& s) {
@@ -98,14 +82,14 @@ bool ink(Uint32 c) { return std::max({red(c), green(c), blue(c)}) < 100; }
 // The real binary in a real window on a virtual X display: the bot plays two
 // levels with visible strokes, and the last frame is saved.
 TEST(Window, AGameInARealWindowDrawsTheGameScreen) {
-    ASSERT_EQ(run("command -v xvfb-run").status, 0) << "xvfb-run is missing: run scripts/install-deps";
+    ASSERT_EQ(runCommand("command -v xvfb-run").status, 0) << "xvfb-run is missing: run scripts/install-deps";
     TempDir dir;
     std::string shot = (dir.path() / "shot.png").string();
     // The tests run with the dummy video driver; this run needs X.
     std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
                           shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
                           " --autoplay 2 --screenshot " + shellQuoted(shot);
-    ProcessResult r = run(command);
+    ProcessResult r = runCommand(command);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: 2 levels solved"), std::string::npos) << r.output;
     ASSERT_TRUE(std::filesystem::exists(shot)) << r.output;
