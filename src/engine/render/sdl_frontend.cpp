@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -206,18 +207,24 @@ struct SdlFrontend::Impl {
             TextAlign a = align == ui::Text::Align::Left    ? TextAlign::Left
                           : align == ui::Text::Align::Right ? TextAlign::Right
                                                             : TextAlign::Center;
-            SurfacePtr surface = renderTextSurface(*fonts, s, px, wrapPx, a);
-            if (!surface) return nullptr;
-            CachedTexture ct;
-            ct.w = surface->w;
-            ct.h = surface->h;
-            ct.texture.reset(SDL_CreateTextureFromSurface(r(), surface.get()));
-            if (!ct.texture) return nullptr;
-            SDL_SetTextureBlendMode(ct.texture.get(), SDL_BLENDMODE_BLEND);
-            it = texts.emplace(key, std::move(ct)).first;
+            std::optional<CachedTexture> ct = toTexture(renderTextSurface(*fonts, s, px, wrapPx, a));
+            if (!ct) return nullptr;
+            it = texts.emplace(key, std::move(*ct)).first;
         }
         it->second.lastUsed = frame;
         return &it->second;
+    }
+
+    // A blended texture made from a surface, with its size; none when either is missing.
+    std::optional<CachedTexture> toTexture(SurfacePtr surface) {
+        if (!surface) return std::nullopt;
+        CachedTexture ct;
+        ct.w = surface->w;
+        ct.h = surface->h;
+        ct.texture.reset(SDL_CreateTextureFromSurface(r(), surface.get()));
+        if (!ct.texture) return std::nullopt;
+        SDL_SetTextureBlendMode(ct.texture.get(), SDL_BLENDMODE_BLEND);
+        return ct;
     }
 
     // A white rounded rectangle (or soft shadow) texture of a size, tinted when drawn.
@@ -225,15 +232,9 @@ struct SdlFrontend::Impl {
         auto key = std::make_tuple(w, h, static_cast<int>(radius), static_cast<int>(softness * 4));
         auto it = shapes.find(key);
         if (it == shapes.end()) {
-            SurfacePtr surface = roundedRectSurface(w, h, radius, softness);
-            if (!surface) return nullptr;
-            CachedTexture ct;
-            ct.w = surface->w;
-            ct.h = surface->h;
-            ct.texture.reset(SDL_CreateTextureFromSurface(r(), surface.get()));
-            if (!ct.texture) return nullptr;
-            SDL_SetTextureBlendMode(ct.texture.get(), SDL_BLENDMODE_BLEND);
-            it = shapes.emplace(key, std::move(ct)).first;
+            std::optional<CachedTexture> ct = toTexture(roundedRectSurface(w, h, radius, softness));
+            if (!ct) return nullptr;
+            it = shapes.emplace(key, std::move(*ct)).first;
         }
         it->second.lastUsed = frame;
         return &it->second;
