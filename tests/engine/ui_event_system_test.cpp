@@ -8,7 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -21,17 +21,12 @@ namespace ui = engine::ui;
 Vec2 screenOf(float x, float y) { return {540 + x, 960 - y}; }
 
 struct EventSystemTest : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<engine::Runtime> rt;
+    HeadlessGame game;
+    engine::Runtime* rt = game.rt.get();
     ui::EventSystem* events = nullptr;
     std::vector<std::string> clicks;
 
     void SetUp() override {
-        engine::Runtime::Options o;
-        o.dataDir = dir.str();
-        o.fixedStep = 1.0 / 60;
-        rt = std::make_unique<engine::Runtime>(o);
-        rt->log.setEchoToStderr(false);
         events = rt->world.createObject("EventSystem")->addComponent<ui::EventSystem>();
     }
     GameObject* panel(const std::string& name, Vec3 at, Vec2 size, int order = 0, GameObject* parent = nullptr) {

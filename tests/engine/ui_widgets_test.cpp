@@ -10,7 +10,7 @@
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "engine/runtime.h"
-#include "support/temp_dir.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -61,15 +61,8 @@ TEST(Layers, TheNamedLayersHaveTheEngineNumbers) {
 }
 
 struct WidgetTest : ::testing::Test {
-    TempDir dir;
-    std::unique_ptr<engine::Runtime> rt;
-    void SetUp() override {
-        engine::Runtime::Options o;
-        o.dataDir = dir.str();
-        o.fixedStep = 1.0 / 60;
-        rt = std::make_unique<engine::Runtime>(o);
-        rt->log.setEchoToStderr(false);
-    }
+    HeadlessGame game;
+    engine::Runtime* rt = game.rt.get();
     GameObject* object(const std::string& name, GameObject* parent = nullptr) {
         return rt->world.createObject(name, parent);
     }
