@@ -118,7 +118,10 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     rt.world.setSceneBuilder([&](engine::World& w) {
         assembleGameScene(w, catalogue);
-        if (levelWatch) addLevelReloader(w, *levelWatch, catalogue, levelFault);
+        if (levelWatch)
+            addLevelReloader(w, *levelWatch, catalogue, levelFault, [&window] {
+                if (window) window->reloadPictures();
+            });
     });
     rt.world.loadScene();
 

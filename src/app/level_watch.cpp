@@ -150,6 +150,7 @@ void LevelReloader::apply(const LevelFileWatch::Change& change) {
         if (banner) banner->setActive(true);
         return;
     }
+    if (onReloaded) onReloaded();
     if (catalogue) *catalogue = {*read.level};
     if (fault) fault->clear();
     if (banner) banner->setActive(false);
@@ -166,7 +167,7 @@ void LevelReloader::apply(const LevelFileWatch::Change& change) {
 }
 
 void addLevelReloader(engine::World& world, LevelFileWatch& watch, std::vector<LoadedLevel>& catalogue,
-                      std::string& fault) {
+                      std::string& fault, std::function<void()> onReloaded) {
     // Over everything, the loading panel included, so a fault is seen whatever the game shows.
     engine::GameObject* canvas = world.find("Canvas");
     engine::GameObject* banner = scene::uiObject(world, canvas, "LevelFault", {0, 330, 0});
@@ -181,6 +182,7 @@ void addLevelReloader(engine::World& world, LevelFileWatch& watch, std::vector<L
     reloader->banner = banner;
     reloader->bannerText = text;
     reloader->fault = &fault;
+    reloader->onReloaded = std::move(onReloaded);
 }
 
 std::string contentDirOfLevelFile(const std::string& levelFile) {

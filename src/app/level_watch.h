@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ public:
     engine::GameObject* banner = nullptr;           // shown while the file is broken
     engine::ui::Text* bannerText = nullptr;
     std::string* fault = nullptr;  // the fault shown now, "" while the file is sound; kept across restarts
+    std::function<void()> onReloaded;  // e.g. the window forgets the pictures it holds
 
     void start() override;
     void update() override;
@@ -74,7 +76,7 @@ private:
 
 // Adds the reloader and its fault banner to a built game scene.
 void addLevelReloader(engine::World& world, LevelFileWatch& watch, std::vector<LoadedLevel>& catalogue,
-                      std::string& fault);
+                      std::string& fault, std::function<void()> onReloaded = {});
 
 // The content folder of a level file: the one above its folder (data/ for data/levels/x.json).
 std::string contentDirOfLevelFile(const std::string& levelFile);
