@@ -127,10 +127,14 @@ void buildDeveloperPanel(engine::World& world, GameObject* screen, AdsManager* a
         if (outlinesRef) outlinesRef->setActive(on);
     });
 
-    auto* cheats = world.createObject("CheatManager")->addComponent<CheatManager>();
+    // Wakes once its fields are set: it shows or hides the panel and turns the switches off then.
+    GameObject* managerObject = world.createObject("CheatManager");
+    managerObject->setActive(false);
+    auto* cheats = managerObject->addComponent<CheatManager>();
     cheats->cheatPanel = panel;
     cheats->noAdsToggle = noAds;
     cheats->ingameDebugToggle = debug;
+    managerObject->setActive(true);
     engine::Ref<CheatManager> cheatsRef(cheats);
     scene::roundButton(world, panel, "CloseButton", {470, 86, 0}, 76, palette::coral, "close.svg", kPanelOrder + 2,
                        [cheatsRef, panelRef = engine::Ref<GameObject>(panel)] {
