@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/language_panel.h"
 #include "app/scene_widgets.h"
@@ -250,6 +251,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildControls(world, screen, *uiManager, gallery);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
+    buildDeveloperPanel(world, screen, ads);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
 }

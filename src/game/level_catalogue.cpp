@@ -200,15 +200,22 @@ LevelReadResult readLevelFile(const std::string& path, const std::string& dataDi
     return readLevelText(ss.str(), name, dataDir, registry);
 }
 
-std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
-                                            const ComponentRegistry& registry) {
+std::vector<std::string> levelFilesIn(const std::string& levelsDir, std::string& error) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(levelsDir, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
-    if (ec) engine::logError("cannot list the level folder " + levelsDir + ": " + ec.message());
+    error = ec ? "cannot list the level folder " + levelsDir + ": " + ec.message() : "";
     std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
+                                            const ComponentRegistry& registry) {
+    std::string listError;
+    std::vector<std::string> files = levelFilesIn(levelsDir, listError);
+    if (!listError.empty()) engine::logError(listError);
     std::vector<LoadedLevel> levels;
     for (auto& f : files) {
         LevelReadResult r = readLevelFile(f, dataDir, registry);

@@ -653,4 +653,8 @@ bool SdlFrontend::saveScreenshot(const std::string& path) {
     return true;
 }
 
+void SdlFrontend::reloadPictures() {
+    if (impl_->pictures) impl_->pictures->clear();
+}
+
 }  // namespace engine
