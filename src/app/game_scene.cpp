@@ -191,6 +191,8 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     loading->loadingPopup = panel;
     loading->loadingText = loadingText;
     loading->slider = slider;
+    // The bar is a timer, not real work: a short one gets the player to the picture sooner.
+    loading->loadTime = 2;
 }
 
 }  // namespace
