@@ -10,6 +10,7 @@
 #include "app/game_scene.h"
 #include "devtools/autoplay.h"
 #include "platform/open_link_policy.h"
+#include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -99,6 +100,9 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
+        std::string noSound;
+        if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
+        else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
     }
 
     // Desktop stand-ins for the device's haptics and analytics library.
