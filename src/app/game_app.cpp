@@ -11,6 +11,7 @@
 #include "app/level_watch.h"
 #include "devtools/autoplay.h"
 #include "platform/open_link_policy.h"
+#include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -108,6 +109,9 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
+        std::string noSound;
+        if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
+        else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
     }
 
     // Desktop stand-ins for the device's haptics and analytics library.

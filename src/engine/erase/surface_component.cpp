@@ -84,6 +84,7 @@ void ErasableSurface::eraseAlongStroke() {
     if (changed) {
         recomputeDue_ = true;
         ++revision_;
+        rt->erasing.noteErased(rt->clock.frameCount());
     }
 }
 
