@@ -2,6 +2,7 @@
 
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
+#include "app/gallery_screen.h"
 #include "app/language_panel.h"
 #include "app/scene_widgets.h"
 #include "app/screen_fit.h"
@@ -11,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_popup.h"
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
@@ -89,8 +91,13 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     vibration->vibrateOff = art("vibrate_off.svg");
     vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
 
-    scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint, "gallery.svg", kHudOrder,
-                       scene::setsActive(gallery, true));
+    ui::Button* galleryButton = scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint,
+                                                   "gallery.svg", kHudOrder, scene::setsActive(gallery, true));
+    attachGalleryBadge(world, galleryButton->gameObject());
+    if (auto* tiles = gallery->getComponent<GalleryPopup>())
+        languages->galleryPopup = [ref = engine::Ref<GalleryPopup>(tiles)] {
+            if (ref) ref->DisplayGift();
+        };
 
     // The hint button; its first child is the tutorial hand, which points at it.
     GameObject* help = uiObject(world, screen, "Help Button", {380, -810, 0});

@@ -108,8 +108,7 @@ engine::Routine UIManager::showAfterDelay(engine::Ref<engine::GameObject> popup)
 
 engine::Routine UIManager::WaitThenShowOfferGift() {
     co_await engine::WaitSeconds{delayTime};
-    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get(),
-                galleryContent ? static_cast<int>(galleryContent->childCount()) : 0);
+    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get());
 }
 
 void UIManager::HideWinUI() {

@@ -31,6 +31,8 @@ public:
     void setSelected(GameObject* object) { selected_ = object; }
     // The pressable widget held down right now (pressed and not yet released).
     Selectable* pressed() const { return pressed_.get(); }
+    // Forgets the press held now, so its release clicks nothing (a drag that became a scroll).
+    void cancelPress() { pressed_ = nullptr; }
 
     void awake() override;
     void update() override;
