@@ -66,8 +66,11 @@ void buildGesture(engine::World& world, GameObject* screen, GameObject* panel) {
         b->raycastTarget = false;
         b->addListener(std::move(action));
     };
+    // The confirmation is the gift bar's track (the gift at its end opens the gift progress panel).
     GameObject* progress = screen->findChild("GiftProgress");
-    pressable(progress ? progress->findChild("Gift") : nullptr, [ref] {
+    GameObject* track = progress ? uiObject(world, progress, "CheatConfirm", {-10, 0, 0}) : nullptr;
+    if (track) scene::addImage(track, "", {480, 60}, {1, 1, 1, 0}, 1);
+    pressable(track, [ref] {
         if (ref) ref->CheatConfirm();
     });
     pressable(screen->findChild("LevelLabel"), [ref, panelRef] {

@@ -101,7 +101,7 @@ TEST(DeveloperPanel, OpenedOnTheHeaderKeptAcrossRestartsUntilClosed) {
     ASSERT_NE(s.panel(), nullptr);
     EXPECT_FALSE(s.panelShown());
     engine::GameObject* label = s.named("LevelLabel");
-    engine::GameObject* gift = s.named("GiftProgress")->findChild("Gift");
+    engine::GameObject* gift = s.named("GiftProgress")->findChild("CheatConfirm");
 
     for (int press = 0; press < 7; ++press) s.tap(label);
     EXPECT_FALSE(s.panelShown()) << "seven presses without the confirmation";
