@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/game_scene.h"
+#include "app/option_files.h"
 #include "devtools/autoplay.h"
 #include "platform/open_link_policy.h"
 #include "engine/platform/device_id.h"
@@ -42,6 +43,10 @@ std::string findContentDir() { return findShipped("data").string(); }
 std::string findShippedSettings() { return findShipped("config/settings.json").string(); }
 
 int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
+    if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
+        std::cerr << "rubout: " << refused << "\n";
+        return 2;
+    }
     auto settings = engine::loadBuildSettings(cl.settingsFile);
     if (!settings.settings) {
         std::cerr << "rubout: " << settings.error << "\n";
@@ -56,6 +61,7 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
 
     engine::Runtime::Options options;
     options.dataDir = cl.dataDir;
+    options.logFile = cl.logFile;
     options.headless = cl.headless;
     options.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
     options.settings = *settings.settings;
@@ -76,7 +82,6 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
 
     engine::Runtime rt(std::move(options));
-    if (!cl.logFile.empty()) rt.log.openFile(cl.logFile);
     for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
     if (cl.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [&reachability] { return reachability->reachable(); };

@@ -28,6 +28,7 @@ class Runtime {
 public:
     struct Options {
         std::string dataDir;
+        std::string logFile;  // opened before the store, so that none of its messages miss it
         bool headless = true;
         double fixedStep = 0;  // 0: the frontend measures frame time
         BuildSettings settings;
@@ -79,6 +80,7 @@ private:
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
+    std::chrono::steady_clock::time_point lastStoreCheckpoint_{};
     bool pacing_ = false;
     std::chrono::steady_clock::time_point paceStartReal_{};
     double paceStartGame_ = 0;
