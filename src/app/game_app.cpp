@@ -29,13 +29,15 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-// Next to an installed binary first, then the source tree it was built from.
+// Next to the binary (the build tree links the data in), else in the share
+// folder of an installed one; never a path of the tree it was built from.
 fs::path findShipped(const std::string& relative) {
-    for (fs::path base : {executableDir() / "..", executableDir(), fs::path(RUBOUT_SOURCE_DIR)}) {
+    const fs::path installed = executableDir() / ".." / "share" / "rubout";
+    for (const fs::path& base : {executableDir(), installed}) {
         std::error_code ec;
         if (fs::exists(base / relative, ec)) return fs::weakly_canonical(base / relative, ec);
     }
-    return fs::path(RUBOUT_SOURCE_DIR) / relative;
+    return (installed / relative).lexically_normal();
 }
 }  // namespace
 
