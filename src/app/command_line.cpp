@@ -87,7 +87,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
         } else if (arg == "--fixed-dt") {
             double s = 0;
             if (!value(v)) return fail("--fixed-dt needs a number of seconds");
-            if (!parseSeconds(v, s) || s <= 0 || s > 1) return fail("--fixed-dt must be a number of seconds above 0 and at most 1, not \"" + v + "\"");
+            // Below a millisecond a run of a few game seconds takes millions of frames.
+            if (!parseSeconds(v, s) || s < 0.001 || s > 1) return fail("--fixed-dt must be a number of seconds from 0.001 to 1, not \"" + v + "\"");
             cl.fixedDt = s;
         } else if (arg == "--run-seconds") {
             double s = 0;

@@ -9,6 +9,7 @@
 
 #include "app/game_scene.h"
 #include "app/level_watch.h"
+#include "app/option_files.h"
 #include "devtools/autoplay.h"
 #include "platform/open_link_policy.h"
 #include "engine/audio/sdl_mixer_audio.h"
@@ -30,13 +31,15 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-// Next to an installed binary first, then the source tree it was built from.
+// Next to the binary (the build tree links the data in), else in the share
+// folder of an installed one; never a path of the tree it was built from.
 fs::path findShipped(const std::string& relative) {
-    for (fs::path base : {executableDir() / "..", executableDir(), fs::path(RUBOUT_SOURCE_DIR)}) {
+    const fs::path installed = executableDir() / ".." / "share" / "rubout";
+    for (const fs::path& base : {executableDir(), installed}) {
         std::error_code ec;
         if (fs::exists(base / relative, ec)) return fs::weakly_canonical(base / relative, ec);
     }
-    return fs::path(RUBOUT_SOURCE_DIR) / relative;
+    return (installed / relative).lexically_normal();
 }
 }  // namespace
 
@@ -47,6 +50,10 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     CommandLine cl = commandLine;
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
+    if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
+        std::cerr << "rubout: " << refused << "\n";
+        return 2;
+    }
     auto settings = engine::loadBuildSettings(cl.settingsFile);
     if (!settings.settings) {
         std::cerr << "rubout: " << settings.error << "\n";
@@ -61,6 +68,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     engine::Runtime::Options options;
     options.dataDir = cl.dataDir;
+    options.logFile = cl.logFile;
     options.headless = cl.headless;
     options.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
     options.settings = *settings.settings;
@@ -81,7 +89,6 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
 
     engine::Runtime rt(std::move(options));
-    if (!cl.logFile.empty()) rt.log.openFile(cl.logFile);
     for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
     if (cl.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [&reachability] { return reachability->reachable(); };

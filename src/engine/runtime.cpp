@@ -15,6 +15,8 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
     assert(!current_ && "one engine runtime at a time");
     current_ = this;
     Log::setCurrent(&log);
+    if (!options_.logFile.empty() && !log.openFile(options_.logFile))
+        log.error("cannot write the log file " + options_.logFile);
     if (options_.fixedStep > 0) clock.setFixedStep(options_.fixedStep);
     prefs_ = PreferenceStore::open(options_.dataDir);
 }
@@ -78,6 +80,12 @@ void Runtime::frame(double measuredDt) {
     clock.beginFrame(measuredDt);
     world.runFrame();
     if (audio_) audio_->update();
+    // Changes the store could not write are retried about once a second, not every frame.
+    const auto now = std::chrono::steady_clock::now();
+    if (prefs_->unwrittenChanges() > 0 && now - lastStoreCheckpoint_ >= std::chrono::seconds(1)) {
+        lastStoreCheckpoint_ = now;
+        prefs_->checkpoint();
+    }
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ class Runtime {
 public:
     struct Options {
         std::string dataDir;
+        std::string logFile;  // opened before the store, so that none of its messages miss it
         bool headless = true;
         double fixedStep = 0;  // 0: the frontend measures frame time
         BuildSettings settings;
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AudioOutput> audio_;
+    std::chrono::steady_clock::time_point lastStoreCheckpoint_{};
     bool pacing_ = false;
     std::chrono::steady_clock::time_point paceStartReal_{};
     double paceStartGame_ = 0;

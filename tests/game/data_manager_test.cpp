@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+#include <string>
+
 #include "engine/prefs/preference_store.h"
 #include "game/constant.h"
 #include "game/data_manager.h"
@@ -140,6 +143,51 @@ TEST_F(DataManagerTest, ASecondComponentRemovesItsOwnObjectAndTheFirstSurvivesRe
     for (auto* root : world.rootObjects())
         if (root->getComponent<DataManager>()) ++managers;
     EXPECT_EQ(managers, 1);
+}
+
+TEST_F(DataManagerTest, AWinAdvancesBothCountersAndStopsAtTheLargestInt) {
+    struct Case {
+        int level, played, levelAfter, playedAfter;
+    };
+    const Case cases[] = {
+        {1, 0, 2, 1},
+        {INT_MAX - 1, INT_MAX - 2, INT_MAX, INT_MAX - 1},
+        {INT_MAX, INT_MAX - 1, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, -1, INT_MIN + 1, 0},
+    };
+    for (const Case& c : cases) {
+        DataManager::setCurrentLevel(c.level);
+        DataManager::setLevelPlayed(c.played);
+        DataManager::advanceLevelCounters();
+        EXPECT_EQ(DataManager::currentLevel(), c.levelAfter) << c.level;
+        EXPECT_EQ(DataManager::levelPlayed(), c.playedAfter) << c.played;
+    }
+}
+
+TEST_F(DataManagerTest, AWinsTwoCountersReachTheFileTogether) {
+    DataManager::setCurrentLevel(7);
+    DataManager::setLevelPlayed(6);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store().path().c_str(), &other), SQLITE_OK);
+    auto column = [other] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT group_concat(value) FROM (SELECT value FROM prefs WHERE key IN "
+                                  "('CurrentLevel', 'CurrentLevelPlayed') ORDER BY key)", -1, &s, nullptr);
+        std::string out = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+        sqlite3_finalize(s);
+        return out;
+    };
+    // While another program holds the write lock, neither half gets written alone.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DataManager::advanceLevelCounters();
+    EXPECT_EQ(column(), "7,6");
+    EXPECT_EQ(DataManager::currentLevel(), 8);
+    EXPECT_EQ(DataManager::levelPlayed(), 7);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    store().checkpoint();
+    EXPECT_EQ(column(), "8,7");
+    sqlite3_close(other);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/bounded_file.h"
+
 namespace engine {
 
 namespace {
@@ -125,15 +127,13 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
 }
 
 SettingsResult loadBuildSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxSettingsBytes, text, why)) {
         SettingsResult r;
-        r.error = "cannot read settings file " + path;
+        r.error = "cannot read settings file " + path + " (" + why + ")";
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    SettingsResult r = parseBuildSettings(ss.str());
+    SettingsResult r = parseBuildSettings(text);
     if (!r.settings) r.error = "settings file " + path + ": " + r.error;
     return r;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ struct SettingsResult {
 
 // Every key is optional; unknown keys come back as warnings, wrong types as errors.
 SettingsResult parseBuildSettings(const std::string& jsonText);
+// Only a regular file of at most kMaxSettingsBytes is read.
+inline constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 SettingsResult loadBuildSettings(const std::string& path);
 
 }  // namespace engine

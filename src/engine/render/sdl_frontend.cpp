@@ -5,7 +5,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -650,8 +655,16 @@ bool SdlFrontend::saveScreenshot(const std::string& path) {
         logError("screenshot " + path + ": the frame cannot be read back (" + SDL_GetError() + ")");
         return false;
     }
-    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+    // Written beside the target and renamed over it, so a failed write leaves no half a file.
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    if (IMG_SavePNG(s.get(), temporary.c_str()) != 0) {
         logError("screenshot " + path + " cannot be written: " + IMG_GetError());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        logError("screenshot " + path + " cannot be written: " + std::strerror(errno));
+        std::remove(temporary.c_str());
         return false;
     }
     return true;
