@@ -121,7 +121,7 @@ engine::Routine Autoplay::play() {
     }};
     co_await condition1;
     if (pastDeadline()) {
-        fail("the level after level " + std::to_string(DataManager::currentLevel() - 1) + " did not appear");
+        fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) + " did not appear");
         co_return;
     }
     engine::WaitUntil condition2{[this] { return rt_.requestsInFlight() == 0; }};
