@@ -55,8 +55,9 @@ void SoundManager::start() {
 }
 
 void SoundManager::update() {
-    if (!DataManager::BackgroundMusicStatus() || !audioSource || backgroundMusic.empty()) return;
-    if (audioSource->isPlaying()) return;
+    // The cheap question first: the setting is a read of the store.
+    if (!audioSource || backgroundMusic.empty() || audioSource->isPlaying()) return;
+    if (!DataManager::BackgroundMusicStatus()) return;
     index = index + 1 >= static_cast<int>(backgroundMusic.size()) ? 0 : index + 1;
     audioSource->clip = backgroundMusic[index];
     audioSource->Play();
