@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -116,6 +117,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
+        if (!cl.screenshotFile.empty()) window->keepFramesForScreenshots();
         std::string noSound;
         if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
         else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
@@ -145,6 +147,9 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Without vsync (or when nothing was presented) the loop waits for the next tick.
+    const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    auto nextTick = last + tick;
     int status = 0;
     while (!stop) {
         if (cl.runSeconds && rt.clock.time() >= *cl.runSeconds) break;
@@ -162,11 +167,11 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             rt.frame(dt);
-            window->draw(rt);
-            // Vsync paces the loop where the display has it; otherwise sleep to about 60 frames a second.
-            auto spent = Clock::now() - now;
-            auto budget = std::chrono::microseconds(16'000);
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            const bool presented = window->draw(rt);
+            const auto after = Clock::now();
+            if (!(presented && window->pacedByDisplay())) std::this_thread::sleep_until(nextTick);
+            // A frame that ran long starts the ticks again from now instead of rushing to catch up.
+            nextTick = std::max(nextTick + tick, after);
         } else {
             rt.frame();
         }

@@ -1,9 +1,8 @@
 #include "settings/sound_manager.h"
 
-#include <random>
-
 #include "engine/audio/audio_output.h"
 #include "engine/core/log.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/runtime.h"
 #include "engine/ui/widgets.h"
@@ -14,12 +13,6 @@ SoundManager* SoundManager::instance = nullptr;
 ClickSoundAction SoundManager::OnSoundClicked;
 
 namespace {
-int randomBelow(int n) {
-    if (n <= 0) return 0;
-    static std::mt19937 rng{std::random_device{}()};
-    return std::uniform_int_distribution<int>(0, n - 1)(rng);
-}
-
 void showPicture(const engine::Ref<engine::GameObject>& button, const std::string& picture) {
     if (!button) return;
     if (auto* image = button->getComponent<engine::ui::Image>()) image->sprite = picture;
@@ -44,7 +37,7 @@ void SoundManager::onDestroy() {
 }
 
 void SoundManager::start() {
-    index = randomBelow(static_cast<int>(backgroundMusic.size()));
+    index = engine::randomRange(0, static_cast<int>(backgroundMusic.size()));
     showPicture(soundButton, DataManager::soundStatus() ? soundOn : soundOff);
     if (DataManager::BackgroundMusicStatus()) {
         showPicture(backgroundMusicButton, backgroundMusicOn);
@@ -55,8 +48,9 @@ void SoundManager::start() {
 }
 
 void SoundManager::update() {
-    if (!DataManager::BackgroundMusicStatus() || !audioSource || backgroundMusic.empty()) return;
-    if (audioSource->isPlaying()) return;
+    // The cheap question first: the setting is a read of the store.
+    if (!audioSource || backgroundMusic.empty() || audioSource->isPlaying()) return;
+    if (!DataManager::BackgroundMusicStatus()) return;
     index = index + 1 >= static_cast<int>(backgroundMusic.size()) ? 0 : index + 1;
     audioSource->clip = backgroundMusic[index];
     audioSource->Play();
@@ -92,7 +86,7 @@ void SoundManager::PlaySoundTap() { playOneShot(tapSound); }
 
 void SoundManager::PlayWinSound() {
     if (!DataManager::soundStatus() || winSound.size() < 4) return;
-    playOneShot(winSound[static_cast<size_t>(randomBelow(3))]);
+    playOneShot(winSound[static_cast<size_t>(engine::randomRange(0, 3))]);
     playOneShot(winSound[3]);
 }
 
