@@ -95,11 +95,15 @@ void LevelFileWatch::run() {
             watched.push_back(fs::path(contentDir_) / p);
             stamps.push_back(stampOf(watched.back()));
         }
+    std::vector<Stamp> lastPoll = stamps;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stop_; })) {
         lock.unlock();
-        bool changed = false;
-        for (size_t i = 0; i < watched.size() && !changed; ++i) changed = stampOf(watched[i]) != stamps[i];
+        std::vector<Stamp> now;
+        for (const fs::path& p : watched) now.push_back(stampOf(p));
+        // An editor may still be writing: read only once the files held still for a whole poll.
+        const bool changed = now != stamps && now == lastPoll;
+        lastPoll = std::move(now);
         std::optional<Change> change;
         if (changed) {
             // Stamps first, then the text: a write after this read shows as the next change.
@@ -113,6 +117,7 @@ void LevelFileWatch::run() {
                 }
             watched = std::move(nowWatched);
             stamps = std::move(nowStamps);
+            lastPoll = stamps;
         }
         lock.lock();
         if (change) pending_ = std::move(change);

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/contact_sheet.h"
 #include "app/level_check_command.h"
 
 namespace {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     if (cl.checkLevels)
         return runLevelCheck(cl.checkLevels->empty() ? findContentDir() + "/levels" : *cl.checkLevels, std::cout,
                              std::cerr);
+    if (!cl.contactSheetFile.empty()) return runContactSheet(cl.contactSheetFile, findContentDir(), std::cerr);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     return runGame(cl, stopRequested);
