@@ -3,6 +3,7 @@
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/language_panel.h"
+#include "app/review_sheet.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
@@ -252,6 +253,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
     buildDeveloperPanel(world, screen, ads);
+    buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
 }
