@@ -9,7 +9,6 @@
 
 #include "app/game_scene.h"
 #include "devtools/autoplay.h"
-#include "platform/open_link_policy.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -112,9 +111,8 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
 
     std::unique_ptr<Autoplay> bot;
     if (cl.autoplayLevels) {
+        // The bot keeps the links it follows in the log: a bot run opens no browser.
         bot = std::make_unique<Autoplay>(rt, Autoplay::Options{*cl.autoplayLevels, window != nullptr});
-        // A bot run opens no browser: the links it follows only reach the log.
-        rt.openLink = [&rt](const std::string& link) { rt.log.info("open-link (not opened by the bot): " + printableLink(link)); };
     }
 
     using Clock = std::chrono::steady_clock;
