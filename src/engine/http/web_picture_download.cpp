@@ -1,6 +1,7 @@
 #include "engine/http/web_picture_download.h"
 
 #include <chrono>
+#include <system_error>
 
 #include "engine/http/http_client.h"
 #include "engine/http/http_request.h"
@@ -40,9 +41,15 @@ bool WebPictureDownload::isDone() {
             return true;
         }
         // The request keeps the body alive until the decoding is over; this object outlives both.
-        decoding_ = std::async(std::launch::async, [request = request_, maxSide = maxSide_] {
-            return decodeWebPicture(request->body(), maxSide);
-        });
+        try {
+            decoding_ = std::async(std::launch::async, [request = request_, maxSide = maxSide_] {
+                return decodeWebPicture(request->body(), maxSide);
+            });
+        } catch (const std::system_error& e) {
+            error_ = std::string("no thread to decode it on (") + e.what() + ")";
+            done_ = true;
+            return true;
+        }
     }
     if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     PictureResult result = decoding_.get();
