@@ -238,6 +238,7 @@ TEST(RatingPrompt, StoreReviewFailuresAreBuildSettings) {
 TEST(RatingPrompt, TheGameScreensReviewSheetIsFilledInWithTheFinger) {
     HeadlessGame game(0.25);
     game.loadShippedTranslations();
+    DataManager::setCheatEnableStatus(true);  // the developer panel asks for the review info
     std::vector<LoadedLevel> levels{makePictureLevel("L1", "T1")};
     game.startGameScene(std::move(levels));
     ASSERT_TRUE(game.runUntil([] { return CC_Interface::current && ReviewSheet::current; }));
@@ -254,8 +255,12 @@ TEST(RatingPrompt, TheGameScreensReviewSheetIsFilledInWithTheFinger) {
             if (auto* loading = root->findInTree("LoadingPanel")) return !loading->activeInHierarchy();
         return false;
     }));
-    CC_Interface::current->InitReviewAndroid();
+    engine::GameObject* askForInfo = nullptr;
+    for (auto* root : game.rt->world.rootObjects())
+        if (!askForInfo) askForInfo = root->findInTree("ReviewInfoButton");
+    tap(askForInfo);
     game.frames(2);
+    ASSERT_TRUE(game.logContains("Init Success"));
     CC_Interface::current->RateInApp();
     ReviewSheet* sheet = ReviewSheet::current;
     ASSERT_TRUE(sheet->isOpen());
