@@ -81,7 +81,7 @@ void buildGesture(engine::World& world, GameObject* screen, GameObject* panel) {
 }  // namespace
 
 void buildDeveloperPanel(engine::World& world, GameObject* screen, AdsManager* ads) {
-    GameObject* panel = uiObject(world, screen, "CheatPanel", {0, -596, 0});
+    GameObject* panel = uiObject(world, screen, "CheatPanel", {0, -610, 0});
     scene::addImage(panel, art("panel.svg"), {1020, 250}, {1, 1, 1, 0.96f}, kPanelOrder, true);
     label(world, panel, "Title", {-380, 66, 0}, "DEV", 40, {200, 60})->color = palette::grape;
 

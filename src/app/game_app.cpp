@@ -12,7 +12,6 @@
 #include "app/level_watch.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
-#include "platform/open_link_policy.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
@@ -140,9 +139,8 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     std::unique_ptr<Autoplay> bot;
     if (cl.autoplayLevels) {
+        // The bot keeps the links it follows in the log: a bot run opens no browser.
         bot = std::make_unique<Autoplay>(rt, Autoplay::Options{*cl.autoplayLevels, window != nullptr});
-        // A bot run opens no browser: the links it follows only reach the log.
-        rt.openLink = [&rt](const std::string& link) { rt.log.info("open-link (not opened by the bot): " + printableLink(link)); };
     }
 
     using Clock = std::chrono::steady_clock;

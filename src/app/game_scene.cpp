@@ -4,6 +4,7 @@
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
 #include "app/language_panel.h"
+#include "app/review_sheet.h"
 #include "app/scene_widgets.h"
 #include "app/screen_fit.h"
 #include "app/sound_setup.h"
@@ -239,6 +240,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
     buildDeveloperPanel(world, screen, ads);
+    buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
 }

@@ -76,7 +76,8 @@ void CC_Interface::ShowReviewInApp() { RateInApp(); }
 engine::Routine CC_Interface::WaitInit() {
     if (!_reviewManager) co_return;
     std::shared_ptr<StoreReviewOperation> request = _reviewManager->requestReviewFlow();
-    co_await engine::waitFor(request);
+    engine::WaitUntil answered = engine::waitFor(request);
+    co_await answered;
     // A failed request keeps whatever info is still unused.
     if (request->errorCode() != 0) co_return;
     _playReviewInfo = request->reviewInfo();
@@ -96,7 +97,8 @@ engine::Routine CC_Interface::WaitReview() {
     _playReviewInfo.reset();
     std::shared_ptr<StoreReviewOperation> flow = _reviewManager->launchReviewFlow(info);
     engine::logInfo("Run launcher Review Flow");
-    co_await engine::waitFor(flow);
+    engine::WaitUntil over = engine::waitFor(flow);
+    co_await over;
     // A failed flow is only logged: the player is not sent to the store page instead.
     if (flow->errorCode() != 0) engine::logInfo("Error Rate");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/runtime.h"
 
 ReviewSheet* ReviewSheet::current = nullptr;
 
@@ -18,7 +19,11 @@ bool ReviewSheet::isOpen() const { return sheet && sheet->activeSelf(); }
 void ReviewSheet::open() {
     if (isOpen()) return;
     chosen_ = 0;
-    if (comment) comment->setText("");
+    if (comment) {
+        comment->setText("");
+        if (const engine::Runtime* rt = engine::Runtime::current(); rt && !commentTerm.empty())
+            comment->placeholder = rt->localization.translate(commentTerm);
+    }
     showStars();
     if (sheet) sheet->setActive(true);
 }

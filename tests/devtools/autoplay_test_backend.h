@@ -130,7 +130,8 @@ public:
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         writeFile(path, R"({"packageId": "com.rubout.game", "appVersion": "0.1.0", "remoteApiHost": ")" + base +
                             R"(", "accessKey": ")" + kAccessKey + R"(", "environment": "DEV",)" +
-                            R"( "loggingEndpoints": {"com.rubout.game": ")" + base + "/?apikey=" + kApiKey + R"("}})");
+                            R"( "loggingEndpoints": {"com.rubout.game": ")" + base + "/?apikey=" + kApiKey + R"("},)" +
+                            R"( "links": {"storeAppPage": "https://play.google.com/store/apps/details?id="}})");
         return path;
     }
 

@@ -229,6 +229,8 @@ struct SdlFrontend::Impl {
     };
     std::map<std::tuple<std::string, int, int, int>, CachedTexture> texts;
     std::map<std::tuple<int, int, int, int>, CachedTexture> shapes;
+    // Textures of pictures made at run time, for as long as their pixels live.
+    std::map<const PixelImage*, std::pair<std::weak_ptr<const PixelImage>, TexturePtr>> madePictures;
     uint64_t frame = 0;
     int lastWidth = 0, lastHeight = 0;
     bool textInputOn = false;
@@ -275,7 +277,21 @@ struct SdlFrontend::Impl {
         return &it->second;
     }
 
+    SDL_Texture* madePicture(const std::shared_ptr<const PixelImage>& pixels) {
+        if (!pixels->isConsistent() || pixels->width == 0 || pixels->height == 0) return nullptr;
+        auto& [life, texture] = madePictures[pixels.get()];
+        if (texture && life.lock() == pixels) return texture.get();
+        life = pixels;
+        texture.reset(SDL_CreateTexture(r(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                        pixels->height));
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(texture.get(), nullptr, pixels->rgba.data(), pixels->width * 4);
+        return texture.get();
+    }
+
     void forgetUnused() {
+        std::erase_if(madePictures, [](const auto& e) { return e.second.first.expired(); });
         auto stale = [this](const auto& e) { return frame - e.second.lastUsed > 600; };
         if (texts.size() > 256) std::erase_if(texts, stale);
         if (shapes.size() > 128) std::erase_if(shapes, stale);
@@ -472,6 +488,7 @@ size_t lookOf(Component* c, bool caretOn) {
     mix(h, static_cast<size_t>(w->order));
     if (auto* img = dynamic_cast<ui::Image*>(c)) {
         mix(h, img->sprite);
+        mix(h, reinterpret_cast<size_t>(img->pixels.get()));
         mix(h, img->color);
         mix(h, img->cornerRadius);
     } else if (auto* t = dynamic_cast<ui::Text*>(c)) {
@@ -713,13 +730,13 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_FRect dst = place(img->size);
             Color c = img->color;
             if (underDisabledButton(o)) c.a *= 0.45f;
-            if (img->sprite.empty()) {
+            if (img->sprite.empty() && !img->pixels) {
                 float radius = img->cornerRadius * scale * shrink;
                 if (radius >= 1 && std::abs(angle) < 0.01f) roundedRect(dst, radius, c);
                 else fillRect(dst, c);
                 continue;
             }
-            SDL_Texture* tex = pictures->get(img->sprite, dst.w, dst.h);
+            SDL_Texture* tex = img->pixels ? madePicture(img->pixels) : pictures->get(img->sprite, dst.w, dst.h);
             if (!tex) continue;
             if (hasButton(o) && c.a > 0.5f) {
                 // A button sits on a soft shadow of its own outline.
