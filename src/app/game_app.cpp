@@ -18,6 +18,7 @@
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
 #include "platform/haptics.h"
+#include "platform/simulated_ad_network.h"
 
 namespace fs = std::filesystem;
 
@@ -106,6 +107,8 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     HapticsInstallation hapticsInstalled(haptics);
     SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
     AnalyticsInstallation analyticsInstalled(analytics);
+    SimulatedAdNetwork adNetwork(rt, SimulatedAdNetwork::optionsFor(rt));
+    AdMediationInstallation adNetworkInstalled(adNetwork);
 
     rt.world.setSceneBuilder([&catalogue](engine::World& w) { assembleGameScene(w, catalogue); });
     rt.world.loadScene();
