@@ -12,10 +12,13 @@ class GameObject;
 }  // namespace engine
 
 // A tester's bot that plays levels through the real input path and the real
-// buttons. On each level it presses the hint button once, taps a spot of the
-// picture that lies on no part (a deliberate miss), then erases the solution
-// part by part. After a win it answers every popup that is up and presses the
-// next-level button. After the last level it waits for the next level and for
+// buttons. On each level it presses the hint button once (watching the video
+// it asks for from level 4 on to the end), taps a spot of the picture that
+// lies on no part (a deliberate miss), then erases the solution part by part.
+// After a win it answers every popup that is up, claiming each gift offered
+// through its video and opening and closing the gallery after each claim, and
+// presses the next-level button; a gift that comes due and is not unlocked is
+// a failure. After the last level it waits for the next level and for
 // the HTTP requests in flight, then finishes with status 0; a level it cannot
 // solve within the time limit of game time finishes it with status 1.
 class Autoplay {
@@ -42,6 +45,12 @@ private:
     engine::Routine play();
     engine::Routine playLevel();
     engine::Routine answerPopups();
+    // Waits until a rewarded video can be shown, when the run has videos at all.
+    engine::Routine awaitVideoReady(std::string why);
+    // The video on screen, if any, watched to its end and closed.
+    engine::Routine watchVideo();
+    // After a fifth win: the gift it brought is collected by now.
+    void checkGiftUnlocked(const std::string& level);
     // A press and release at the object's middle once it is shown, settled and on top.
     engine::Routine tap(engine::GameObject* target);
     engine::Routine tapAt(engine::Vec3 world);
