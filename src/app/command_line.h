@@ -14,6 +14,7 @@ struct CommandLine {
     bool offline = false;
     std::string screenshotFile;  // the last drawn frame is saved here as PNG on exit
     std::optional<int> autoplayLevels;  // a bot plays this many levels, then the game exits
+    std::string shotsDir;  // the bot's moments worth a look (a video playing, the gallery) are saved here
     bool showHelp = false;
     bool showVersion = false;
 };

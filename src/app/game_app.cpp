@@ -140,6 +140,9 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             last = now;
             rt.frame(dt);
             window->draw(rt);
+            if (bot && !cl.shotsDir.empty())
+                if (std::optional<std::string> shot = bot->takeShotRequest())
+                    if (!window->saveScreenshot((fs::path(cl.shotsDir) / (*shot + ".png")).string())) status = 2;
             // Vsync paces the loop where the display has it; otherwise sleep to about 60 frames a second.
             auto spent = Clock::now() - now;
             auto budget = std::chrono::microseconds(16'000);

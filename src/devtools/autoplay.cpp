@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "devtools/solution_planner.h"
 #include "engine/core/game_object.h"
@@ -80,6 +81,12 @@ void Autoplay::beforeFrame() {
     }
     routine_.resumeIfDue();
     if (routine_.done() && !finished_) fail("the bot stopped unexpectedly");
+}
+
+std::optional<std::string> Autoplay::takeShotRequest() { return std::exchange(shotRequest_, std::nullopt); }
+
+void Autoplay::requestShot(const std::string& name) {
+    if (shotsTaken_.insert(name).second) shotRequest_ = name;
 }
 
 void Autoplay::fail(const std::string& why) {
@@ -294,6 +301,11 @@ engine::Routine Autoplay::answerPopups() {
             presses = {findNamed(success, "ClaimButton")};
             what = "gift popup: claim";
         } else if (shown(gallery)) {
+            // Grown into place, then a look at the collected gifts before it closes.
+            co_await engine::WaitSeconds{0.5};
+            requestShot("gallery");
+            co_await engine::NextFrame{};
+            co_await engine::NextFrame{};
             presses = {findNamed(gallery, "CloseButton")};
             what = "gallery: close";
         } else {
@@ -339,6 +351,9 @@ engine::Routine Autoplay::watchVideo() {
     if (!video) co_return;
     engine::Ref<SimulatedVideoScreen> ref(video);
     engine::logInfo("autoplay: watching a rewarded video to its end");
+    engine::WaitUntil halfway{[this, ref] { return !ref || ref->elapsed() >= ref->length / 2 || pastDeadline(); }};
+    co_await halfway;
+    if (ref) requestShot("video");
     engine::WaitUntil played{[this, ref] { return !ref || ref->finished() || pastDeadline(); }};
     co_await played;
     if (ref && !pastDeadline()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/math.h"
@@ -40,6 +42,9 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
+    // A moment worth a look has just been drawn ("video", "gallery"): the
+    // window saves the frame under that name. Each moment is asked for once.
+    std::optional<std::string> takeShotRequest();
 
 private:
     engine::Routine play();
@@ -70,4 +75,8 @@ private:
     int solved_ = 0;
     double deadline_ = 0;
     std::string failure_;
+    std::optional<std::string> shotRequest_;
+    std::set<std::string> shotsTaken_;
+    // Asks for a frame under this name, once per run.
+    void requestShot(const std::string& name);
 };
