@@ -28,13 +28,15 @@ engine::BuildSettings RewardScene::adSettings() {
     return s;
 }
 
-RewardScene::RewardScene(SimulatedAdNetwork::Options ads, engine::BuildSettings settings)
+RewardScene::RewardScene(SimulatedAdNetwork::Options ads, engine::BuildSettings settings,
+                         std::vector<LoadedLevel> levels)
     : game(1.0 / 60, "", settings) {
     network = std::make_unique<SimulatedAdNetwork>(*game.rt, ads);
     installed = std::make_unique<AdMediationInstallation>(*network);
     RemoteConfigManager::forgetForNewRun();
     game.loadShippedTranslations();
-    game.startGameScene({makePictureLevel("Level A", "TITLE_A"), makePictureLevel("Level B", "TITLE_B")});
+    if (levels.empty()) levels = {makePictureLevel("Level A", "TITLE_A"), makePictureLevel("Level B", "TITLE_B")};
+    game.startGameScene(std::move(levels));
     if (auto* loading = game.rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.05f;
     engine::GameObject* holder = game.rt->world.find("LevelManager");
     EXPECT_TRUE(game.runUntil([&] { return holder && holder->childCount() == 1; }, 600));

@@ -15,7 +15,8 @@ class GiftDisplay;
 // translations, with the simulated ad network installed and well-formed ad keys
 // (unless told otherwise). Prompts never come; the first level is up.
 struct RewardScene {
-    explicit RewardScene(SimulatedAdNetwork::Options ads = quickAds(), engine::BuildSettings settings = adSettings());
+    explicit RewardScene(SimulatedAdNetwork::Options ads = quickAds(), engine::BuildSettings settings = adSettings(),
+                         std::vector<LoadedLevel> levels = {});
 
     // A network that fills every load within a frame and plays a one-second video, watched to the end.
     static SimulatedAdNetwork::Options quickAds();
