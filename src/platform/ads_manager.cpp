@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "game/data_manager.h"
 #include "gallery/gallery_information.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/help_button.h"
 #include "net/log_manager.h"
@@ -87,6 +88,10 @@ void AdsManager::UnlockGift() {
     }
     gallery->setGiftStatus(curentIndexGift, GiftStatus::unlocked);
     if (!successUnlockedGiftPopup) return;
+    // Collected from its tile: the gallery steps aside for the popup, whose claim brings it back.
+    GalleryPopup* screen = gallery->galleryPopup.get();
+    if (screen && screen->gameObject() && successUnlockedGiftPopup->galleryPopup == screen)
+        screen->gameObject()->setActive(false);
     successUnlockedGiftPopup->gameObject()->setActive(true);
     successUnlockedGiftPopup->Displaydata(curentIndexGift);
 }

@@ -147,7 +147,12 @@ TEST(GalleryScreen, TenRedrawsLeaveEachButtonOneActionAndOneTapAsksForOneVideo) 
     EXPECT_EQ(state(1), GiftStatus::unlocked);
     EXPECT_EQ(DataManager::dataGiftInfo().substr(0, 6), "2 2 0 ");
     EXPECT_EQ(s.count("\"adWhere\":\"rewardads_giftbox\""), 1);
+    // The popup shows in place of the gallery, and its claim brings the gallery back.
     EXPECT_TRUE(s.shown(s.ui->successGiftOfferPopUp.get()));
+    EXPECT_FALSE(s.shown(s.gallery()));
+    s.tap(s.ui->successGiftOfferPopUp->getComponent<SuccessEarnGiftPopup>()->claimButton->gameObject());
+    EXPECT_TRUE(s.shown(s.gallery()));
+    EXPECT_EQ(s.tile(1)->buttonText->text, "Collected");
 }
 
 // Gallery with gift 0 collected, 1 waiting, the rest locked, on screen.

@@ -80,8 +80,7 @@ TEST(GiftStates, AnUnusableStringIsNamedInTheLogAndNothingIsReadPastItsEnd) {
     Catalogue cat(4, "2 zz", true);
     EXPECT_EQ(cat.states(), (std::vector<int>{2, 0, 0, 0}));
     EXPECT_TRUE(cat.game.logContains("\"zz\" is not a whole number"));
-    EXPECT_TRUE(cat.game.logContains("gift 2 has no saved state"));
-    EXPECT_TRUE(cat.game.logContains("gift 3 has no saved state"));
+    EXPECT_TRUE(cat.game.logContains("gifts 2 to 3 have no saved state"));
 }
 
 TEST(GiftStates, SavingWritesEachStateAndASpaceInCatalogueOrder) {
