@@ -187,10 +187,12 @@ void attachGalleryBadge(engine::World& world, GameObject* galleryButton) {
     GameObject* badge = uiObject(world, galleryButton, "Badge", {46, 46, 0});
     scene::addImage(badge, art("badge.svg"), {48, 48}, palette::white, 3);
     badge->addComponent<PopIn>()->duration = 0.3f;
-    if (GalleryInformation* catalogue = GalleryInformation::instance) {
+    GalleryInformation* catalogue = GalleryInformation::instance;
+    bool waiting = false;
+    if (catalogue) {
+        // From now on every load sets it; until then it shows what the first load found.
         catalogue->notifiIcon = badge;
-        catalogue->LoadData();
-    } else {
-        badge->setActive(false);
+        for (const Gift& g : catalogue->giftList) waiting = waiting || g.giftStatus == GiftStatus::waittounlock;
     }
+    badge->setActive(waiting);
 }

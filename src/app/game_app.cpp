@@ -21,6 +21,7 @@
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
 #include "platform/haptics.h"
+#include "platform/simulated_ad_network.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,8 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     HapticsInstallation hapticsInstalled(haptics);
     SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
     AnalyticsInstallation analyticsInstalled(analytics);
+    SimulatedAdNetwork adNetwork(rt, SimulatedAdNetwork::optionsFor(rt));
+    AdMediationInstallation adNetworkInstalled(adNetwork);
 
     rt.world.setSceneBuilder([&](engine::World& w) {
         assembleGameScene(w, catalogue);
@@ -166,6 +169,9 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             last = now;
             rt.frame(dt);
             const bool presented = window->draw(rt);
+            if (bot && !cl.shotsDir.empty())
+                if (std::optional<std::string> shot = bot->takeShotRequest())
+                    if (!window->saveScreenshot((fs::path(cl.shotsDir) / (*shot + ".png")).string())) status = 2;
             const auto after = Clock::now();
             if (!(presented && window->pacedByDisplay())) std::this_thread::sleep_until(nextTick);
             // A frame that ran long starts the ticks again from now instead of rushing to catch up.

@@ -23,6 +23,7 @@
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
+#include "platform/cc_ads.h"
 #include "net/net_monobehavior.h"
 #include "net/firebase_analytics.h"
 #include "platform/cc_interface.h"
@@ -198,6 +199,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     world.createObject("GameManager")->addComponent<GameManager>();
     world.createObject("TimeManager")->addComponent<TimeManager>();
     world.createObject("EventSystem")->addComponent<ui::EventSystem>();
+    world.createObject("CC_Ads")->addComponent<CC_Ads>();
     auto* ads = world.createObject("AdsManager")->addComponent<AdsManager>();
     world.createObject("CC_Push")->addComponent<CC_Push>();
 

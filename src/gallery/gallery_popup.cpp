@@ -20,8 +20,8 @@ std::string translated(const char* term) {
 }
 
 // The level a locked tile announces: moves with the shown level numbers after a level jump.
-int32_t announcedLevel(int levelUnlock) {
-    const int64_t n = static_cast<int64_t>(levelUnlock) + DataManager::currentLevel() - DataManager::levelPlayed() - 1;
+int32_t announcedLevel(int levelUnlock, int currentLevel, int levelPlayed) {
+    const int64_t n = static_cast<int64_t>(levelUnlock) + currentLevel - levelPlayed - 1;
     return static_cast<int32_t>(static_cast<uint32_t>(n));  // wraps as 32-bit arithmetic does
 }
 
@@ -60,6 +60,9 @@ void GiftDisplay::remapReferences(const engine::CloneMap& map) {
 void GalleryPopup::DisplayGift() {
     GalleryInformation* gallery = GalleryInformation::instance;
     if (!gallery) return;
+    // Read once: each read goes to the store.
+    const int currentLevel = DataManager::currentLevel();
+    const int levelPlayed = DataManager::levelPlayed();
     for (size_t i = 0; i < gallery->giftList.size(); ++i) {
         const Gift& gift = gallery->giftList[i];
         GiftDisplay* tile = gift.giftDisplay.get();
@@ -74,7 +77,7 @@ void GalleryPopup::DisplayGift() {
                 setPicture(tile->buttonImage.get(), buttonBackGroundLocked, false);
                 if (tile->buttonText)
                     tile->buttonText->text = translated("Unlock At Level") + " " +
-                                             std::to_string(announcedLevel(gift.levelUnlock));
+                                             std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed));
                 break;
             case GiftStatus::waittounlock:
                 tile->showMainPicture(gift.imageSprite);

@@ -38,11 +38,13 @@ GiftStatesRead readGiftStates(std::string_view text, size_t giftCount) {
     read.nothingSaved = pieces.empty();
     read.states.resize(giftCount);
     if (read.nothingSaved) return read;
-    for (size_t i = 0; i < giftCount; ++i) {
-        if (i >= pieces.size()) {
-            read.problems.push_back("gift " + std::to_string(i) + " has no saved state");
-            continue;
-        }
+    if (pieces.size() < giftCount) {
+        const size_t first = pieces.size(), last = giftCount - 1;
+        read.problems.push_back(first == last ? "gift " + std::to_string(first) + " has no saved state"
+                                              : "gifts " + std::to_string(first) + " to " + std::to_string(last) +
+                                                    " have no saved state");
+    }
+    for (size_t i = 0; i < giftCount && i < pieces.size(); ++i) {
         read.states[i] = decimal(pieces[i]);
         if (!read.states[i])
             read.problems.push_back("gift " + std::to_string(i) + ": \"" + shown(pieces[i]) +

@@ -8,6 +8,7 @@
 #include "net/firebase_analytics.h"
 #include "net/remote_config_manager.h"
 #include "platform/analytics_sdk.h"
+#include "platform/cc_ads.h"
 #include "platform/open_link.h"
 
 CC_Interface* CC_Interface::current = nullptr;
@@ -63,6 +64,13 @@ void CC_Interface::JoinGroup() {
     // The web page follows unless the clock moved on meanwhile, which it
     // does not within one frame: both open, the web page second.
     if (clock().sceneTime() - t0 <= 1.0) openLink(links().communityWebPage);
+}
+
+void CC_Interface::ShowRewardAds(std::function<void(bool)> callback, const std::string&, int) {
+    if (CC_Ads::Current)
+        CC_Ads::Current->ShowRewardedAd(std::move(callback));
+    else
+        engine::logWarning("a rewarded video was asked for, but the game has no ads component");
 }
 
 void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
     void ShowReviewInApp();
     engine::Routine WaitInit();
     engine::Routine WaitReview();
+    // A rewarded video; callback hears whether it was watched to the end.
+    // where and level are for the record of the caller, not used here.
+    void ShowRewardAds(std::function<void(bool)> callback, const std::string& where, int level);
     // One analytics event without parameters; dropped unless the library is up.
     static void LogEventFirebase(const std::string& eventName);
 

@@ -27,6 +27,35 @@ struct Reader {
         return true;
     }
 
+    // A number inside [low, high]; a value outside is named and the default kept.
+    bool number(const json& obj, const char* key, double& out, double low, double high, const std::string& where) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_number()) {
+            result.error = "setting \"" + where + key + "\" must be a number";
+            return false;
+        }
+        const double v = it->get<double>();
+        if (!(v >= low && v <= high)) {
+            result.warnings.push_back("setting \"" + where + key + "\" must lie between " + json(low).dump() +
+                                      " and " + json(high).dump() + "; " + it->dump() + " ignored");
+            return true;
+        }
+        out = v;
+        return true;
+    }
+
+    bool flag(const json& obj, const char* key, bool& out, const std::string& where) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_boolean()) {
+            result.error = "setting \"" + where + key + "\" must be true or false";
+            return false;
+        }
+        out = it->get<bool>();
+        return true;
+    }
+
     void unknownKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
         for (auto& [k, v] : obj.items())
             if (!known.count(k)) result.warnings.push_back("unknown setting \"" + where + k + "\" ignored");
@@ -94,9 +123,18 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     }
     if (!r.object(doc, "ads", "", sub)) return result;
     if (sub) {
-        r.unknownKeys(*sub, {"sdkKey", "rewardedAdUnitId"}, "ads.");
+        r.unknownKeys(*sub,
+                      {"sdkKey", "rewardedAdUnitId", "fillRate", "loadFailureRate", "displayFailureRate", "loadSeconds",
+                       "videoSeconds", "headlessWatchesToEnd"},
+                      "ads.");
         if (!r.text(*sub, "sdkKey", s.ads.sdkKey, "ads.") ||
-            !r.text(*sub, "rewardedAdUnitId", s.ads.rewardedAdUnitId, "ads."))
+            !r.text(*sub, "rewardedAdUnitId", s.ads.rewardedAdUnitId, "ads.") ||
+            !r.number(*sub, "fillRate", s.ads.fillRate, 0, 1, "ads.") ||
+            !r.number(*sub, "loadFailureRate", s.ads.loadFailureRate, 0, 1, "ads.") ||
+            !r.number(*sub, "displayFailureRate", s.ads.displayFailureRate, 0, 1, "ads.") ||
+            !r.number(*sub, "loadSeconds", s.ads.loadSeconds, 0, 600, "ads.") ||
+            !r.number(*sub, "videoSeconds", s.ads.videoSeconds, 0.1, 600, "ads.") ||
+            !r.flag(*sub, "headlessWatchesToEnd", s.ads.headlessWatchesToEnd, "ads."))
             return result;
     }
     if (!r.object(doc, "links", "", sub)) return result;

@@ -19,6 +19,13 @@ struct BuildSettings {
     struct Ads {
         std::string sdkKey;
         std::string rewardedAdUnitId;
+        // The desktop's simulated ad network.
+        double fillRate = 1;            // share of loads that get a video
+        double loadFailureRate = 0;     // share of loads lost to a network error
+        double displayFailureRate = 0;  // share of showings that cannot be displayed
+        double loadSeconds = 1;         // how long a load takes
+        double videoSeconds = 5;        // how long a video plays
+        bool headlessWatchesToEnd = true;  // without a window: watched to the end, else closed at once
     } ads;
     struct Links {
         std::string storeAppPage;
