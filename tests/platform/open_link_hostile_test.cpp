@@ -4,11 +4,14 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/runtime.h"
@@ -148,18 +151,20 @@ TEST(OpenLinkHostile, OnlyLinksOfTheAllowedSchemesReachTheDesktopByteForByte) {
 }
 
 // The desktop's opener is started without a shell: a stand-in for it, first on the
-// PATH, records the arguments it was given, and no payload leaves its trace.
+// PATH, records the arguments it was given, and no payload leaves its trace. The opener
+// runs on its own after the hand-over, so each run writes its own record.
 TEST(OpenLinkHostile, TheDesktopOpenerGetsTheLinkAsOneArgumentAndNoShellRunsIt) {
     LinkRun run(false);
-    const std::string record = (run.dir.path() / "opened").string();
+    const std::filesystem::path records = run.dir.path() / "opened";
     const std::string canary = (run.dir.path() / "canary").string();
     const std::string bin = (run.dir.path() / "bin").string();
     std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(records);
     const std::string opener = bin + "/xdg-open";
     {
         std::ofstream out(opener);
-        out << "#!/bin/sh\nprintf '%s\\001' \"$#\" >> '" << record << "'\nprintf '%s\\002' \"$1\" >> '" << record
-            << "'\n";
+        out << "#!/bin/sh\nprintf '%s\\001%s' \"$#\" \"$1\" > '" << records.string() << "/'$$.part\n"
+            << "mv '" << records.string() << "/'$$.part '" << records.string() << "/'$$.link\n";
     }
     ::chmod(opener.c_str(), 0755);
     const char* oldPath = ::getenv("PATH");
@@ -173,20 +178,31 @@ TEST(OpenLinkHostile, TheDesktopOpenerGetsTheLinkAsOneArgumentAndNoShellRunsIt) 
     }
     ::setenv("PATH", savedPath.c_str(), 1);
 
-    std::ifstream in(record, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
+    auto finished = [&] {
+        std::size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(records)) n += e.path().extension() == ".link";
+        return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (finished() < expected.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // none more than expected arrives late
+
     std::vector<std::string> received;
-    const std::string all = text.str();
-    for (std::size_t at = 0; at < all.size();) {
-        const std::size_t countEnd = all.find('\001', at);
-        ASSERT_NE(countEnd, std::string::npos);
-        EXPECT_EQ(all.substr(at, countEnd - at), "1") << "the opener got more than one argument";
-        const std::size_t linkEnd = all.find('\002', countEnd + 1);
-        ASSERT_NE(linkEnd, std::string::npos);
-        received.push_back(all.substr(countEnd + 1, linkEnd - countEnd - 1));
-        at = linkEnd + 1;
+    for (const auto& e : std::filesystem::directory_iterator(records)) {
+        if (e.path().extension() != ".link") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string record = text.str();
+        const std::size_t mark = record.find('\001');
+        ASSERT_NE(mark, std::string::npos);
+        EXPECT_EQ(record.substr(0, mark), "1") << "the opener got more than one argument";
+        received.push_back(record.substr(mark + 1));
     }
+    // The openers finish in any order.
+    std::sort(received.begin(), received.end());
+    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(received, expected);
     EXPECT_FALSE(std::filesystem::exists(canary));
 }
