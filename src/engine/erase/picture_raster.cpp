@@ -135,31 +135,27 @@ PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::st
 
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
-    const Sint64 start = SDL_RWtell(rw.get());
     const bool isSvg = check.header.format == PictureHeader::Format::Svg;
 
     SurfacePtr decoded;
-    if (isSvg && width > 0 && height > 0) {
-        decoded.reset(IMG_LoadSizedSVG_RW(rw.get(), width, height));
-    } else if (isSvg) {
-        decoded.reset(IMG_LoadSVG_RW(rw.get()));
+    Size target;
+    if (isSvg) {
+        // Drawn straight at the target size, worked out from the size the header declares:
+        // the decoder's own idea of the native size can differ and is never drawn.
+        const Size declared{check.header.width, check.header.height};
+        if (!(width > 0 && height > 0) && (declared.width <= 0 || declared.height <= 0))
+            return fail(path, "not a readable picture (the SVG declares no size of its own)");
+        target = resolveTarget(requested, declared);
+        if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
+        decoded.reset(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
+        if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
     } else {
         decoded.reset(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
-    }
-    if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
-
-    const Size native{decoded->w, decoded->h};
-    if (native.width <= 0 || native.height <= 0) return fail(path, "picture has zero size " + sizeText(native));
-    const Size target = resolveTarget(requested, native);
-    if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
-
-    // An SVG first drawn at its native size (to learn its aspect) is drawn again at the
-    // target size rather than stretched.
-    const bool drawnNative = !(width > 0 && height > 0);
-    if (isSvg && drawnNative && !(native == target)) {
-        SDL_RWseek(rw.get(), start, RW_SEEK_SET);
-        SurfacePtr sized(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
-        if (sized && sized->w > 0 && sized->h > 0) decoded = std::move(sized);
+        if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
+        const Size native{decoded->w, decoded->h};
+        if (native.width <= 0 || native.height <= 0) return fail(path, "picture has zero size " + sizeText(native));
+        target = resolveTarget(requested, native);
+        if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
     }
 
     std::string why;

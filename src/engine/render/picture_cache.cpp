@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/erase/picture_check.h"
 
 namespace engine {
 
@@ -47,6 +48,12 @@ SDL_Texture* PictureCache::get(const std::string& path, float widthPx, float hei
 
 SDL_Texture* PictureCache::load(const std::string& path, int w, int h) {
     std::string full = (std::filesystem::path(contentDir_) / path).string();
+    // The declared size and the file's size are checked before anything is decoded.
+    if (PictureCheck check = checkPictureFile(full); !check.ok) {
+        logWarning("picture " + full + " cannot be drawn: " + check.error);
+        failed_[path] = true;
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
     if (w > 0) {
         std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromFile(full.c_str(), "rb"));

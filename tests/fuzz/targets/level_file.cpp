@@ -1,5 +1,5 @@
-// Level files against the shipped data folder (so that pictures can be named): any text
-// gives a level or one error naming the file, and never both.
+// Level files against the shipped data folder (so that pictures can be named), read as the
+// catalogue reads them: any text gives a level or one error naming the file, never both.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelReadResult read = readLevelText(text, "fuzz.json", RUBOUT_FUZZ_DATA, registry);
     if (read.level.has_value() == !read.error.empty()) __builtin_trap();
     if (!read.level && read.error.rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    if (read.level) checkLevelRules(*read.level);  // the rule check of the catalogue, which also breaks phase loops
     return 0;
 }
