@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include "engine/prefs/preference_store.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +13,7 @@ static void BM_PreferenceStoreSetInt(benchmark::State& state) {
     for (auto _ : state) store->setInt("CurrentLevelPlayed", ++i);
 }
 BENCHMARK(BM_PreferenceStoreSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+RUBOUT_BUDGET("BM_PreferenceStoreSetInt", 100, "us", "one store write, committed", true);
 
 static void BM_PreferenceStoreGetInt(benchmark::State& state) {
     TempDir dir;
