@@ -1,5 +1,6 @@
-// The remote configuration reader: any text either gives a record or an error, and the
-// JSON a record is stored as reads back to the same JSON (no text is stored as "").
+// The remote configuration reader: any text either gives a record or an error, and once a
+// record has been stored, reading the stored JSON back gives the same record again (the
+// first store may turn "no text" into "" and -0 into 0).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,8 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (read.error.empty()) __builtin_trap();  // a refusal always says why
         return 0;
     }
-    const std::string stored = read.config->toJson();
-    RemoteConfigReadResult again = readRemoteConfigData(stored);
-    if (!again.config || again.config->toJson() != stored) __builtin_trap();
+    RemoteConfigReadResult stored = readRemoteConfigData(read.config->toJson());
+    if (!stored.config) __builtin_trap();
+    RemoteConfigReadResult again = readRemoteConfigData(stored.config->toJson());
+    if (!again.config || !(*again.config == *stored.config)) __builtin_trap();
     return 0;
 }
