@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include "engine/core/log.h"
+#include "budget_table.h"
+
 #include "engine/prefs/preference_store.h"
 #include "support/temp_dir.h"
 
@@ -17,6 +19,7 @@ static void BM_PreferenceStoreSetInt(benchmark::State& state) {
     for (auto _ : state) store->setInt("CurrentLevelPlayed", ++i);
 }
 BENCHMARK(BM_PreferenceStoreSetInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
+RUBOUT_BUDGET("BM_PreferenceStoreSetInt", 100, "us", "one store write, committed", true);
 
 // A win: both counters in one transaction.
 static void BM_PreferenceStoreWinPair(benchmark::State& state) {

@@ -17,7 +17,8 @@ namespace {
 
 struct Range {
     double lo, hi;
-    bool holds(double v) const { return v >= lo && v <= hi; }
+    // Compared as floats, the type the value is kept in, so that a bound written in the file holds.
+    bool holds(float v) const { return v >= static_cast<float>(lo) && v <= static_cast<float>(hi); }
 };
 
 std::string rangeText(Range r) {
@@ -53,7 +54,9 @@ bool readVec(const json& node, const char* field, engine::Vec3& out, LevelParseC
 // Zero flattens the object away and a huge scale blows it past the screen.
 bool usableScale(const engine::Vec3& scale) {
     for (float s : {scale.x, scale.y, scale.z})
-        if (!(std::fabs(s) >= level_limits::kMinScale && std::fabs(s) <= level_limits::kMaxScale)) return false;
+        if (!(std::fabs(s) >= static_cast<float>(level_limits::kMinScale) &&
+              std::fabs(s) <= static_cast<float>(level_limits::kMaxScale)))
+            return false;
     return true;
 }
 

@@ -28,7 +28,8 @@ namespace {
 bool onlyFields(const json& spec, std::initializer_list<const char*> allowed, LevelParseContext& ctx) {
     for (auto& [key, value] : spec.items()) {
         if (key == "type" || key == "comment") continue;
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        const std::string& name = key;  // a lambda may not capture a structured binding with every compiler
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
             ctx.fail(key, "unknown field");
             return false;
         }

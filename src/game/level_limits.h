@@ -7,8 +7,9 @@
 namespace level_limits {
 
 inline constexpr std::size_t kMaxFileBytes = 1u << 20;
-// Brackets inside brackets, anywhere in the file (the parser and the tree walk recurse).
-inline constexpr int kMaxJsonNesting = 64;
+// Brackets inside brackets, anywhere in the file (the parser and the tree walk recurse);
+// room for the deepest object tree, whose every level takes two.
+inline constexpr int kMaxJsonNesting = 128;
 // Objects inside objects: the root is depth 1.
 inline constexpr int kMaxNodeDepth = 32;
 

@@ -351,6 +351,8 @@ TEST(HttpClient, RequestsInFlightCompleteIndependently) {
     EXPECT_FALSE(slow->isDone()) << "the quick requests waited for the slow one";
     ASSERT_GE(pollUntilDone(*slow), 0);
     EXPECT_EQ(slow->body(), "reply for /slow");
+    // The count drops just after the last answer is handed over, on the worker's side.
+    EXPECT_TRUE(client.waitAll(std::chrono::seconds(2)));
     EXPECT_EQ(client.inFlight(), 0u);
 }
 

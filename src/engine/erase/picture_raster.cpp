@@ -120,7 +120,14 @@ struct CairoDestroy {
 
 // SVGs are drawn by librsvg through cairo: an order of magnitude faster than SDL_image's
 // rasteriser at the sizes levels use, so a level goes in place without a pause.
-PictureResult renderSvg(std::string_view bytes, const std::string& path, Size requested) {
+PictureResult renderSvg(std::string_view bytes, const std::string& path, Size requested, Size declared) {
+    // The size comes from what the header declares, never from the decoder's own idea of it,
+    // which can differ (and be huge) for an odd viewBox.
+    const bool given = requested.width > 0 && requested.height > 0;
+    if (!given && (declared.width <= 0 || declared.height <= 0))
+        return fail(path, "not a readable picture (the SVG declares no size of its own)");
+    const Size native = declared.width > 0 && declared.height > 0 ? declared : requested;
+    const double nativeW = native.width, nativeH = native.height;
     GError* error = nullptr;
     std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
         reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
@@ -129,17 +136,6 @@ PictureResult renderSvg(std::string_view bytes, const std::string& path, Size re
         if (error) g_error_free(error);
         return fail(path, "not a readable picture (" + why + ")");
     }
-    double nativeW = 0, nativeH = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &nativeW, &nativeH) || nativeW <= 0 || nativeH <= 0) {
-        RsvgRectangle ink{}, logical{};
-        if (rsvg_handle_get_geometry_for_element(handle.get(), nullptr, &ink, &logical, nullptr)) {
-            nativeW = logical.width;
-            nativeH = logical.height;
-        }
-    }
-    const Size native{static_cast<int>(std::ceil(nativeW)), static_cast<int>(std::ceil(nativeH))};
-    if (native.width <= 0 || native.height <= 0)
-        return fail(path, "not a readable picture (it has zero size " + sizeText(native) + ")");
     const Size target = resolveTarget(requested, native);
     if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
 
@@ -212,7 +208,7 @@ PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::st
     const PictureCheck check = checkPictureBytes(bytes);
     if (!check.ok) return fail(path, check.error);
 
-    if (check.header.format == PictureHeader::Format::Svg) return renderSvg(bytes, path, requested);
+    if (check.header.format == PictureHeader::Format::Svg) return renderSvg(bytes, path, requested, {check.header.width, check.header.height});
 
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
