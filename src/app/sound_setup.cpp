@@ -58,7 +58,7 @@ void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
     engine::GameObject* ringObject = world.createObject("Ring", puff);
     auto* ring = ringObject->addComponent<engine::Sprite>();
     ring->picture = art("puff.svg");
-    ring->size = {120, 120};
+    ring->size = {200, 200};  // it grows out from under the eraser cursor
     ring->color = {1, 1, 1, 0};
     ring->order = 9999;  // under the eraser cursor, over the level
     ringObject->setActive(false);

@@ -58,9 +58,9 @@ void FingerPuff::lateUpdate() {
     const float t = std::clamp(age_ / life, 0.0f, 1.0f);
     ring->gameObject()->setActive(t < 1);
     if (t >= 1) return;
-    const float grow = 0.6f + 0.7f * (1 - (1 - t) * (1 - t));
+    const float grow = 0.7f + 0.6f * (1 - (1 - t) * (1 - t));
     ring->gameObject()->setLocalScale({grow, grow, 1});
-    ring->color.a = 0.55f * (1 - t);
+    ring->color.a = 0.7f * (1 - t);
 }
 
 void FingerPuff::startPuff(engine::Vec3 at) {

@@ -26,6 +26,7 @@ void SoundManager::awake() {
     out.prepare(tapSound);
     out.prepare(failSound);
     for (auto& clip : winSound) out.prepare(clip);
+    for (auto& clip : backgroundMusic) out.prepare(clip);
 }
 
 void SoundManager::onEnable() { failSubscription_ = FailedAttempt::subscribe([this] { PlayFailSound(); }); }

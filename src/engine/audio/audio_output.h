@@ -24,7 +24,7 @@ public:
     // Sounding: started, not paused, not stopped and not run out.
     virtual bool isPlaying(int voice) const = 0;
     virtual void playOneShot(int voice, const ClipRef& clip, float volume) = 0;
-    // Loads what a clip needs ahead of its first use, so that use costs nothing.
+    // Reads what a clip needs ahead of its first use, so that no frame waits on the file.
     virtual void prepare(const ClipRef& /*clip*/) {}
     // Once a frame.
     virtual void update() {}

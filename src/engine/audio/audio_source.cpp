@@ -16,7 +16,9 @@ bool AudioSource::ensureVoice() {
     return voice_ >= 0;
 }
 
-void AudioSource::awake() { ensureVoice(); }
+void AudioSource::awake() {
+    if (ensureVoice() && clip) output()->prepare(clip);
+}
 
 void AudioSource::Play() {
     if (ensureVoice()) output()->play(voice_, clip, loop, volume);

@@ -33,14 +33,15 @@ struct SdlMixerAudio::Impl {
     std::map<std::string, std::unique_ptr<Mix_Chunk, ChunkDeleter>> chunks;
     std::vector<bool> voiceInUse = std::vector<bool>(kVoiceChannels, false);
     int musicVoice = -1;  // the voice whose clip is the streamed one
-    std::unique_ptr<Mix_Music, MusicDeleter> music;
+    // Opened once each (headers only); the samples are read by the mixer's own thread.
+    std::map<std::string, std::unique_ptr<Mix_Music, MusicDeleter>> musics;
 
     ~Impl() {
         if (mixerOpen) {
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
         }
-        music.reset();
+        musics.clear();
         chunks.clear();
         if (mixerOpen) {
             Mix_CloseAudio();
@@ -55,6 +56,14 @@ struct SdlMixerAudio::Impl {
         std::unique_ptr<Mix_Chunk, ChunkDeleter> c(Mix_LoadWAV(clip->path.c_str()));
         if (!c) logWarning("sound " + clip->path + " cannot be decoded (" + Mix_GetError() + "); it stays silent");
         return chunks.emplace(clip->path, std::move(c)).first->second.get();
+    }
+
+    Mix_Music* music(const ClipRef& clip) {
+        auto it = musics.find(clip->path);
+        if (it != musics.end()) return it->second.get();
+        std::unique_ptr<Mix_Music, MusicDeleter> m(Mix_LoadMUS(clip->path.c_str()));
+        if (!m) logWarning("music " + clip->path + " cannot be opened (" + Mix_GetError() + "); it stays silent");
+        return musics.emplace(clip->path, std::move(m)).first->second.get();
     }
 
     bool validVoice(int voice) const { return voice >= 0 && voice < kVoiceChannels && voiceInUse[voice]; }
@@ -104,13 +113,10 @@ void SdlMixerAudio::play(int voice, const ClipRef& clip, bool loop, float volume
     if (clip->streamed) {
         // One stream at a time: the newest voice to ask takes it over.
         Mix_HaltMusic();
-        impl_->music.reset(Mix_LoadMUS(clip->path.c_str()));
-        if (!impl_->music) {
-            logWarning("music " + clip->path + " cannot be opened (" + Mix_GetError() + "); it stays silent");
-            return;
-        }
+        Mix_Music* m = impl_->music(clip);
+        if (!m) return;
         Mix_VolumeMusic(mixVolume(volume));
-        if (Mix_PlayMusic(impl_->music.get(), loop ? -1 : 1) == 0) impl_->musicVoice = voice;
+        if (Mix_PlayMusic(m, loop ? -1 : 1) == 0) impl_->musicVoice = voice;
         return;
     }
     if (Mix_Chunk* c = impl_->chunk(clip)) {
@@ -155,7 +161,9 @@ void SdlMixerAudio::playOneShot(int, const ClipRef& clip, float volume) {
 }
 
 void SdlMixerAudio::prepare(const ClipRef& clip) {
-    if (clip && !clip->streamed) impl_->chunk(clip);
+    if (!clip) return;
+    if (clip->streamed) impl_->music(clip);
+    else impl_->chunk(clip);
 }
 
 }  // namespace engine
