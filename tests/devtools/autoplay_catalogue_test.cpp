@@ -84,7 +84,9 @@ TEST(Autoplay, PlaysTheWholeShippedCatalogueInOneHeadlessRun) {
     std::vector<std::string> answers = allMatches(lines, std::regex(R"(autoplay: ([a-z -]+): )"));
     std::vector<std::string> expectedAnswers = {"rating popup", "thank-you panel", "more-games popup", "gift popup",
                                                 "gallery"};
-    for (int played = 10; played <= n; played += 5) expectedAnswers.push_back("gift offer");
+    // An offer every fifth win until each of the gallery's six gifts has been reached.
+    constexpr int kGifts = 6;
+    for (int played = 10; played <= n && played / 5 <= kGifts; played += 5) expectedAnswers.push_back("gift offer");
     EXPECT_EQ(answers, expectedAnswers);
     EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.example.other"),
               std::string::npos);
