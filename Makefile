@@ -1,7 +1,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test run bench clean
+.PHONY: deps build test run bench kill-test clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,10 @@ run: build
 
 bench: build
 	@$(BUILD_DIR)/rubout_bench
+
+# 1,000 kill -9s of the store at random moments and at every write call; KILLS=N for another count.
+kill-test: build
+	@$(BUILD_DIR)/rubout-kill-harness --kills $(or $(KILLS),1000)
 
 clean:
 	rm -rf $(BUILD_DIR)

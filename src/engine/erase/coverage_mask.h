@@ -46,6 +46,8 @@ public:
 
     // The smallest rectangle holding every pixel changed since the last call, if any.
     std::optional<PixelRect> takeDirtyRect();
+    // The same rectangle, left in place.
+    const std::optional<PixelRect>& pendingDirtyRect() const { return dirty_; }
 
     std::uint8_t remainingAlpha(int x, int y) const { return remaining_[index(x, y)]; }
     bool wasVisible(int x, int y) const { return visible_[index(x, y)] != 0; }
