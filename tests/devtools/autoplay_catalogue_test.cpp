@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/gallery_screen.h"
 #include "devtools/autoplay_test_backend.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
@@ -84,7 +85,9 @@ TEST(Autoplay, PlaysTheWholeShippedCatalogueInOneHeadlessRun) {
     std::vector<std::string> answers = allMatches(lines, std::regex(R"(autoplay: ([a-z -]+): )"));
     std::vector<std::string> expectedAnswers = {"rating popup", "thank-you panel", "more-games popup", "gift popup",
                                                 "gallery"};
-    for (int played = 10; played <= n; played += 5)
+    // An offer every fifth win until each of the gallery's gifts has been reached.
+    const int gifts = static_cast<int>(shippedGifts().size());
+    for (int played = 10; played <= n && played / 5 <= gifts; played += 5)
         expectedAnswers.insert(expectedAnswers.end(), {"gift offer", "gift popup", "gallery"});
     EXPECT_EQ(answers, expectedAnswers);
     EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.example.other"),

@@ -119,9 +119,11 @@ TEST_F(ShippedLevels, EveryFileLoadsAndPlaysWithoutAFault) {
     }
 }
 
-TEST_F(ShippedLevels, CoverEveryRuleTwiceWithAPhasedLevelAndBothGauges) {
+// The mix the catalogue is built to: each general rule six times or more, the special ones
+// and each gauge at least twice, phased levels four times, two of them in three or more phases.
+TEST_F(ShippedLevels, CoverEveryRuleAndGaugeWithPhasedLevelsOfThreePhases) {
     std::map<std::string, int> rules;
-    int phased = 0, breadGauges = 0, clothGauges = 0;
+    int phased = 0, longPhased = 0, breadGauges = 0, clothGauges = 0;
     for (auto& level : levels()) {
         auto& root = *level.entry.levelPrefab;
         std::string rule = ruleOf(root);
@@ -130,7 +132,8 @@ TEST_F(ShippedLevels, CoverEveryRuleTwiceWithAPhasedLevelAndBothGauges) {
         if (rule == "Type3") {
             int phases = phaseCount(root);
             EXPECT_GT(phases, 0) << level.file << ": its phases never reach a final phase";
-            if (phases >= 2 && phases <= 3) ++phased;
+            if (phases >= 2) ++phased;
+            if (phases >= 3) ++longPhased;
         }
         auto& r = const_cast<engine::GameObject&>(root);
         if (auto* g = r.getComponent<PrefabLevelControllerLevel18Plugin>()) {
@@ -142,11 +145,12 @@ TEST_F(ShippedLevels, CoverEveryRuleTwiceWithAPhasedLevelAndBothGauges) {
             EXPECT_TRUE(g->cloth && g->kim) << level.file;
         }
     }
-    for (const char* rule : {"Type1", "Type2", "Type3", "Level27", "Level40"})
-        EXPECT_GE(rules[rule], 2) << rule;
-    EXPECT_GE(phased, 1) << "no Type 3 level of two or three phases";
-    EXPECT_GE(breadGauges, 1);
-    EXPECT_GE(clothGauges, 1);
+    for (const char* rule : {"Type1", "Type2", "Type3"}) EXPECT_GE(rules[rule], 6) << rule;
+    for (const char* rule : {"Level27", "Level40"}) EXPECT_GE(rules[rule], 2) << rule;
+    EXPECT_GE(phased, 4) << "Type 3 levels of two phases or more";
+    EXPECT_GE(longPhased, 2) << "Type 3 levels of three phases or more";
+    EXPECT_GE(breadGauges, 2);
+    EXPECT_GE(clothGauges, 2);
 }
 
 TEST_F(ShippedLevels, FirstLevelsTeachWithTheGeneralRuleAndAHand) {
