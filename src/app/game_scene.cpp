@@ -144,8 +144,9 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     confetti->setActive(false);
     ui.confettiParicle = confetti;
 
-    GameObject* tick = uiObject(world, screen, "Tick", {330, 360, 0});
-    scene::addImage(tick, art("tick.svg"), {230, 230}, palette::white, kWinOrder);
+    // In the gap between the picture and the gift bar, so it hides nothing of the answer.
+    GameObject* tick = uiObject(world, screen, "Tick", {0, 534, 0});
+    scene::addImage(tick, art("tick.svg"), {148, 148}, palette::white, kWinOrder);
     tick->addComponent<PopIn>()->duration = 0.35f;
     tick->setActive(false);
     ui.tickIcon = tick;
@@ -225,7 +226,10 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     auto* levelManager = holder->addComponent<LevelManager>();
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
 
-    world.createObject("Hint")->addComponent<HelpButton>()->levelManager = holder;
+    auto* hint = world.createObject("Hint")->addComponent<HelpButton>();
+    hint->levelManager = holder;
+    // The pulse rises from a warm transparent yellow to white: a glow, never a grey.
+    hint->zeroAlpha = {1, 0.72f, 0.25f, 0};
 
     // The eraser cursor sits above the level's pictures and below every widget.
     GameObject* eraser = world.createObject("Eraser");

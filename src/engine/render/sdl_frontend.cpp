@@ -388,7 +388,7 @@ size_t signatureOf(Component* c, bool caretOn) {
         mix(h, sp->color);
         mix(h, sp->size.x);
         mix(h, sp->size.y);
-        mix(h, static_cast<size_t>(sp->order));
+        mix(h, static_cast<size_t>(sp->order) * 2 + sp->additive);
         return h;
     }
     auto* w = static_cast<ui::Widget*>(c);
@@ -546,7 +546,9 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_Texture* tex = pictures->get(s->picture, dst.w, dst.h);
             if (!tex) continue;
             tinted(tex, s->color);
+            if (s->additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
             SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
+            if (s->additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else if (auto* img = dynamic_cast<ui::Image*>(it.c)) {
             SDL_FRect dst = place(img->size);
             Color c = img->color;
