@@ -14,11 +14,38 @@ struct PieceOfLine {
     TTF_Font* font;
 };
 
+// HarfBuzz (inside SDL_ttf) joins and places the letters of a run: its script and
+// direction are set for each run, since one font may draw runs of both directions.
+void shapeAs(TTF_Font* f, const std::u32string& text, bool rightToLeft) {
+    bool hebrew = rightToLeft && std::any_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x0590 && c <= 0x05FF; });
+    TTF_SetFontDirection(f, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+    TTF_SetFontScriptName(f, rightToLeft ? (hebrew ? "Hebr" : "Arab") : "Latn");
+}
+
+// The font runs of a line, left to right on screen, each with its direction.
+struct ShapedRun {
+    size_t font;
+    std::u32string text;  // in reading order
+    bool rightToLeft;
+};
+
+std::vector<ShapedRun> runsOnScreen(FontChain& fonts, std::u32string_view line) {
+    std::vector<ShapedRun> out;
+    for (DisplayPiece& piece : displayPieces(line)) {
+        std::vector<FontChain::Run> runs = fonts.runs(piece.text);
+        // A right-to-left piece starts at its right end: its first run in reading order is drawn last.
+        if (piece.rightToLeft) std::reverse(runs.begin(), runs.end());
+        for (FontChain::Run& r : runs) out.push_back({r.font, std::move(r.text), piece.rightToLeft});
+    }
+    return out;
+}
+
 std::vector<PieceOfLine> renderLine(FontChain& fonts, std::u32string_view line, int px) {
     std::vector<PieceOfLine> pieces;
-    for (FontChain::Run& run : fonts.runs(line)) {
+    for (ShapedRun& run : runsOnScreen(fonts, line)) {
         TTF_Font* f = fonts.font(run.font, px);
         if (!f) continue;
+        shapeAs(f, run.text, run.rightToLeft);
         std::string utf8 = encodeUtf8(run.text);
         SurfacePtr s(TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255}));
         if (s) pieces.push_back({std::move(s), f});
@@ -29,10 +56,12 @@ std::vector<PieceOfLine> renderLine(FontChain& fonts, std::u32string_view line, 
 
 int textWidth(FontChain& fonts, std::u32string_view line, int px) {
     int total = 0;
-    for (FontChain::Run& run : fonts.runs(line)) {
+    for (ShapedRun& run : runsOnScreen(fonts, line)) {
         TTF_Font* f = fonts.font(run.font, px);
         int w = 0, h = 0;
-        if (f && TTF_SizeUTF8(f, encodeUtf8(run.text).c_str(), &w, &h) == 0) total += w;
+        if (!f) continue;
+        shapeAs(f, run.text, run.rightToLeft);
+        if (TTF_SizeUTF8(f, encodeUtf8(run.text).c_str(), &w, &h) == 0) total += w;
     }
     return total;
 }
