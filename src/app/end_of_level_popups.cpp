@@ -165,25 +165,26 @@ void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager
     GameObject* notice = uiObject(world, parent, "InternetPopup", {0, 0, 0});
     scene::addImage(notice, "", {1080, 1920}, palette::dim, kNoticeOrder, true);
     GameObject* panel = uiObject(world, notice, "Panel", {0, 0, 0});
-    scene::addImage(panel, art("panel.svg"), {760, 620}, palette::white, kNoticeOrder + 1, true);
-    scene::caption(world, panel, "Title", {0, 220, 0}, "NO_CONNECTION", 54, {640, 80}, palette::ink,
+    // Room for two lines of advice at a size read at arm's length, with a margin all round.
+    scene::addImage(panel, art("panel.svg"), {840, 800}, palette::white, kNoticeOrder + 1, true);
+    scene::caption(world, panel, "Title", {0, 280, 0}, "NO_CONNECTION", 58, {700, 90}, palette::ink,
                    kNoticeOrder + 2);
-    GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 30, 0});
-    scene::addImage(idle, art("no_wifi.svg"), {200, 200}, palette::coral, kNoticeOrder + 2);
-    ui::Text* advice = scene::caption(world, idle, "Advice", {0, -150, 0}, "NO_CONNECTION_TEXT", 38, {620, 100},
+    GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 70, 0});
+    scene::addImage(idle, art("no_wifi.svg"), {180, 180}, palette::coral, kNoticeOrder + 2);
+    ui::Text* advice = scene::caption(world, idle, "Advice", {0, -215, 0}, "NO_CONNECTION_TEXT", 44, {680, 180},
                                       palette::ink, kNoticeOrder + 2);
     advice->wrap = true;
-    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 30, 0});
+    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 70, 0});
     GameObject* spinner = uiObject(world, waiting, "Spinner", {0, 0, 0});
     scene::addImage(spinner, art("spinner.svg"), {170, 170}, palette::sky, kNoticeOrder + 2);
     spinner->addComponent<Spin>();
-    scene::caption(world, waiting, "Checking", {0, -150, 0}, "CHECKING", 40, {560, 70}, palette::ink,
+    scene::caption(world, waiting, "Checking", {0, -215, 0}, "CHECKING", 44, {680, 90}, palette::ink,
                    kNoticeOrder + 2);
     waiting->setActive(false);
     auto* popup = notice->addComponent<InternetPopup>();
     popup->noNetIcon = idle;
     popup->loadNetIcon = waiting;
-    scene::pillButton(world, panel, "OkButton", {0, -210, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
+    scene::pillButton(world, panel, "OkButton", {0, -300, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
                       [popup] { popup->OkInternetPopupOnclick(); });
     notice->setActive(false);
     screen.internetPopUp = notice;

@@ -47,12 +47,15 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     ui.textLevel = scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink,
                                   kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
+    // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
+    // level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 724, 0}), "", 54, {1000, 96}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 124}, palette::ink, kHudOrder);
+    ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 
     // Progress towards the next gift, with the gift it leads to at its end.
-    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 626, 0});
+    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 614, 0});
     auto* slider = bar->addComponent<ui::Slider>();
     slider->size = {520, 34};
     slider->minValue = 0;
@@ -145,8 +148,8 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     ui.confettiParicle = confetti;
 
     // In the gap between the picture and the gift bar, so it hides nothing of the answer.
-    GameObject* tick = uiObject(world, screen, "Tick", {0, 534, 0});
-    scene::addImage(tick, art("tick.svg"), {148, 148}, palette::white, kWinOrder);
+    GameObject* tick = uiObject(world, screen, "Tick", {0, 530, 0});
+    scene::addImage(tick, art("tick.svg"), {140, 140}, palette::white, kWinOrder);
     tick->addComponent<PopIn>()->duration = 0.35f;
     tick->setActive(false);
     ui.tickIcon = tick;

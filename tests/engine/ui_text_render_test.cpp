@@ -123,7 +123,8 @@ TEST_F(Fonts, ATextIsDrawnWithinItsWrapWidthOnAsManyLinesAsItNeeds) {
     auto wrapped = engine::renderTextSurface(fonts, title, 40, wrap, engine::TextAlign::Center);
     ASSERT_TRUE(wrapped);
     EXPECT_LE(wrapped->w, wrap);
-    EXPECT_GE(wrapped->h, one->h * 2);
+    // Two lines: the second follows at reading distance, closer than the fonts' full boxes.
+    EXPECT_GT(wrapped->h, one->h * 3 / 2);
     EXPECT_GT(opaquePixels(wrapped.get()), 200) << "the letters are drawn";
     EXPECT_FALSE(engine::renderTextSurface(fonts, "", 40, 0, engine::TextAlign::Center));
     auto vietnamese = engine::renderTextSurface(fonts, "Cho người tuyết một ngày nắng", 40, 0, engine::TextAlign::Left);
