@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "gallery/gift_offer.h"
@@ -31,7 +32,9 @@ GameObject* card(engine::World& world, GameObject* parent, const std::string& na
                  bool closable) {
     GameObject* o = uiObject(world, parent, name, {0, 0, 0});
     scene::addImage(o, art("panel.svg"), size, palette::white, order, true);
-    if (closable) scene::closeButton(world, o, {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, order + 2);
+    if (closable)
+        scene::mirroredForRightToLeft(
+            scene::closeButton(world, o, {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, order + 2)->gameObject());
     o->addComponent<PopIn>()->duration = 0.25f;
     return o;
 }
@@ -42,7 +45,8 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
     scene::caption(world, panel, "Subtitle", {0, 46, 0}, "RATE_ASK", 38, {640, 60}, palette::ink, kPopupOrder + 1);
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
     for (int id = 1; id <= 5; ++id) {
-        GameObject* star = uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0});
+        GameObject* star = scene::mirroredForRightToLeft(
+            uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0}));
         auto* rate = star->addComponent<RatePopUp>();
         rate->ID = id;
         rate->thankyouPopup = thankYou;
@@ -64,10 +68,12 @@ GameObject* buildMoreGames(engine::World& world, GameObject* parent) {
     // Hidden before its component joins: the popup reads the promoted game when first shown.
     GameObject* panel = card(world, parent, "MoreGamesPopup", {760, 500}, kPopupOrder, true);
     panel->setActive(false);
-    scene::caption(world, panel, "Title", {-40, 170, 0}, "MORE_GAMES", 54, {560, 80}, palette::ink, kPopupOrder + 1);
-    GameObject* iconObject = uiObject(world, panel, "Icon", {-200, 10, 0});
+    scene::mirroredForRightToLeft(
+        scene::caption(world, panel, "Title", {-40, 170, 0}, "MORE_GAMES", 54, {560, 80}, palette::ink, kPopupOrder + 1)
+            ->gameObject());
+    GameObject* iconObject = scene::mirroredForRightToLeft(uiObject(world, panel, "Icon", {-200, 10, 0}));
     auto* icon = scene::addImage(iconObject, art("game_icon.svg"), {190, 190}, palette::white, kPopupOrder + 1);
-    GameObject* nameObject = uiObject(world, panel, "GameName", {100, 10, 0});
+    GameObject* nameObject = scene::mirroredForRightToLeft(uiObject(world, panel, "GameName", {100, 10, 0}));
     auto* name = scene::addText(nameObject, "", 46, {400, 80}, palette::ink, kPopupOrder + 1);
     auto* link = panel->addComponent<MorgamePopupLink>();
     link->icon = icon;
@@ -86,7 +92,8 @@ GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
     offer->mainImage = picture;
     ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
                                           "CLAIM", kPopupOrder + 1, [offer] { offer->ClaimButton(); });
-    scene::addImage(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0}), art("video.svg"), {64, 64},
+    scene::addImage(scene::mirroredForRightToLeft(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0})),
+                    art("video.svg"), {64, 64},
                     palette::white, kPopupOrder + 2);
     offer->claimButton = claim;
     return panel;
@@ -116,14 +123,15 @@ engine::GameObject* buildGalleryScreen(engine::World& world, GameObject* parent,
     scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true);
     scene::caption(world, gallery, "Title", {0, 780, 0}, "GALLERY", 72, {700, 110}, palette::white,
                    kGalleryOrder + 1);
-    scene::closeButton(world, gallery, {430, 780, 0}, 110, kGalleryOrder + 2);
+    scene::mirroredForRightToLeft(scene::closeButton(world, gallery, {430, 780, 0}, 110, kGalleryOrder + 2)->gameObject());
     // One tile per gift, in catalogue order.
     GameObject* content = uiObject(world, gallery, "GalleryContent", {0, -40, 0});
     constexpr int kTiles = 6;
     for (int i = 0; i < kTiles; ++i) {
         float x = (i % 2 == 0) ? -230.f : 230.f;
         float y = 430.f - static_cast<float>(i / 2) * 470.f;
-        GameObject* tile = uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0});
+        // Read from the right in a right-to-left language.
+        GameObject* tile = scene::mirroredForRightToLeft(uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0}));
         scene::addImage(tile, art("tile.svg"), {400, 430}, palette::white, kGalleryOrder + 1, true);
         scene::addImage(uiObject(world, tile, "Picture", {0, 30, 0}), art("tile_locked.svg"), {300, 300},
                         palette::white, kGalleryOrder + 2);

@@ -2,6 +2,7 @@
 
 #include "app/end_of_level_popups.h"
 #include "app/language_panel.h"
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
@@ -67,17 +68,21 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     scene::addImage(uiObject(world, bar, "Gift", {290, 6, 0}), art("gift.svg"), {92, 92}, palette::white,
                     kHudOrder + 1);
     ui.giftProgessSlider = slider;
+    scene::mirroredForRightToLeft(bar, true);  // fills from the right, the gift at its left end
 }
 
 void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery) {
     ui::Button* restartButton =
         scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange, "restart.svg",
                            kHudOrder, nullptr);
+    scene::mirroredForRightToLeft(restartButton->gameObject());
     auto* restart = restartButton->gameObject()->addComponent<RestartButton>();
     restartButton->addListener([restart] { restart->Restart(); });
     LanguageButton* languages = buildLanguagePanel(world, screen, ui);
-    scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
-                       [languages] { languages->LanguageButtonOnOff(); });
+    scene::mirroredForRightToLeft(
+        scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
+                           [languages] { languages->LanguageButtonOnOff(); })
+            ->gameObject());
 
     // The settings row along the bottom. Sound and music are stored settings for now: the game has no audio yet.
     struct Setting {
@@ -162,9 +167,12 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
         if (screenRef) screenRef->HideWinUI();
         nextComp->OnPress();
     });
-    scene::caption(world, next, "Caption", {-30, 6, 0}, "NEXT", 64, {300, 110}, palette::white, kWinOrder + 1);
-    scene::addImage(uiObject(world, next, "Arrow", {160, 4, 0}), art("arrow.svg"), {70, 70}, palette::white,
-                    kWinOrder + 1);
+    scene::mirroredForRightToLeft(
+        scene::caption(world, next, "Caption", {-30, 6, 0}, "NEXT", 64, {300, 110}, palette::white, kWinOrder + 1)
+            ->gameObject());
+    // The arrow points the way the reader goes on: left in a right-to-left language.
+    GameObject* arrow = scene::mirroredForRightToLeft(uiObject(world, next, "Arrow", {160, 4, 0}), true);
+    scene::addImage(arrow, art("arrow.svg"), {70, 70}, palette::white, kWinOrder + 1);
     next->addComponent<PopIn>();
     next->setActive(false);
     ui.NextLevelButton = next;

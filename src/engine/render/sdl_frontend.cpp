@@ -607,6 +607,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
                 // The fill never gets narrower than its own round ends.
                 SDL_FRect fill = track;
                 fill.w = std::max(track.h, track.w * f);
+                if (flip == SDL_FLIP_HORIZONTAL) fill.x = track.x + track.w - fill.w;  // a mirrored bar fills from the right
                 roundedRect(fill, radius, sl->fill);
             }
         } else if (auto* field = dynamic_cast<ui::InputField*>(it.c)) {
