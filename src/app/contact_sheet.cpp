@@ -21,12 +21,8 @@
 #include "engine/render/text_surface.h"
 #include "engine/ui/widgets.h"
 #include "game/level_catalogue.h"
+#include "game/level_check.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type2.h"
-#include "game/prefab_level_controller_type3.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -184,23 +180,6 @@ private:
     engine::FontChain fonts_;
     std::map<std::tuple<std::string, int, int>, std::optional<engine::PixelImage>> pictures_;
 };
-
-// The picture that replaces the level once it is solved; through every phase for a phased level.
-const GameObject* winPictureOf(const GameObject& root) {
-    auto& r = const_cast<GameObject&>(root);
-    if (auto* t = r.getComponent<PrefabLevelControllerType1>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerType2>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerLevel27>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerLevel40>()) return t->winPrefab.get();
-    const GameObject* phase = &root;
-    for (int guard = 0; phase && guard < 64; ++guard) {
-        auto* rule = const_cast<GameObject*>(phase)->getComponent<PrefabLevelControllerType3>();
-        if (!rule) return nullptr;
-        if (rule->isThisFinalPhase) return rule->winPrefab.get();
-        phase = rule->nextPhasePrefab.get();
-    }
-    return nullptr;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "gallery/gallery_popup.h"
@@ -31,7 +32,9 @@ GameObject* card(engine::World& world, GameObject* parent, const std::string& na
                  bool closable) {
     GameObject* o = uiObject(world, parent, name, {0, 0, 0});
     scene::addImage(o, art("panel.svg"), size, palette::white, order, true);
-    if (closable) scene::closeButton(world, o, {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, order + 2);
+    if (closable)
+        scene::mirroredForRightToLeft(
+            scene::closeButton(world, o, {size.x / 2 - 40, size.y / 2 - 40, 0}, 84, order + 2)->gameObject());
     o->addComponent<PopIn>()->duration = 0.25f;
     return o;
 }
@@ -43,7 +46,8 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
     row->addComponent<RatingStarsGlow>();
     for (int id = 1; id <= 5; ++id) {
-        GameObject* star = uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0});
+        GameObject* star = scene::mirroredForRightToLeft(
+            uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0}));
         auto* rate = star->addComponent<RatePopUp>();
         rate->ID = id;
         rate->thankyouPopup = thankYou;
@@ -65,10 +69,12 @@ GameObject* buildMoreGames(engine::World& world, GameObject* parent) {
     // Hidden before its component joins: the popup reads the promoted game when first shown.
     GameObject* panel = card(world, parent, "MoreGamesPopup", {760, 500}, kPopupOrder, true);
     panel->setActive(false);
-    scene::caption(world, panel, "Title", {-40, 170, 0}, "MORE_GAMES", 54, {560, 80}, palette::ink, kPopupOrder + 1);
-    GameObject* iconObject = uiObject(world, panel, "Icon", {-200, 10, 0});
+    scene::mirroredForRightToLeft(
+        scene::caption(world, panel, "Title", {-40, 170, 0}, "MORE_GAMES", 54, {560, 80}, palette::ink, kPopupOrder + 1)
+            ->gameObject());
+    GameObject* iconObject = scene::mirroredForRightToLeft(uiObject(world, panel, "Icon", {-200, 10, 0}));
     auto* icon = scene::addImage(iconObject, art("game_icon.svg"), {190, 190}, palette::white, kPopupOrder + 1);
-    GameObject* nameObject = uiObject(world, panel, "GameName", {100, 10, 0});
+    GameObject* nameObject = scene::mirroredForRightToLeft(uiObject(world, panel, "GameName", {100, 10, 0}));
     auto* name = scene::addText(nameObject, "", 46, {400, 80}, palette::ink, kPopupOrder + 1);
     auto* link = panel->addComponent<MorgamePopupLink>();
     link->icon = icon;
@@ -87,7 +93,8 @@ GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
     offer->mainImage = picture;
     ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
                                           "CLAIM", kPopupOrder + 1, [offer] { offer->ClaimButton(); });
-    scene::addImage(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0}), art("video.svg"), {64, 64},
+    scene::addImage(scene::mirroredForRightToLeft(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0})),
+                    art("video.svg"), {64, 64},
                     palette::white, kPopupOrder + 2);
     offer->claimButton = claim;
     return panel;
@@ -143,25 +150,26 @@ void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager
     GameObject* notice = uiObject(world, parent, "InternetPopup", {0, 0, 0});
     scene::addImage(notice, "", {1080, 1920}, palette::dim, kNoticeOrder, true);
     GameObject* panel = uiObject(world, notice, "Panel", {0, 0, 0});
-    scene::addImage(panel, art("panel.svg"), {760, 620}, palette::white, kNoticeOrder + 1, true);
-    scene::caption(world, panel, "Title", {0, 220, 0}, "NO_CONNECTION", 54, {640, 80}, palette::ink,
+    // Room for two lines of advice at a size read at arm's length, with a margin all round.
+    scene::addImage(panel, art("panel.svg"), {840, 800}, palette::white, kNoticeOrder + 1, true);
+    scene::caption(world, panel, "Title", {0, 280, 0}, "NO_CONNECTION", 58, {700, 90}, palette::ink,
                    kNoticeOrder + 2);
-    GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 30, 0});
-    scene::addImage(idle, art("no_wifi.svg"), {200, 200}, palette::coral, kNoticeOrder + 2);
-    ui::Text* advice = scene::caption(world, idle, "Advice", {0, -150, 0}, "NO_CONNECTION_TEXT", 38, {620, 100},
+    GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 70, 0});
+    scene::addImage(idle, art("no_wifi.svg"), {180, 180}, palette::coral, kNoticeOrder + 2);
+    ui::Text* advice = scene::caption(world, idle, "Advice", {0, -215, 0}, "NO_CONNECTION_TEXT", 44, {680, 180},
                                       palette::ink, kNoticeOrder + 2);
     advice->wrap = true;
-    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 30, 0});
+    GameObject* waiting = uiObject(world, panel, "LoadNetIcon", {0, 70, 0});
     GameObject* spinner = uiObject(world, waiting, "Spinner", {0, 0, 0});
     scene::addImage(spinner, art("spinner.svg"), {170, 170}, palette::sky, kNoticeOrder + 2);
     spinner->addComponent<Spin>();
-    scene::caption(world, waiting, "Checking", {0, -150, 0}, "CHECKING", 40, {560, 70}, palette::ink,
+    scene::caption(world, waiting, "Checking", {0, -215, 0}, "CHECKING", 44, {680, 90}, palette::ink,
                    kNoticeOrder + 2);
     waiting->setActive(false);
     auto* popup = notice->addComponent<InternetPopup>();
     popup->noNetIcon = idle;
     popup->loadNetIcon = waiting;
-    scene::pillButton(world, panel, "OkButton", {0, -210, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
+    scene::pillButton(world, panel, "OkButton", {0, -300, 0}, {300, 110}, palette::sky, "OK", kNoticeOrder + 2,
                       [popup] { popup->OkInternetPopupOnclick(); });
     notice->setActive(false);
     screen.internetPopUp = notice;

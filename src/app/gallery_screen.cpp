@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "engine/ui/scroll_view.h"
@@ -41,7 +42,9 @@ Picture gift(const char* file) { return {"art/gifts/" + std::string(file), kGift
 GameObject* buildTile(engine::World& world, GameObject* content, int i) {
     const float x = i % 2 == 0 ? -kColumnX : kColumnX;
     const float y = -kRowPitch / 2 - static_cast<float>(i / 2) * kRowPitch;
-    GameObject* tile = uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0});
+    // Read from the right in a right-to-left language.
+    GameObject* tile =
+        scene::mirroredForRightToLeft(uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0}));
     scene::addImage(tile, art("tile.svg"), kTileSize, palette::white, kGalleryOrder + 1, true);
     auto* display = tile->addComponent<GiftDisplay>();
 
@@ -99,7 +102,7 @@ void buildProgressPanel(engine::World& world, GameObject* parent, UIManager& scr
     ui::Text* text = scene::caption(world, card, "Text", {0, -160, 0}, "NEXT_GIFT_TEXT", 38, {620, 110},
                                     palette::ink, kProgressPanelOrder + 2);
     text->wrap = true;
-    scene::closeButton(world, panel, {340, 280, 0}, 84, kProgressPanelOrder + 3);
+    scene::mirroredForRightToLeft(scene::closeButton(world, panel, {340, 280, 0}, 84, kProgressPanelOrder + 3)->gameObject());
     panel->setActive(false);
 
     // The gift at the end of the bar opens it.
@@ -143,7 +146,7 @@ GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManag
     GameObject* header = uiObject(world, gallery, "Header", {0, (960 + kHeaderBottom) / 2, 0});
     scene::addImage(header, "", {1080, 960 - kHeaderBottom}, kHeaderColour, kHeaderOrder, true);
     scene::caption(world, gallery, "Title", {0, 800, 0}, "GALLERY", 72, {700, 110}, palette::white, kHeaderOrder + 1);
-    scene::closeButton(world, gallery, {430, 800, 0}, 110, kHeaderOrder + 1);
+    scene::mirroredForRightToLeft(scene::closeButton(world, gallery, {430, 800, 0}, 110, kHeaderOrder + 1)->gameObject());
 
     const float viewHeight = kHeaderBottom + 960;
     GameObject* view = uiObject(world, gallery, "GalleryView", {0, kHeaderBottom - viewHeight / 2, 0});

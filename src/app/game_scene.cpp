@@ -5,6 +5,7 @@
 #include "app/gallery_screen.h"
 #include "app/language_panel.h"
 #include "app/review_sheet.h"
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_fit.h"
 #include "app/sound_setup.h"
@@ -54,12 +55,15 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     ui.textLevel = scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink,
                                   kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
+    // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
+    // level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 724, 0}), "", 54, {1000, 96}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 124}, palette::ink, kHudOrder);
+    ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 
     // Progress towards the next gift, with the gift it leads to at its end.
-    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 626, 0});
+    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 614, 0});
     auto* slider = bar->addComponent<ui::Slider>();
     slider->size = {520, 34};
     slider->minValue = 0;
@@ -71,17 +75,21 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     scene::addImage(uiObject(world, bar, "Gift", {290, 6, 0}), art("gift.svg"), {92, 92}, palette::white,
                     kHudOrder + 1);
     ui.giftProgessSlider = slider;
+    scene::mirroredForRightToLeft(bar, true);  // fills from the right, the gift at its left end
 }
 
 void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery) {
     ui::Button* restartButton =
         scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange, "restart.svg",
                            kHudOrder, nullptr);
+    scene::mirroredForRightToLeft(restartButton->gameObject());
     auto* restart = restartButton->gameObject()->addComponent<RestartButton>();
     restartButton->addListener([restart] { restart->Restart(); });
     LanguageButton* languages = buildLanguagePanel(world, screen, ui);
-    scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
-                       [languages] { languages->LanguageButtonOnOff(); });
+    scene::mirroredForRightToLeft(
+        scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
+                           [languages] { languages->LanguageButtonOnOff(); })
+            ->gameObject());
 
     // The settings row along the bottom.
     buildSound(world, screen, ui, kHudOrder);
@@ -130,8 +138,9 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     confetti->setActive(false);
     ui.confettiParicle = confetti;
 
-    GameObject* tick = uiObject(world, screen, "Tick", {330, 360, 0});
-    scene::addImage(tick, art("tick.svg"), {230, 230}, palette::white, kWinOrder);
+    // In the gap between the picture and the gift bar, so it hides nothing of the answer.
+    GameObject* tick = uiObject(world, screen, "Tick", {0, 530, 0});
+    scene::addImage(tick, art("tick.svg"), {140, 140}, palette::white, kWinOrder);
     tick->addComponent<PopIn>()->duration = 0.35f;
     tick->setActive(false);
     ui.tickIcon = tick;
@@ -144,9 +153,12 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
         if (screenRef) screenRef->HideWinUI();
         nextComp->OnPress();
     });
-    scene::caption(world, next, "Caption", {-30, 6, 0}, "NEXT", 64, {300, 110}, palette::white, kWinOrder + 1);
-    scene::addImage(uiObject(world, next, "Arrow", {160, 4, 0}), art("arrow.svg"), {70, 70}, palette::white,
-                    kWinOrder + 1);
+    scene::mirroredForRightToLeft(
+        scene::caption(world, next, "Caption", {-30, 6, 0}, "NEXT", 64, {300, 110}, palette::white, kWinOrder + 1)
+            ->gameObject());
+    // The arrow points the way the reader goes on: left in a right-to-left language.
+    GameObject* arrow = scene::mirroredForRightToLeft(uiObject(world, next, "Arrow", {160, 4, 0}), true);
+    scene::addImage(arrow, art("arrow.svg"), {70, 70}, palette::white, kWinOrder + 1);
     next->addComponent<PopIn>();
     next->setActive(false);
     ui.NextLevelButton = next;
@@ -215,7 +227,10 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
     buildTouchFeedback(world, holder);
 
-    world.createObject("Hint")->addComponent<HelpButton>()->levelManager = holder;
+    auto* hint = world.createObject("Hint")->addComponent<HelpButton>();
+    hint->levelManager = holder;
+    // The pulse rises from a warm transparent yellow to white: a glow, never a grey.
+    hint->zeroAlpha = {1, 0.72f, 0.25f, 0};
 
     // The eraser cursor sits above the level's pictures and below every widget.
     GameObject* eraser = world.createObject("Eraser");

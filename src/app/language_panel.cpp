@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "game/ui_manager.h"
@@ -52,17 +53,21 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
         scene::addImage(frame, art("frame.svg"), {600, 144}, palette::white, kPanelOrder + 2);
         scene::addButton(entry, "", {600, 144}, {1, 1, 1, 0}, kPanelOrder + 2,
                          [panel] { panel->LanguageButtonOnClick(); });
-        GameObject* badge = uiObject(world, entry, "Badge", {-210, 0, 0});
+        GameObject* badge = scene::mirroredForRightToLeft(uiObject(world, entry, "Badge", {-210, 0, 0}));
         scene::addImage(badge, art("disc.svg"), {100, 100}, l.badge, kPanelOrder + 3);
         scene::addText(uiObject(world, badge, "Code", {0, 3, 0}), l.code, 38, {80, 60}, palette::white,
                        kPanelOrder + 4);
-        scene::caption(world, entry, "Name", {60, 2, 0}, l.caption, 50, {400, 80}, palette::ink, kPanelOrder + 3);
+        scene::mirroredForRightToLeft(
+            scene::caption(world, entry, "Name", {60, 2, 0}, l.caption, 50, {400, 80}, palette::ink, kPanelOrder + 3)
+                ->gameObject());
     }
     engine::Ref<LanguageButton> self(panel);
-    scene::roundButton(world, card, "CloseButton", {340, 460, 0}, 96, palette::coral, "close.svg", kPanelOrder + 3,
-                       [self] {
-                           if (self) self->LanguageButtonOnOff();
-                       });
+    scene::mirroredForRightToLeft(
+        scene::roundButton(world, card, "CloseButton", {340, 460, 0}, 96, palette::coral, "close.svg", kPanelOrder + 3,
+                           [self] {
+                               if (self) self->LanguageButtonOnOff();
+                           })
+            ->gameObject());
 
     panel->objLanguagePane = pane;
     panel->uiManager = &screen;

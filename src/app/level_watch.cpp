@@ -16,13 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What tells a changed file from an unchanged one without reading it.
-struct Stamp {
-    bool exists = false;
-    fs::file_time_type written{};
-    std::uintmax_t size = 0;
-    bool operator==(const Stamp&) const = default;
-};
+using Stamp = LevelFileWatch::Stamp;
 
 Stamp stampOf(const fs::path& p) {
     std::error_code ec;
@@ -69,7 +63,17 @@ std::vector<std::string> picturesNamedIn(const std::string& levelText) {
 
 LevelFileWatch::LevelFileWatch(std::string levelFile, std::string contentDir, std::chrono::milliseconds interval)
     : file_(std::move(levelFile)), contentDir_(std::move(contentDir)), interval_(interval) {
-    thread_ = std::thread([this] { run(); });
+    // The files as they stand now, before the game plays them: from here on only changes count.
+    std::vector<fs::path> watched{file_};
+    std::vector<Stamp> stamps{stampOf(file_)};
+    if (auto first = readChange(file_); first.text)
+        for (auto& p : picturesNamedIn(*first.text)) {
+            watched.push_back(fs::path(contentDir_) / p);
+            stamps.push_back(stampOf(watched.back()));
+        }
+    thread_ = std::thread([this, watched = std::move(watched), stamps = std::move(stamps)]() mutable {
+        run(std::move(watched), std::move(stamps));
+    });
 }
 
 LevelFileWatch::~LevelFileWatch() {
@@ -86,15 +90,7 @@ std::optional<LevelFileWatch::Change> LevelFileWatch::takeChange() {
     return std::exchange(pending_, std::nullopt);
 }
 
-void LevelFileWatch::run() {
-    std::vector<fs::path> watched{file_};
-    std::vector<Stamp> stamps{stampOf(file_)};
-    // The file as it stood at start was read by the game; from here on only changes count.
-    if (auto first = readChange(file_); first.text)
-        for (auto& p : picturesNamedIn(*first.text)) {
-            watched.push_back(fs::path(contentDir_) / p);
-            stamps.push_back(stampOf(watched.back()));
-        }
+void LevelFileWatch::run(std::vector<fs::path> watched, std::vector<Stamp> stamps) {
     std::vector<Stamp> lastPoll = stamps;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stop_; })) {

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -36,8 +38,16 @@ public:
     const std::string& file() const { return file_; }
     const std::string& contentDir() const { return contentDir_; }
 
+    // What tells a changed file from an unchanged one without reading it.
+    struct Stamp {
+        bool exists = false;
+        std::filesystem::file_time_type written{};
+        std::uintmax_t size = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+
 private:
-    void run();
+    void run(std::vector<std::filesystem::path> watched, std::vector<Stamp> stamps);
 
     std::string file_;
     std::string contentDir_;

@@ -79,6 +79,9 @@ engine::Routine HelpButton::ColorLerp(engine::Ref<ErasablePart> part) {
         engine::logWarning("hint: part " + part->gameObject()->name() + " has no sprite on its third child to tint");
         co_return;
     }
+    // Added to the part's own colours, the pulse lights it up; blended over them, its
+    // half-transparent middle would grey the part instead.
+    sprite->additive = true;
     float t = 1;
     while (part && sprite) {
         // Kept within one period: the blend is the same and the time never loses precision.

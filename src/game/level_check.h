@@ -22,3 +22,7 @@ struct LevelFolderCheck {
 // Every level file of levelsDir; pictures and translations are looked up under dataDir
 // (translations in dataDir/i18n). A folder without level files is a fault too.
 LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::string& dataDir);
+
+// The picture that replaces a level once it is solved (through every phase of a phased level);
+// null when the level has none.
+const engine::GameObject* winPictureOf(const engine::GameObject& levelRoot);

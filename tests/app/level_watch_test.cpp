@@ -83,8 +83,9 @@ TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithI
     EXPECT_TRUE(game.logContains("level reloaded: 01-try.json"));
 
     rewrite("levels/01-try.json", levelWithPicture("Star", "art/missing.svg"));
-    ASSERT_TRUE(waitFor([this] { return !fault.empty(); }));
-    EXPECT_NE(fault.find("01-try.json: root/Level/Star.sprite"), std::string::npos) << fault;
+    // The watch may catch the file half written first; that shows as a fault of its own until the rest lands.
+    ASSERT_TRUE(waitFor([this] { return fault.find("01-try.json: root/Level/Star.sprite") != std::string::npos; }))
+        << fault;
     EXPECT_TRUE(game.logContains("level file broken"));
     ASSERT_TRUE(banner());
     EXPECT_TRUE(banner()->activeSelf());

@@ -36,8 +36,9 @@ TEST(Utf8, EncodingIsTheInverseOfDecoding) {
     for (const std::string& s : samples) EXPECT_EQ(encodeUtf8(decodeUtf8(s)), s);
 }
 
-// Arabic letters and the presentation forms the renderer draws them with.
-TEST(RightToLeftText, LettersTakeTheirJoinedFormsAndLinesRunInVisualOrder) {
+// Only the order changes: the letters keep their own codes (the renderer shapes them), and a
+// mark stays next to its letter, so reading a run back gives the text as written.
+TEST(RightToLeftText, LinesRunInVisualOrderWithTheLettersAsWritten) {
     struct Case {
         const char* what;
         std::u32string logical;
@@ -46,14 +47,18 @@ TEST(RightToLeftText, LettersTakeTheirJoinedFormsAndLinesRunInVisualOrder) {
     const Case cases[] = {
         // "Level 12": the number keeps its digit order and lands on the left.
         {"word and number", U"\u0627\u0644\u0645\u0633\u062A\u0648\u0649 12",
-         U"12 \uFEEF\uFEEE\uFE98\uFEB4\uFEE4\uFEDF\uFE8D"},
-        // A number before the word stays on the right of it; the last beh follows a non-joining alef.
-        {"number first", U"12 \u0628\u0627\u0628", U"\uFE8F\uFE8E\uFE91 12"},
-        // Lam followed by alef is one ligature, with no placeholder left behind.
-        {"lam-alef", U"\u0644\u0627", U"\uFEFB"},
+         U"12 \u0649\u0648\u062A\u0633\u0645\u0644\u0627"},
+        // A number before the word stays on the right of it.
+        {"number first", U"12 \u0628\u0627\u0628", U"\u0628\u0627\u0628 12"},
+        // Lam and alef stay two letters: the font's own ligature is the shaper's business.
+        {"lam-alef", U"\u0644\u0627", U"\u0627\u0644"},
+        // A vowel mark follows its letter in reading order, so it precedes it once turned.
+        {"vowel mark", U"\u0628\u064E\u0627", U"\u0627\u064E\u0628"},
+        // Brackets are left for the shaper to mirror.
+        {"brackets", U"(\u0628)", U")\u0628("},
         {"latin only", U"OK", U"OK"},
-        {"latin word inside", U"\u0628 OK", U"OK \uFE8F"},
-        {"two lines", U"\u0628\u0627\n12", U"\uFE8E\uFE91\n12"},
+        {"latin word inside", U"\u0628 OK", U"OK \u0628"},
+        {"two lines", U"\u0628\u0627\n12", U"\u0627\u0628\n12"},
         {"empty", U"", U""},
     };
     for (const Case& c : cases)
@@ -68,11 +73,11 @@ TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWrit
                   "ArabicName": {"English": "باب OK", "Arabic": "باب"}}})"),
               "");
     EXPECT_EQ(loc.translate("Level"), "Level");
-    // An Arabic word quoted in an English text is joined and turned; the English line keeps its order.
-    EXPECT_EQ(loc.translate("ArabicName"), encodeUtf8(U"\uFE8F\uFE8E\uFE91 OK"));
+    // An Arabic word quoted in an English text is turned; the English line keeps its order.
+    EXPECT_EQ(loc.translate("ArabicName"), encodeUtf8(U"\u0628\u0627\u0628 OK"));
     ASSERT_TRUE(loc.setCurrentLanguage("Arabic"));
-    EXPECT_EQ(loc.translate("Level"), encodeUtf8(U"\uFEEF\uFEEE\uFE98\uFEB4\uFEE4\uFEDF\uFE8D"));
-    EXPECT_EQ(loc.translate("Door"), encodeUtf8(U"\uFE8F\uFE8E\uFE91"));
+    EXPECT_EQ(loc.translate("Level"), encodeUtf8(U"\u0649\u0648\u062A\u0633\u0645\u0644\u0627"));
+    EXPECT_EQ(loc.translate("Door"), encodeUtf8(U"\u0628\u0627\u0628"));
     ASSERT_TRUE(loc.setCurrentLanguage("Vietnamese"));
     EXPECT_EQ(loc.translate("Level"), "Màn");
     EXPECT_EQ(loc.translate("Door"), "");

@@ -33,6 +33,8 @@ TEST(TextLayout, LinesBreakAtSpacesAndRightToLeftLinesFillFromTheRight) {
         {"breaks", U"Tap the sun now", 8, {U"Tap the", U"sun now"}},
         {"own line breaks kept", U"One\nTwo three", 20, {U"One", U"Two three"}},
         {"a long word alone", U"a incomprehensible b", 6, {U"a", U"incomprehensible", U"b"}},
+        // Greedy filling would leave "now" alone on the second line.
+        {"even lines", U"Tap the sun now", 12, {U"Tap the", U"sun now"}},
         {"right to left", c + U" " + b + U" " + a, 5, {b + U" " + a, c}},
         {"empty", U"", 5, {U""}},
     };
@@ -61,6 +63,33 @@ TEST_F(Fonts, EveryCharacterOfEveryShippedTranslationHasAFont) {
         }
     }
     EXPECT_GT(checked, 0);
+}
+
+TEST(TextLayout, RightToLeftRunsOfAVisualLineAreReadBackForTheShaper) {
+    struct Case {
+        const char* what;
+        std::u32string visual;
+        std::vector<engine::DisplayPiece> pieces;
+    };
+    const std::u32string word = U"\u0627\u0644\u0645";  // alef lam meem as written
+    const std::u32string turned(word.rbegin(), word.rend());
+    const Case cases[] = {
+        {"latin only", U"Level 12", {{U"Level 12", false}}},
+        {"number then word", U"12 " + turned, {{U"12", false}, {word + U" ", true}}},
+        {"two words one run", turned + U" " + turned, {{word + U" " + word, true}}},
+        {"word, digits, word", turned + U" 20 " + turned, {{U" " + word, true}, {U"20", false}, {word + U" ", true}}},
+        {"arabic-indic digits read left to right", U"\u0661\u0662 " + turned,
+         {{U"\u0661\u0662", false}, {word + U" ", true}}},
+        {"empty", U"", {}},
+    };
+    for (const Case& c : cases) {
+        auto pieces = engine::displayPieces(c.visual);
+        ASSERT_EQ(pieces.size(), c.pieces.size()) << c.what;
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].text, c.pieces[i].text) << c.what << " piece " << i;
+            EXPECT_EQ(pieces[i].rightToLeft, c.pieces[i].rightToLeft) << c.what << " piece " << i;
+        }
+    }
 }
 
 TEST_F(Fonts, MixedScriptsSplitIntoRunsAndNeutralsStayWithTheirRun) {
@@ -94,12 +123,36 @@ TEST_F(Fonts, ATextIsDrawnWithinItsWrapWidthOnAsManyLinesAsItNeeds) {
     auto wrapped = engine::renderTextSurface(fonts, title, 40, wrap, engine::TextAlign::Center);
     ASSERT_TRUE(wrapped);
     EXPECT_LE(wrapped->w, wrap);
-    EXPECT_GE(wrapped->h, one->h * 2);
+    // Two lines: the second follows at reading distance, closer than the fonts' full boxes.
+    EXPECT_GT(wrapped->h, one->h * 3 / 2);
     EXPECT_GT(opaquePixels(wrapped.get()), 200) << "the letters are drawn";
     EXPECT_FALSE(engine::renderTextSurface(fonts, "", 40, 0, engine::TextAlign::Center));
     auto vietnamese = engine::renderTextSurface(fonts, "Cho người tuyết một ngày nắng", 40, 0, engine::TextAlign::Left);
     ASSERT_TRUE(vietnamese);
     EXPECT_GT(opaquePixels(vietnamese.get()), 200);
+}
+
+// Arabic is joined and placed by the font's own rules: lam and alef become the one ligature
+// the font draws for them, and a vowel mark sits on its letter instead of taking room.
+TEST_F(Fonts, ArabicIsShapedWithTheFontsLigaturesAndMarks) {
+    auto widthOf = [&](const char* logical) {
+        auto s = engine::renderTextSurface(fonts, engine::prepareRightToLeft(logical), 60, 0, engine::TextAlign::Left);
+        return s ? s->w : -1;
+    };
+    auto drawn = [&](const char* logical) {
+        return engine::renderTextSurface(fonts, engine::prepareRightToLeft(logical), 60, 0, engine::TextAlign::Left);
+    };
+    const int lamAlef = widthOf("\u0644\u0627");
+    const int lamThenAlef = widthOf("\u0644") + widthOf("\u0627");
+    ASSERT_GT(lamAlef, 0);
+    EXPECT_LT(lamAlef, lamThenAlef);
+    // Joined letters lose their free-standing tails: a joined word is narrower than its letters apart.
+    EXPECT_LT(widthOf("\u0628\u0628\u0628"), 3 * widthOf("\u0628"));
+    auto plain = drawn("\u0628\u0627\u0628");
+    auto voweled = drawn("\u0628\u064E\u0627\u0628");  // a fatha on the first beh
+    ASSERT_TRUE(plain && voweled);
+    EXPECT_LE(std::abs(voweled->w - plain->w), 2) << "the mark takes no room of its own";
+    EXPECT_GT(opaquePixels(voweled.get()), opaquePixels(plain.get()) + 10) << "the mark is drawn";
 }
 
 TEST(Shapes, ARoundedRectangleIsSolidInsideClearInItsCornersAndSmoothOnItsEdge) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,30 @@ TEST(Hint, APressAgainStartsNoSecondPulseOnTypeOneButStacksOnThePoll) {
         EXPECT_GT(s.writesOverASecond({c.part})[0], 10);
         EXPECT_EQ(s.hint->livePulses(), c.pulsesAfterTwo);
     }
+}
+
+// The pulse is added to the part's light, so it can only brighten; from a warm low end it
+// stays warm (red over green over blue) on its way to white, and it really pulses.
+TEST(Hint, ThePulseLightsThePartUpWarmly) {
+    HintScene s;
+    s.hint->zeroAlpha = {1, 0.72f, 0.25f, 0};
+    s.load(kType1);
+    s.hint->HelpFuntion();
+    float lowest = 1, highest = 0;
+    for (int f = 0; f < 60; ++f) {
+        s.frames(1);
+        engine::Sprite* glow = s.tint("A");
+        ASSERT_TRUE(glow);
+        EXPECT_TRUE(glow->additive);
+        const engine::Color c = glow->color;
+        EXPECT_GE(c.r, c.g - 1e-4f);
+        EXPECT_GE(c.g, c.b - 1e-4f);
+        EXPECT_GE(c.b, 0.25f - 1e-4f);
+        lowest = std::min(lowest, c.a);
+        highest = std::max(highest, c.a);
+    }
+    EXPECT_LT(lowest, 0.2f);
+    EXPECT_GT(highest, 0.8f);
 }
 
 TEST(Hint, AHiddenTargetStillGetsItsPulse) {

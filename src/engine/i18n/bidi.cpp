@@ -9,21 +9,23 @@
 namespace engine {
 
 namespace {
+// Only the order: letters keep their own codes (the renderer shapes them with HarfBuzz),
+// marks stay right after their letter once a run is read back, and brackets are mirrored
+// by the shaper, not here.
 std::u32string visualLine(const std::u32string& line, bool rtl) {
     if (line.empty()) return line;
-    std::vector<FriBidiChar> in(line.begin(), line.end());
-    std::vector<FriBidiChar> out(in.size() + 1, 0);
+    const auto len = static_cast<FriBidiStrIndex>(line.size());
+    std::vector<FriBidiChar> chars(line.begin(), line.end());
+    std::vector<FriBidiCharType> types(line.size());
+    std::vector<FriBidiBracketType> brackets(line.size());
+    std::vector<FriBidiLevel> levels(line.size());
+    fribidi_get_bidi_types(chars.data(), len, types.data());
+    fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
     FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-    // Shapes (joining forms, lam-alef ligatures, mirrored brackets) and reorders.
-    if (fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &base, out.data(), nullptr, nullptr,
-                        nullptr) == 0)
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0)
         return line;
-    // Ligatures leave their second half as a zero-width placeholder; drop it.
-    std::u32string visual;
-    visual.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-        if (out[i] != FRIBIDI_CHAR_FILL) visual.push_back(out[i]);
-    return visual;
+    if (fribidi_reorder_line(0, types.data(), len, 0, base, levels.data(), chars.data(), nullptr) == 0) return line;
+    return std::u32string(chars.begin(), chars.end());
 }
 }  // namespace
 

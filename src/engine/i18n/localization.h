@@ -13,7 +13,7 @@ namespace engine {
 // A missing term, or a term without a translation in the current language,
 // translates to the empty text. Texts of right-to-left languages, and
 // right-to-left words quoted in other languages, are handed out ready for
-// display (joined letters, visual order, digits as written).
+// display (visual order, digits as written; the renderer joins the letters).
 class Localization {
 public:
     // Ends a language-change subscription when it goes; safe to outlive the Localization.

@@ -85,8 +85,6 @@ TTF_Font* FontChain::font(size_t index, int pixelSize) {
     FontPtr f(TTF_OpenFont(files_[index].c_str(), pixelSize));
     if (f) {
         TTF_SetFontHinting(f.get(), TTF_HINTING_LIGHT);
-        // Right-to-left texts arrive already in visual order with joined letter forms.
-        TTF_SetFontDirection(f.get(), TTF_DIRECTION_LTR);
     }
     TTF_Font* raw = f.get();
     sized_.emplace(key, std::move(f));

@@ -481,7 +481,9 @@ size_t lookOf(Component* c, bool caretOn) {
     if (auto* sp = dynamic_cast<Sprite*>(c)) {
         mix(h, sp->picture);
         mix(h, sp->color);
-        mix(h, static_cast<size_t>(sp->order));
+        mix(h, sp->size.x);
+        mix(h, sp->size.y);
+        mix(h, static_cast<size_t>(sp->order) * 2 + sp->additive);
         return h;
     }
     auto* w = static_cast<ui::Widget*>(c);
@@ -725,7 +727,9 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_Texture* tex = pictures->get(s->picture, dst.w, dst.h);
             if (!tex) continue;
             tinted(tex, s->color);
+            if (s->additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
             SDL_RenderCopyExF(r(), tex, nullptr, &dst, angle, nullptr, flip);
+            if (s->additive) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         } else if (auto* img = dynamic_cast<ui::Image*>(it.c)) {
             SDL_FRect dst = place(img->size);
             Color c = img->color;
@@ -784,6 +788,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
                 // The fill never gets narrower than its own round ends.
                 SDL_FRect fill = track;
                 fill.w = std::max(track.h, track.w * f);
+                if (flip == SDL_FLIP_HORIZONTAL) fill.x = track.x + track.w - fill.w;  // a mirrored bar fills from the right
                 roundedRect(fill, radius, sl->fill);
             }
         } else if (auto* field = dynamic_cast<ui::InputField*>(it.c)) {

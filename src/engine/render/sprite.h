@@ -14,6 +14,7 @@ public:
     Vec2 size{100, 100};
     Color color{1, 1, 1, 1};
     int order = 0;  // drawn above lower orders
+    bool additive = false;  // adds its light to what lies below (a glow) instead of covering it
 };
 
 }  // namespace engine
