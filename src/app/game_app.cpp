@@ -8,9 +8,11 @@
 #include <thread>
 
 #include "app/game_scene.h"
+#include "app/level_watch.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
 #include "platform/open_link_policy.h"
+#include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -44,7 +46,10 @@ fs::path findShipped(const std::string& relative) {
 std::string findContentDir() { return findShipped("data").string(); }
 std::string findShippedSettings() { return findShipped("config/settings.json").string(); }
 
-int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
+int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
+    CommandLine cl = commandLine;
+    // A designer's try-outs keep away from the player's own progress.
+    if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
     if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
         std::cerr << "rubout: " << refused << "\n";
         return 2;
@@ -88,14 +93,19 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     if (cl.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [&reachability] { return reachability->reachable(); };
 
-    std::string contentDir = findContentDir();
+    std::string contentDir = cl.levelFile.empty() ? findContentDir() : contentDirOfLevelFile(cl.levelFile);
     if (auto err = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !err.empty())
         rt.log.error(err);
 
     ComponentRegistry registry;
     registerGameComponents(registry);
+    std::string levelFault;
     std::vector<LoadedLevel> catalogue =
-        withPlayableRules(loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry));
+        cl.levelFile.empty()
+            ? withPlayableRules(loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry))
+            : loadWatchedLevel(cl.levelFile, levelFault);
+    std::unique_ptr<LevelFileWatch> levelWatch;
+    if (!cl.levelFile.empty()) levelWatch = std::make_unique<LevelFileWatch>(cl.levelFile, contentDir);
     rt.log.info("level catalogue: " + std::to_string(catalogue.size()) + " levels");
 
     std::unique_ptr<engine::SdlFrontend> window;
@@ -106,6 +116,9 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
+        std::string noSound;
+        if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
+        else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
     }
 
     // Desktop stand-ins for the device's haptics and analytics library.
@@ -114,7 +127,13 @@ int runGame(const CommandLine& cl, const std::atomic<bool>& stop) {
     SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
     AnalyticsInstallation analyticsInstalled(analytics);
 
-    rt.world.setSceneBuilder([&catalogue](engine::World& w) { assembleGameScene(w, catalogue); });
+    rt.world.setSceneBuilder([&](engine::World& w) {
+        assembleGameScene(w, catalogue);
+        if (levelWatch)
+            addLevelReloader(w, *levelWatch, catalogue, levelFault, [&window] {
+                if (window) window->reloadPictures();
+            });
+    });
     rt.world.loadScene();
 
     std::unique_ptr<Autoplay> bot;

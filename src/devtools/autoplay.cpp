@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
@@ -52,7 +53,7 @@ GameObject* thankYouOf(GameObject* ratingPopup) {
 
 GameObject* galleryOf(GameObject* successPopup) {
     auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr;
-    return popup ? popup->galleryPopup.get() : nullptr;
+    return popup && popup->galleryPopup ? popup->galleryPopup->gameObject() : nullptr;
 }
 
 // World units the finger moves per frame when the strokes are to be watched.

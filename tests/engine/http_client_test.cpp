@@ -304,6 +304,9 @@ TEST(HttpClient, RefusedAddressesAndHeadersNeverReachAServer) {
     injectedHeader.headers.emplace_back("X-Note", "a\r\nX-Injected: 1");
     HttpRequestSpec badHeaderName = post(server.url("/log"), "{}");
     badHeaderName.headers.emplace_back("Bad Name", "v");
+    // A colon in the name would let the caller choose the header's value.
+    HttpRequestSpec colonInName = post(server.url("/log"), "{}");
+    colonInName.headers.emplace_back("X-Smuggled: evil", "v");
     const HttpRequestSpec cases[] = {
         get("file:///etc/passwd"),
         get(""),
@@ -313,6 +316,7 @@ TEST(HttpClient, RefusedAddressesAndHeadersNeverReachAServer) {
         get(server.url("/log") + "\r\nX-Injected: 1"),
         injectedHeader,
         badHeaderName,
+        colonInName,
     };
     HttpClient client;
     for (const HttpRequestSpec& spec : cases) {

@@ -77,6 +77,36 @@ TEST_F(DataManagerTest, CountersAndTextsAreStoredUnchanged) {
     EXPECT_EQ(DataManager::dataGiftInfo(), "");
 }
 
+// The keys as they stand in players' stores: a renamed constant would silently
+// start every player afresh, so each writer is checked against the literal text.
+TEST_F(DataManagerTest, EveryValueIsWrittenUnderItsStoredKeyText) {
+    struct Case {
+        const char* key;
+        void (*write)();
+        int stored;
+    };
+    const Case ints[] = {
+        {"CurrentLevel", [] { DataManager::setCurrentLevel(12); }, 12},
+        {"CurrentLevelPlayed", [] { DataManager::setLevelPlayed(13); }, 13},
+        {"CountMatchShowAds", [] { DataManager::setCountMatchShowAds(14); }, 14},
+        {"CountMatchShowPush", [] { DataManager::setCountMatchShowPush(15); }, 15},
+        {"Sound", [] { DataManager::setSoundStatus(false); }, 0},
+        {"BackgroundMusic", [] { DataManager::setBackgroundMusicStatus(false); }, 0},
+        {"Vibrate", [] { DataManager::setVibrationStatus(false); }, 0},
+        {"Rating", [] { DataManager::setRatedStatus(true); }, 1},
+        {"Cheating", [] { DataManager::setCheatEnableStatus(true); }, 1},
+    };
+    for (const Case& c : ints) {
+        EXPECT_FALSE(store().hasKey(c.key)) << c.key;
+        c.write();
+        EXPECT_EQ(store().getInt(c.key, -1), c.stored) << c.key;
+    }
+    DataManager::setLanguageStatus("French");
+    EXPECT_EQ(store().getString("Language", ""), "French");
+    DataManager::setDataGiftInfo("2 1 0 ");
+    EXPECT_EQ(store().getString("dataGiftInfo", ""), "2 1 0 ");
+}
+
 TEST_F(DataManagerTest, CountdownDefaultsFollowTheConfigurationInForceWithoutBeingWritten) {
     auto* facadeObject = game.rt->world.createObject("facade");
     auto* facade = facadeObject->addComponent<CC_Interface>();

@@ -1,12 +1,41 @@
 #include "engine/erase/coverage_mask.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/erase/capsule.h"
 
 namespace engine {
+
+namespace {
+
+struct SpanCount {
+    int visibleLeft = 0;   // visible pixels not yet erased
+    bool anyLeft = false;  // any pixel not yet erased
+};
+
+// A whole row span at once, eight pixels a step and no branch per pixel: visible holds
+// 0 or 1 and remaining 0 or 255, so their AND is 1 exactly for a visible pixel still there.
+SpanCount countSpan(const std::uint8_t* visible, const std::uint8_t* remaining, int length) {
+    std::uint64_t sum = 0, any = 0;
+    int x = 0;
+    for (; x + 8 <= length; x += 8) {
+        std::uint64_t v, r;
+        std::memcpy(&v, visible + x, 8);
+        std::memcpy(&r, remaining + x, 8);
+        any |= r;
+        sum += ((v & r) * 0x0101010101010101ULL) >> 56;  // the byte sum, at most 8
+    }
+    for (; x < length; ++x) {
+        any |= remaining[x];
+        sum += visible[x] & remaining[x];
+    }
+    return {static_cast<int>(sum), any != 0};
+}
+
+}  // namespace
 
 CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaThreshold) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.isConsistent()) {
@@ -38,16 +67,12 @@ bool CoverageMask::stampSegment(float x0, float y0, float x1, float y1, float ra
         const Capsule::Span span = capsule.span(y, width_);
         std::uint8_t* remaining = remaining_.data() + index(0, y);
         const std::uint8_t* visible = visible_.data() + index(0, y);
-        int firstChanged = -1, lastChanged = -1;
-        int newlyErased = 0;
-        for (int x = span.first; x < span.end; ++x) {
-            if (remaining[x] == 0) continue;
-            newlyErased += visible[x];
-            remaining[x] = 0;
-            if (firstChanged < 0) firstChanged = x;
-            lastChanged = x;
-        }
-        if (firstChanged < 0) continue;
+        const int length = span.end - span.first;
+        if (length <= 0) continue;
+        const SpanCount count = countSpan(visible + span.first, remaining + span.first, length);
+        if (!count.anyLeft) continue;
+        std::memset(remaining + span.first, 0, static_cast<std::size_t>(length));
+        const int newlyErased = count.visibleLeft, firstChanged = span.first, lastChanged = span.end - 1;
         erasedCount_ += newlyErased;
         changed = true;
         minX = std::min(minX, firstChanged);

@@ -45,9 +45,12 @@ struct Size {
 };
 
 PictureResult fail(const std::string& path, const std::string& what) {
-    std::string message = "picture \"" + path + "\": " + what;
-    logWarning(message);
-    return PictureResult::failure(std::move(message));
+    return PictureResult::failure("picture \"" + path + "\": " + what);
+}
+
+PictureResult logged(PictureResult result) {
+    if (!result) logWarning(result.error());
+    return result;
 }
 
 std::string sizeText(Size size) {
@@ -106,22 +109,34 @@ SurfacePtr toRgbaAt(SDL_Surface& decoded, Size target, std::string& why) {
 }  // namespace
 
 PictureResult rasterisePicture(const std::string& path, int width, int height) {
+    return logged(rasterisePictureQuietly(path, width, height));
+}
+
+PictureResult rasterisePictureBytes(std::string_view bytes, const std::string& name, int width, int height) {
+    return logged(rasterisePictureBytesQuietly(bytes, name, width, height));
+}
+
+PictureResult rasterisePictureQuietly(const std::string& path, int width, int height) {
+    std::string bytes, why;
+    if (!readPictureFile(path, bytes, why)) return fail(path, why);
+    return rasterisePictureBytesQuietly(bytes, path, width, height);
+}
+
+PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& path, int width, int height) {
     if (width < 0 || height < 0) return fail(path, "bad target size " + sizeText({width, height}));
     const Size requested{width, height};
     if ((width > 0 || height > 0) &&
         !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
         return fail(path, "target size " + sizeText(requested) + " is too large");
     }
+    // The declared size decides before any pixel is made.
+    const PictureCheck check = checkPictureBytes(bytes);
+    if (!check.ok) return fail(path, check.error);
 
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return fail(path, "file not found");
-    if (!std::filesystem::is_regular_file(status)) return fail(path, "not a regular file");
-
-    RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
+    RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
     const Sint64 start = SDL_RWtell(rw.get());
-    const bool isSvg = IMG_isSVG(rw.get()) != 0;
+    const bool isSvg = check.header.format == PictureHeader::Format::Svg;
 
     SurfacePtr decoded;
     if (isSvg && width > 0 && height > 0) {
@@ -129,7 +144,7 @@ PictureResult rasterisePicture(const std::string& path, int width, int height) {
     } else if (isSvg) {
         decoded.reset(IMG_LoadSVG_RW(rw.get()));
     } else {
-        decoded.reset(IMG_Load_RW(rw.get(), 0));
+        decoded.reset(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
     }
     if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
 

@@ -1,11 +1,12 @@
 #include "engine/platform/build_settings.h"
 
-#include "engine/core/bounded_file.h"
-
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -29,6 +30,17 @@ struct Reader {
     void unknownKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
         for (auto& [k, v] : obj.items())
             if (!known.count(k)) result.warnings.push_back("unknown setting \"" + where + k + "\" ignored");
+    }
+
+    bool integer(const json& obj, const char* key, int& out, const std::string& where) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_number_integer() || *it < INT32_MIN || *it > INT32_MAX) {
+            result.error = "setting \"" + where + key + "\" must be a whole number";
+            return false;
+        }
+        out = it->get<int>();
+        return true;
     }
 
     bool object(const json& obj, const char* key, const std::string& where, const json*& out) {
@@ -59,7 +71,7 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     BuildSettings s;
     Reader r{result};
     r.unknownKeys(doc, {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
-                        "links", "analyticsAvailable"},
+                        "links", "analyticsAvailable", "storeReview"},
                   "");
     if (!r.text(doc, "packageId", s.packageId, "") || !r.text(doc, "appVersion", s.appVersion, "") ||
         !r.text(doc, "remoteApiHost", s.remoteApiHost, "") || !r.text(doc, "accessKey", s.accessKey, "") ||
@@ -94,6 +106,13 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
             !r.text(*sub, "storeDeveloperPage", s.links.storeDeveloperPage, "links.") ||
             !r.text(*sub, "communityDeepLink", s.links.communityDeepLink, "links.") ||
             !r.text(*sub, "communityWebPage", s.links.communityWebPage, "links."))
+            return result;
+    }
+    if (!r.object(doc, "storeReview", "", sub)) return result;
+    if (sub) {
+        r.unknownKeys(*sub, {"requestError", "launchError"}, "storeReview.");
+        if (!r.integer(*sub, "requestError", s.storeReview.requestError, "storeReview.") ||
+            !r.integer(*sub, "launchError", s.storeReview.launchError, "storeReview."))
             return result;
     }
     if (auto it = doc.find("analyticsAvailable"); it != doc.end()) {

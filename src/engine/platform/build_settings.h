@@ -28,6 +28,11 @@ struct BuildSettings {
     } links;
     // Desktop test switches, not shipped to devices.
     bool analyticsAvailable = true;
+    // Error codes the simulated store review answers with (0: none), to try its failures.
+    struct StoreReview {
+        int requestError = 0;
+        int launchError = 0;
+    } storeReview;
 };
 
 struct SettingsResult {

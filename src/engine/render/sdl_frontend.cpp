@@ -312,6 +312,10 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
         error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->r(), &info);
+    logInfo(std::string("window: drawing with the ") + (info.name ? info.name : "unknown") + " renderer" +
+            ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", paced by vsync" : ""));
     SDL_SetRenderDrawBlendMode(impl->r(), SDL_BLENDMODE_BLEND);
     impl->pictures = std::make_unique<PictureCache>(impl->r(), contentDir);
     impl->fonts = std::make_unique<FontChain>(FontChain::defaultFiles(contentDir));
@@ -664,6 +668,10 @@ bool SdlFrontend::saveScreenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+void SdlFrontend::reloadPictures() {
+    if (impl_->pictures) impl_->pictures->clear();
 }
 
 }  // namespace engine

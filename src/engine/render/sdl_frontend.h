@@ -22,6 +22,8 @@ public:
     void draw(Runtime& runtime);
     // Saves the last drawn frame as PNG.
     bool saveScreenshot(const std::string& path);
+    // Pictures are read again from disk when next drawn (they were changed by hand).
+    void reloadPictures();
 
     struct Impl;
 

@@ -77,6 +77,8 @@ public:
     size_t listenerCount() const { return actions_.size(); }
     void click();
     void onPointerClick() override { click(); }
+    // Runs first on every click (the click sound); the listener calls leave it alone.
+    std::function<void()> clickFeedback;
 
 private:
     std::vector<std::pair<int, std::function<void()>>> actions_;
