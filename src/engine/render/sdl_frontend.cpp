@@ -23,6 +23,7 @@
 
 #include "engine/core/log.h"
 #include "engine/erase/surface_component.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/picture_cache.h"
 #include "engine/render/shape_surfaces.h"
@@ -428,7 +429,11 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
                 if (field && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)) field->submit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.world.sendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    rt.world.sendApplicationPause(true);
+                    // A paused app may be ended without another frame: kept store changes go now.
+                    rt.prefs().checkpoint();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.world.sendApplicationPause(false);
                 // What the window showed is gone or the wrong size: the next frame draws everything.
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
