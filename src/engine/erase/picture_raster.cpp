@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -107,6 +108,11 @@ SurfacePtr toRgbaAt(SDL_Surface& decoded, Size target, std::string& why) {
 }
 
 }  // namespace
+
+void prepareDecodersForThreads() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
 
 PictureResult rasterisePicture(const std::string& path, int width, int height) {
     return logged(rasterisePictureQuietly(path, width, height));
