@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "engine/core/log.h"
 #include "budget_table.h"
-
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "support/temp_dir.h"
 

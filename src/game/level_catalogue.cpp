@@ -182,6 +182,13 @@ struct Tree {
 
 }  // namespace
 
+void releaseLevel(LoadedLevel& level) {
+    std::vector<std::shared_ptr<GameObject>> trees;
+    if (level.entry.levelPrefab) trees.push_back(std::const_pointer_cast<GameObject>(level.entry.levelPrefab));
+    for (auto& [name, t] : level.templates) trees.push_back(t);
+    for (auto& t : trees) t->dropTemplateComponents();
+}
+
 LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
                               const ComponentRegistry& registry) {
     LevelReadResult result;
@@ -226,6 +233,11 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
         if (i > 0) templates[trees[i].label.substr(std::string("templates.").size())] = shared;
     }
     ctx.templates = &templates;
+    // From here on a fault must also break the links the components made between the trees.
+    auto faultAfterSharing = [&](const std::string& what) {
+        for (auto& root : roots) root->dropTemplateComponents();
+        return fault(what);
+    };
     for (auto& t : trees) {
         ctx.currentTree = &t.names;
         for (auto& [node, owner] : t.withComponents) {
@@ -234,16 +246,16 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
                 ctx.where = t.label + ":" + owner->name() + ".components[" + std::to_string(index++) + "]";
                 if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
                     ctx.fail("type", "every component needs a \"type\"");
-                    return fault(ctx.error());
+                    return faultAfterSharing(ctx.error());
                 }
                 std::string type = spec["type"].get<std::string>();
                 const ComponentRegistry::Parser* parse = registry.find(type);
                 if (!parse) {
                     ctx.fail("type", "unknown component type \"" + type + "\"");
-                    return fault(ctx.error());
+                    return faultAfterSharing(ctx.error());
                 }
                 (*parse)(spec, *owner, ctx);
-                if (ctx.failed()) return fault(ctx.error());
+                if (ctx.failed()) return faultAfterSharing(ctx.error());
             }
         }
     }

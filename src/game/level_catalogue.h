@@ -20,6 +20,10 @@ struct LevelReadResult {
     std::string error;  // "<file>: <field>: <what>" when the file is unusable
 };
 
+// For a level that is thrown away: breaks the links between its trees (a component may
+// name the template it stands in), so that they are freed.
+void releaseLevel(LoadedLevel& level);
+
 LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
                               const ComponentRegistry& registry);
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry);

@@ -411,6 +411,7 @@ std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels) {
             playable.push_back(std::move(level));
         } else {
             engine::logError("level file skipped: " + fault);
+            releaseLevel(level);
         }
     }
     return playable;

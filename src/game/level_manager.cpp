@@ -1,13 +1,39 @@
 #include "game/level_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/erase/surface_component.h"
 #include "engine/core/world.h"
 #include "game/data_manager.h"
+#include "game/prefab_level_controller_type3.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "net/log_manager.h"
 
 LevelManager* LevelManager::instance = nullptr;
+
+namespace {
+
+// Starts decoding the erasable pictures of a level tree and of its next phases.
+void preparePictures(const engine::GameObject& root, bool laterPhasesOnly) {
+    std::vector<const engine::GameObject*> trees{&root};
+    for (size_t i = 0; i < trees.size() && i < 16; ++i) {
+        auto* phase = const_cast<engine::GameObject*>(trees[i])->getComponent<PrefabLevelControllerType3>();
+        if (phase && phase->nextPhasePrefab &&
+            std::find(trees.begin(), trees.end(), phase->nextPhasePrefab.get()) == trees.end())
+            trees.push_back(phase->nextPhasePrefab.get());
+    }
+    std::vector<const engine::GameObject*> todo(trees.begin() + (laterPhasesOnly ? 1 : 0), trees.end());
+    while (!todo.empty()) {
+        const engine::GameObject* o = todo.back();
+        todo.pop_back();
+        if (auto* s = const_cast<engine::GameObject*>(o)->getComponent<engine::ErasableSurface>()) s->preparePicture();
+        for (auto& child : o->children()) todo.push_back(child.get());
+    }
+}
+
+}  // namespace
 
 size_t LevelManager::catalogueIndex(int levelNumber, size_t count) {
     if (count == 0 || levelNumber < 1) return 0;
@@ -29,6 +55,10 @@ void LevelManager::LoadLevel(int levelNumber) {
         const Level& entry = level[catalogueIndex(levelNumber, level.size())];
         if (entry.levelPrefab) {
             world()->instantiate(*entry.levelPrefab, holder, true);
+            // The later phases of this level and the next level decode while this one is played.
+            preparePictures(*entry.levelPrefab, true);
+            const Level& next = level[catalogueIndex(levelNumber + 1, level.size())];
+            if (next.levelPrefab) preparePictures(*next.levelPrefab, false);
         } else {
             engine::logError("level " + std::to_string(levelNumber) + " has no template");
         }

@@ -286,3 +286,34 @@ TEST(SurfaceErasing, AnUnreadablePictureIsLoggedAndReadsUntouched) {
     for (auto& line : rt.log.captured()) named = named || line.find("Broken") != std::string::npos;
     EXPECT_TRUE(named);
 }
+
+// A picture decoded ahead on a worker thread is the picture decoded on the spot, and a
+// failure is logged when the frame takes the result, on the main thread.
+TEST(SharedPictureAhead, DecodedAheadItIsTheSamePictureAndFailuresAreLoggedWhenTaken) {
+    TempDir dir;
+    const std::string file = dir.write("art/half.svg",
+                                       "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
+                                       "<rect width='10' height='10' fill='red'/></svg>");
+    engine::SharedPicture ahead(file, 40, 20), onTheSpot(file, 40, 20);
+    EXPECT_FALSE(ahead.started());
+    ahead.prepare();
+    EXPECT_TRUE(ahead.started());
+    ahead.prepare();  // once
+    auto a = ahead.pixels(), b = onTheSpot.pixels();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->rgba, b->rgba);
+
+    engine::Runtime::Options o;
+    o.dataDir = dir.str();
+    engine::Runtime rt(o);
+    rt.log.setEchoToStderr(false);
+    rt.log.setCapture(true);
+    engine::SharedPicture missing(dir.str() + "/art/none.svg", 10, 10);
+    missing.prepare();
+    EXPECT_EQ(missing.pixels(), nullptr);
+    EXPECT_EQ(missing.pixels(), nullptr);
+    int lines = 0;
+    for (const auto& line : rt.log.captured()) lines += line.find("none.svg") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+}
+

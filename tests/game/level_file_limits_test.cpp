@@ -169,3 +169,16 @@ TEST(ShippedLevelFiles, EveryFileIsReadWithoutAFault) {
 }
 
 }  // namespace
+
+// A template whose rule names that very template holds itself alive; a level thrown away
+// is released so that its trees are freed.
+TEST_F(LevelLimitsTest, AThrownAwayLevelWhoseTemplateNamesItselfIsFreed) {
+    const std::string rule = R"({"type": "PrefabLevelControllerType1", "deleteThis": ["P"], "winPrefab": "win"})";
+    auto r = read(R"({"title": "T", "root": {"name": "R", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]},
+        "templates": {"win": {"name": "W", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]}}})");
+    ASSERT_TRUE(r.level) << r.error;
+    std::weak_ptr<engine::GameObject> win = r.level->templates.at("win");
+    releaseLevel(*r.level);
+    r.level.reset();
+    EXPECT_TRUE(win.expired());
+}

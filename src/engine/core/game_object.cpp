@@ -11,6 +11,14 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
+void GameObject::dropTemplateComponents() {
+    // Taken out first: a component's destructor may end the last hold on this very tree.
+    std::vector<std::unique_ptr<Component>> dropped = std::move(components_);
+    components_.clear();
+    for (auto& child : children_) child->dropTemplateComponents();
+    dropped.clear();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* o = this; o && !o->isContainer_; o = o->parent_)
         if (!o->active_) return false;

@@ -96,6 +96,9 @@ public:
 
     // A deep copy of this tree, detached; references inside it point into the copy.
     std::unique_ptr<GameObject> cloneTree() const;
+    // Drops the components of this tree, for a template outside any world that is thrown
+    // away: a component may hold the template it stands in, which would keep it alive.
+    void dropTemplateComponents();
 
 private:
     friend class World;

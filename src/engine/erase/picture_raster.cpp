@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -182,6 +183,11 @@ PictureResult renderSvg(std::string_view bytes, const std::string& path, Size re
 }
 
 }  // namespace
+
+void prepareDecodersForThreads() {
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+}
 
 PictureResult rasterisePicture(const std::string& path, int width, int height) {
     return logged(rasterisePictureQuietly(path, width, height));

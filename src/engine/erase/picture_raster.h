@@ -37,6 +37,10 @@ private:
 PictureResult rasterisePicture(const std::string& path, int width = 0, int height = 0);
 // The same for a picture already in memory; name is for messages.
 PictureResult rasterisePictureBytes(std::string_view bytes, const std::string& name, int width = 0, int height = 0);
+// Decoders that set themselves up at their first use do so here, on the calling thread;
+// call once before decoding on other threads.
+void prepareDecodersForThreads();
+
 // Both without the log line, for callers that report the failure themselves.
 PictureResult rasterisePictureQuietly(const std::string& path, int width = 0, int height = 0);
 PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& name, int width = 0, int height = 0);

@@ -19,11 +19,24 @@ SharedPicture::SharedPicture(PixelImage image)
     : width_(image.width), height_(image.height), tried_(true),
       pixels_(std::make_shared<const PixelImage>(std::move(image))) {}
 
+void SharedPicture::prepare() {
+    if (tried_ || pending_.valid()) return;
+    prepareDecodersForThreads();
+    // Quietly: the log is the main thread's; the result is logged when it is taken.
+    pending_ = std::async(std::launch::async, [path = path_, w = width_, h = height_] {
+        return rasterisePictureQuietly(path, w, h);
+    });
+}
+
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {
     if (tried_) return pixels_;
     tried_ = true;
-    PictureResult result = rasterisePicture(path_, width_, height_);
-    if (result) pixels_ = std::make_shared<const PixelImage>(std::move(result).value());
+    PictureResult result = pending_.valid() ? pending_.get() : rasterisePictureQuietly(path_, width_, height_);
+    if (result) {
+        pixels_ = std::make_shared<const PixelImage>(std::move(result).value());
+    } else {
+        logWarning(result.error());
+    }
     return pixels_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,27 +11,35 @@
 #include "engine/core/math.h"
 #include "engine/erase/brush.h"
 #include "engine/erase/coverage_mask.h"
+#include "engine/erase/picture_raster.h"
 #include "engine/erase/pixel_image.h"
 
 namespace engine {
 
 // A picture file decoded once and shared by every clone of the object that shows it.
 // Decoding waits for the first clone that enters the scene, so reading a catalogue of
-// levels costs nothing per picture.
+// levels costs nothing per picture, unless it was started ahead on a worker thread.
 class SharedPicture {
 public:
     SharedPicture(std::string path, int width, int height);
     explicit SharedPicture(PixelImage image);
 
-    // Null when the file could not be decoded (logged once).
+    // Starts decoding on a worker thread, so that the frame that shows the picture finds
+    // it ready; does nothing once started or decoded.
+    void prepare();
+    // Null when the file could not be decoded (logged once). Waits for a decoding that
+    // prepare() started and that has not finished yet.
     std::shared_ptr<const PixelImage> pixels();
     const std::string& path() const { return path_; }
+    // Whether decoding has started (ahead or not).
+    bool started() const { return tried_ || pending_.valid(); }
 
 private:
     std::string path_;
     int width_ = 0;
     int height_ = 0;
     bool tried_ = false;
+    std::future<PictureResult> pending_;
     std::shared_ptr<const PixelImage> pixels_;
 };
 
@@ -49,6 +58,11 @@ public:
     float brushRadius = kDefaultBrushRadius;
 
     void setPicture(std::shared_ptr<SharedPicture> source) { source_ = std::move(source); }
+    // Starts decoding the picture ahead, off the frame that will show it.
+    void preparePicture() {
+        if (source_) source_->prepare();
+    }
+    const SharedPicture* source() const { return source_.get(); }
     void setPicture(PixelImage image) { source_ = std::make_shared<SharedPicture>(std::move(image)); }
 
     // The last computed fraction, 0 (untouched) to 1.

@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LevelReadResult read = readLevelText(text, "fuzz.json", RUBOUT_FUZZ_DATA, registry);
     if (read.level.has_value() == !read.error.empty()) __builtin_trap();
     if (!read.level && read.error.rfind("fuzz.json: ", 0) != 0) __builtin_trap();
-    if (read.level) checkLevelRules(*read.level);  // the rule check of the catalogue, which also breaks phase loops
+    if (!read.level) return 0;
+    checkLevelRules(*read.level);  // the rule check of the catalogue
+    releaseLevel(*read.level);     // as the catalogue does for a level it throws away
     return 0;
 }
