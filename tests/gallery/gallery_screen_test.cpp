@@ -9,6 +9,7 @@
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
+#include "gallery/gift_process_show_button.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "platform/cc_ads.h"
@@ -153,6 +154,20 @@ TEST(GalleryScreen, TenRedrawsLeaveEachButtonOneActionAndOneTapAsksForOneVideo) 
     s.tap(s.ui->successGiftOfferPopUp->getComponent<SuccessEarnGiftPopup>()->claimButton->gameObject());
     EXPECT_TRUE(s.shown(s.gallery()));
     EXPECT_EQ(s.tile(1)->buttonText->text, "Collected");
+}
+
+TEST(GiftProgress, TheGiftAtTheEndOfTheBarOpensThePanelAboutTheNextGift) {
+    RewardScene s;
+    engine::GameObject* giftIcon = s.ui->giftProgessSlider->gameObject()->findChild("Gift");
+    ASSERT_NE(giftIcon, nullptr);
+    auto* show = giftIcon->getComponent<GiftProcessShowButton>();
+    ASSERT_NE(show, nullptr);
+    ASSERT_FALSE(s.shown(show->GiftProgessPopup.get()));
+    s.tap(giftIcon);
+    ASSERT_TRUE(s.shown(show->GiftProgessPopup.get()));
+    s.seconds(0.5);
+    s.tap(show->GiftProgessPopup->findInTree("CloseButton"));
+    EXPECT_FALSE(s.shown(show->GiftProgessPopup.get()));
 }
 
 // Gallery with gift 0 collected, 1 waiting, the rest locked, on screen.

@@ -9,22 +9,22 @@
 
 namespace engine::ui {
 
-void ScrollView::awake() {
-    if (content) {
+float ScrollView::restY() const {
+    if (!haveRest_ && content) {
         restY_ = content->localPosition().y;
         haveRest_ = true;
     }
+    return restY_;
 }
 
 float ScrollView::scrollRange() const { return std::max(0.0f, contentHeight - viewSize.y); }
 
-float ScrollView::offset() const { return content && haveRest_ ? content->localPosition().y - restY_ : 0; }
+float ScrollView::offset() const { return content ? content->localPosition().y - restY() : 0; }
 
 void ScrollView::setOffset(float value) {
     if (!content) return;
-    if (!haveRest_) awake();
     Vec3 p = content->localPosition();
-    p.y = restY_ + std::clamp(value, 0.0f, scrollRange());
+    p.y = restY() + std::clamp(value, 0.0f, scrollRange());
     content->setLocalPosition(p);
 }
 

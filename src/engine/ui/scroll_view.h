@@ -21,15 +21,16 @@ public:
     float offset() const;  // 0 at the top
     void setOffset(float offset);
 
-    void awake() override;
     void update() override;
     void remapReferences(const CloneMap& map) override { map.remap(content); }
 
 private:
     bool inView(Vec3 world) const;
+    // Where the content rests at the top: taken the first time it is needed.
+    float restY() const;
 
-    float restY_ = 0;
-    bool haveRest_ = false;
+    mutable float restY_ = 0;
+    mutable bool haveRest_ = false;
     bool tracking_ = false;
     bool scrolling_ = false;
     float pressY_ = 0;
