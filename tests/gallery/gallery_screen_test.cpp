@@ -128,6 +128,20 @@ TEST(GalleryScreen, ALanguageChoiceRedrawsTheCaptions) {
     EXPECT_EQ(s.tile(0)->buttonText->text, "Obtenu");
 }
 
+TEST(GalleryScreen, OpensInTheStoredLanguageOfAPlayerWhoChoseOneEarlier) {
+    // The language is applied at the first frame, after the catalogue's first load.
+    HeadlessGame game;
+    game.loadShippedTranslations();
+    DataManager::setLanguageStatus("French");
+    DataManager::setDataGiftInfo("2 1 ");
+    game.startGameScene({makePictureLevel("Level A", "TITLE_A")});
+    game.frames(3);
+    GalleryInformation& gallery = *GalleryInformation::instance;
+    gallery.galleryPopup->gameObject()->setActive(true);
+    EXPECT_EQ(gallery.giftList[0].giftDisplay->buttonText->text, "Obtenu");
+    EXPECT_EQ(gallery.giftList[1].giftDisplay->buttonText->text, "Regarder pour débloquer");
+}
+
 TEST(GalleryScreen, TenRedrawsLeaveEachButtonOneActionAndOneTapAsksForOneVideo) {
     RewardScene s;
     DataManager::setDataGiftInfo("2 1 0 ");
