@@ -115,7 +115,7 @@ TEST(RewardedAds, OfTwoRequestsInARowOnlyTheShownOnesCallbackIsCalled) {
     EXPECT_EQ(second.calls, (std::vector<bool>{true}));
 }
 
-TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsUpToAMinuteAndAHalfAndASuccessStartsOver) {
+TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsCappedAtSixtyFourSecondsAndASuccessStartsOver) {
     EXPECT_EQ(CC_Ads::retryDelaySeconds(1), 2.0f);
     EXPECT_EQ(CC_Ads::retryDelaySeconds(6), 64.0f);
     EXPECT_EQ(CC_Ads::retryDelaySeconds(40), 64.0f);
