@@ -139,6 +139,22 @@ TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsCappedAtSixtyFourSecond
     EXPECT_NEAR(at[before] - failedAt, 2, 0.05);
 }
 
+TEST(RewardedAds, AReloadedSceneStartsTheSdkAgainAndItsVideosStillPay) {
+    RewardScene s;
+    s.seconds(0.2);
+    const int loads = s.game.rt->world.sceneLoads();
+    s.game.rt->world.requestReload();
+    s.seconds(0.5);
+    ASSERT_EQ(s.game.rt->world.sceneLoads(), loads + 1);
+    ASSERT_NE(CC_Ads::Current, nullptr);
+    ASSERT_TRUE(CC_Ads::Current->isRewardedAdReady());
+    Heard heard;
+    CC_Ads::Current->ShowRewardedAd(heard.callback());
+    s.seconds(2);
+    EXPECT_EQ(heard.calls, (std::vector<bool>{true})) << "heard once: the old instance's handlers are gone";
+    EXPECT_EQ(s.network->OnAdHiddenEvent.subscribers(), 1u);
+}
+
 TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour) {
     struct Case {
         int level;
