@@ -6,7 +6,8 @@
 
 namespace engine::ui {
 
-// Scrolls its content vertically under a finger that drags inside the view.
+// Scrolls its content vertically under a finger that drags inside the view,
+// on the list or on the screen behind it (not on what lies over the list).
 // A press that moves further than the slop becomes a scroll: the button it
 // began on is not clicked. The content's local y runs from its rest position
 // (top of the list in view) up to rest + contentHeight - view height.
