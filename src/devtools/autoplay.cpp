@@ -297,9 +297,15 @@ engine::Routine Autoplay::answerPopups() {
                 co_await ended;
             }
             if (finished_) co_return;
+            co_await engine::WaitSeconds{0.4};  // grown into place for the frame
+            requestShot("gift-offer");
+            co_await engine::NextFrame{};
             presses = {findNamed(offer, "ClaimButton")};
             what = "gift offer: claim, through its video";
         } else if (shown(success)) {
+            co_await engine::WaitSeconds{0.4};
+            requestShot("gift-collected");
+            co_await engine::NextFrame{};
             presses = {findNamed(success, "ClaimButton")};
             what = "gift popup: claim";
         } else if (shown(gallery)) {

@@ -42,7 +42,7 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
-    // A moment worth a look has just been drawn ("video", "gallery", "picture"): the
+    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected"): the
     // window saves the frame under that name. Each moment is asked for once.
     std::optional<std::string> takeShotRequest();
 
