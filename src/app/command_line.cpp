@@ -35,6 +35,10 @@ std::string usageText() {
            "  --shots DIR          with --autoplay in a window: save a frame of a video playing and of\n"
            "                       the gallery in DIR (video, gallery, picture, gift-offer, gift-collected .png)\n"
            "  --log FILE           write the engine log to FILE instead of stderr\n"
+           "  --check-levels [DIR] check every level file of DIR (default the shipped levels), its\n"
+           "                       pictures and title translations; one line per fault, exit 1 on any\n"
+           "  --level FILE         play only this level file, reloaded whenever it or a picture changes\n"
+           "  --contact-sheet OUT.png  draw the start and win picture of every level into one image\n"
            "  --help, --version\n";
 }
 
@@ -67,6 +71,15 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             if (v.empty() || !end || *end != '\0' || errno == ERANGE || n < 1 || n > 1000000)
                 return fail("--autoplay must be a whole number of levels from 1 to 1000000, not \"" + v + "\"");
             cl.autoplayLevels = static_cast<int>(n);
+        } else if (arg == "--check-levels") {
+            cl.checkLevels = "";
+            if (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--")) cl.checkLevels = argv[++i];
+        } else if (arg == "--level") {
+            if (!value(v) || v.empty()) return fail("--level needs a level file");
+            cl.levelFile = v;
+        } else if (arg == "--contact-sheet") {
+            if (!value(v) || v.empty()) return fail("--contact-sheet needs a file to write the PNG to");
+            cl.contactSheetFile = v;
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file to write the PNG to");
             cl.screenshotFile = v;
@@ -79,7 +92,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
         } else if (arg == "--fixed-dt") {
             double s = 0;
             if (!value(v)) return fail("--fixed-dt needs a number of seconds");
-            if (!parseSeconds(v, s) || s <= 0 || s > 1) return fail("--fixed-dt must be a number of seconds above 0 and at most 1, not \"" + v + "\"");
+            // Below a millisecond a run of a few game seconds takes millions of frames.
+            if (!parseSeconds(v, s) || s < 0.001 || s > 1) return fail("--fixed-dt must be a number of seconds from 0.001 to 1, not \"" + v + "\"");
             cl.fixedDt = s;
         } else if (arg == "--run-seconds") {
             double s = 0;
@@ -90,6 +104,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
         }
     }
+    if (cl.checkLevels && (!cl.levelFile.empty() || !cl.contactSheetFile.empty()))
+        return fail("--check-levels runs on its own: it cannot go with --level or --contact-sheet");
     if (cl.headless && !cl.screenshotFile.empty()) return fail("--screenshot needs the window: it cannot go with --headless");
     if (!cl.shotsDir.empty() && (cl.headless || !cl.autoplayLevels))
         return fail("--shots needs the window and --autoplay: it saves the frames the bot asks for");

@@ -41,6 +41,7 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
     scene::caption(world, panel, "Title", {0, 120, 0}, "RATE_TITLE", 56, {600, 80}, palette::ink, kPopupOrder + 1);
     scene::caption(world, panel, "Subtitle", {0, 46, 0}, "RATE_ASK", 38, {640, 60}, palette::ink, kPopupOrder + 1);
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
+    row->addComponent<RatingStarsGlow>();
     for (int id = 1; id <= 5; ++id) {
         GameObject* star = uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0});
         auto* rate = star->addComponent<RatePopUp>();

@@ -1,9 +1,13 @@
 #include "app/game_scene.h"
 
+#include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
 #include "app/language_panel.h"
+#include "app/review_sheet.h"
 #include "app/scene_widgets.h"
+#include "app/screen_fit.h"
+#include "app/sound_setup.h"
 #include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
@@ -79,34 +83,8 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
                        [languages] { languages->LanguageButtonOnOff(); });
 
-    // The settings row along the bottom. Sound and music are stored settings for now: the game has no audio yet.
-    struct Setting {
-        const char* name;
-        const char* on;
-        const char* off;
-        std::function<bool()> read;
-        std::function<void(bool)> write;
-        float x;
-        Color color;
-    };
-    const Setting settings[] = {
-        {"SoundButton", "sound_on.svg", "sound_off.svg", DataManager::soundStatus, DataManager::setSoundStatus, -420,
-         palette::sky},
-        {"MusicButton", "music_on.svg", "music_off.svg", DataManager::BackgroundMusicStatus,
-         DataManager::setBackgroundMusicStatus, -280, palette::grape},
-    };
-    for (const Setting& s : settings) {
-        ui::Button* b = scene::roundButton(world, screen, s.name, {s.x, -836, 0}, 112, s.color, s.on, kHudOrder,
-                                           nullptr);
-        auto* toggle = b->gameObject()->addComponent<SettingToggle>();
-        b->addListener([toggle] { toggle->Toggle(); });
-        toggle->read = s.read;
-        toggle->write = s.write;
-        toggle->icon = b->gameObject()->findChild("Icon")->getComponent<ui::Image>();
-        toggle->onPicture = art(s.on);
-        toggle->offPicture = art(s.off);
-        toggle->name = s.name;
-    }
+    // The settings row along the bottom.
+    buildSound(world, screen, ui, kHudOrder);
     ui::Button* vibrate = scene::roundButton(world, screen, "VibrationButton", {-140, -836, 0}, 112, palette::coral,
                                              "vibrate_on.svg", kHudOrder, nullptr);
     auto* vibration = vibrate->gameObject()->addComponent<VibrationManager>();
@@ -198,6 +176,8 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     loading->loadingPopup = panel;
     loading->loadingText = loadingText;
     loading->slider = slider;
+    // The bar is a timer, not real work: a short one gets the player to the picture sooner.
+    loading->loadTime = 2;
 }
 
 }  // namespace
@@ -233,6 +213,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     holder->setLocalPosition({0, -40, 0});
     auto* levelManager = holder->addComponent<LevelManager>();
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
+    buildTouchFeedback(world, holder);
 
     world.createObject("Hint")->addComponent<HelpButton>()->levelManager = holder;
 
@@ -245,6 +226,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     eraser->setActive(false);
 
     GameObject* canvas = uiObject(world, nullptr, "Canvas", {0, 0, 0});
+    fitCanvasToScreen(canvas);
     // The ticks of a tick-by-tick level gather in the first child of the canvas's first child.
     GameObject* tickLayer = uiObject(world, canvas, "TickLayer", {0, 0, 0});
     uiObject(world, tickLayer, "TickContainer", {0, 0, 0})->addComponent<TickContainer>();
@@ -259,6 +241,8 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildControls(world, screen, *uiManager, gallery);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
+    buildDeveloperPanel(world, screen, ads);
+    buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
 }

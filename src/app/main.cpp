@@ -4,6 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/game_app.h"
+#include "app/contact_sheet.h"
+#include "app/level_check_command.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
         std::cout << "rubout " << RUBOUT_VERSION << "\n";
         return 0;
     }
+    if (cl.checkLevels)
+        return runLevelCheck(cl.checkLevels->empty() ? findContentDir() + "/levels" : *cl.checkLevels, std::cout,
+                             std::cerr);
+    if (!cl.contactSheetFile.empty()) return runContactSheet(cl.contactSheetFile, findContentDir(), std::cerr);
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
     return runGame(cl, stopRequested);

@@ -19,9 +19,11 @@
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
+#include "platform/cc_push.h"
+#include "platform/rating_popup.h"
+#include "platform/review_sheet.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
-#include "platform/rating_popup.h"
 #include "platform/simulated_video_screen.h"
 
 using engine::GameObject;
@@ -69,9 +71,12 @@ constexpr double kVisiblePause = 0.35;
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Runtime& rt, Options options) : rt_(rt), options_(options) {}
+Autoplay::Autoplay(engine::Runtime& rt, Options options) : rt_(rt), options_(options) {
+    openLinkBefore_ = rt_.openLink;
+    rt_.openLink = [&rt](const std::string& link) { rt.log.info("open-link: " + link); };
+}
 
-Autoplay::~Autoplay() = default;
+Autoplay::~Autoplay() { rt_.openLink = openLinkBefore_; }
 
 void Autoplay::beforeFrame() {
     if (finished_) return;
@@ -134,7 +139,7 @@ engine::Routine Autoplay::play() {
     }};
     co_await condition1;
     if (pastDeadline()) {
-        fail("the level after level " + std::to_string(DataManager::currentLevel() - 1) + " did not appear");
+        fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) + " did not appear");
         co_return;
     }
     engine::WaitUntil condition2{[this] { return rt_.requestsInFlight() == 0; }};
@@ -280,15 +285,18 @@ engine::Routine Autoplay::answerPopups() {
         GameObject* gallery = galleryOf(success);
         std::vector<GameObject*> presses;
         std::string what;
-        if (shown(rating)) {
+        if (std::vector<GameObject*> sheet = reviewSheetPresses(); !sheet.empty()) {
+            presses = sheet;
+            what = "review sheet: five stars, then send";
+        } else if (shown(rating)) {
             presses = {topStar(rating)};
             what = "rating popup: the top star";
         } else if (shown(thanks)) {
             presses = {findNamed(thanks, "OkButton")};
             what = "thank-you panel: OK";
         } else if (shown(moreGames)) {
-            presses = {findNamed(moreGames, "PlayButton"), findNamed(moreGames, "CloseButton")};
-            what = "more-games popup: its button, then close";
+            presses = moreGamesPresses(moreGames);
+            what = presses.size() > 1 ? "more-games popup: its button, then close" : "more-games popup: close";
         } else if (shown(offer)) {
             engine::Routine ready = awaitVideoReady("the gift offer");
             ready.begin(rt_.clock);
@@ -351,6 +359,22 @@ engine::Routine Autoplay::answerPopups() {
         co_await engine::NextFrame{};  // a video's outcome reaches the game a frame after it closed
     }
     fail("the popups after a win were still up when the time ran out");
+}
+
+std::vector<GameObject*> Autoplay::moreGamesPresses(GameObject* moreGames) {
+    // A promoted game is followed once; a popup that comes again for it is only closed.
+    const std::string game = CC_Push::instance ? CC_Push::instance->GetPackageName() : std::string();
+    std::vector<GameObject*> presses;
+    if (promotedGamesFollowed_.insert(game).second) presses.push_back(findNamed(moreGames, "PlayButton"));
+    presses.push_back(findNamed(moreGames, "CloseButton"));
+    return presses;
+}
+
+std::vector<GameObject*> Autoplay::reviewSheetPresses() const {
+    ReviewSheet* review = ReviewSheet::current;
+    if (!review || !review->isOpen()) return {};
+    GameObject* sheet = review->sheet.get();
+    return {findNamed(sheet, "Star5"), findNamed(sheet, "SendButton")};
 }
 
 engine::Routine Autoplay::awaitVideoReady(std::string why) {

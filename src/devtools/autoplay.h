@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -23,6 +25,9 @@ class GameObject;
 // a failure. After the last level it waits for the next level and for
 // the HTTP requests in flight, then finishes with status 0; a level it cannot
 // solve within the time limit of game time finishes it with status 1.
+// While it lives, the links it follows (the store page of the fifth star, the
+// promoted game) only reach the log as "open-link: " and the link: a bot run
+// never opens a browser, in a window neither.
 class Autoplay {
 public:
     struct Options {
@@ -50,6 +55,10 @@ private:
     engine::Routine play();
     engine::Routine playLevel();
     engine::Routine answerPopups();
+    // What to press on the more-games popup: its button once per promoted game, then close.
+    std::vector<engine::GameObject*> moreGamesPresses(engine::GameObject* moreGames);
+    // The store's review sheet, when a review flow shows it: the fifth star, then send.
+    std::vector<engine::GameObject*> reviewSheetPresses() const;
     // Waits until a rewarded video can be shown, when the run has videos at all.
     engine::Routine awaitVideoReady(std::string why);
     // The video on screen, if any, watched to its end and closed.
@@ -79,6 +88,8 @@ private:
     int solved_ = 0;
     double deadline_ = 0;
     std::string failure_;
+    std::set<std::string> promotedGamesFollowed_;
+    std::function<void(const std::string&)> openLinkBefore_;
     std::optional<std::string> shotRequest_;
     std::set<std::string> shotsTaken_;
     // Asks for a frame under this name, once per run.

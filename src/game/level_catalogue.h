@@ -24,6 +24,9 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
                               const ComponentRegistry& registry);
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry);
 
+// The level files of a folder (every *.json), in file-name order; error names a folder that cannot be listed.
+std::vector<std::string> levelFilesIn(const std::string& levelsDir, std::string& error);
+
 // Every *.json file of the folder, in file-name order. Faulty files are logged and skipped;
 // an empty catalogue is logged as an error.
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,

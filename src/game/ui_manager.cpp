@@ -14,6 +14,7 @@
 #include "platform/ads_manager.h"
 #include "platform/cc_interface.h"
 #include "platform/cc_push.h"
+#include "settings/sound_manager.h"
 
 namespace {
 // The configuration in force, or a fresh one (all zero) before any answer arrived.
@@ -61,7 +62,7 @@ void UIManager::WinGameUIEnable() {
     setShown(confettiParicle, true);
     setShown(tickIcon, true);
     setShown(helpButton, false);
-    // The win sound goes here once the game has sound effects.
+    if (soundManager) soundManager->PlayWinSound();
     if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
     if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
 

@@ -181,4 +181,54 @@ TEST(Window, AVideoAndTheGalleryWithCollectedGiftsAreDrawn) {
     EXPECT_GT(topColours.size(), 300u) << "the top row holds no collected pictures";
 }
 
+// The window is resized once the level is up, with nothing else moving; the saved frame
+// must be of the new size, the portrait play area scaled whole into it and letterboxed.
+TEST(Window, AResizedWindowShowsTheWholePlayAreaLetterboxed) {
+    ASSERT_EQ(runCommand("command -v xvfb-run && command -v xdotool").status, 0)
+        << "xvfb-run or xdotool is missing: run scripts/install-deps";
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    for (const Shape& shape : {Shape{"landscape", 960, 540}, Shape{"tall and narrow", 400, 1000}}) {
+        SCOPED_TRACE(shape.name);
+        TempDir dir;
+        const std::string shot = (dir.path() / "shot.png").string();
+        const std::string size = std::to_string(shape.width) + " " + std::to_string(shape.height);
+        const std::string game = shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
+                                 " --run-seconds 12 --screenshot " + shellQuoted(shot);
+        const std::string script = game + " & sleep 10; xdotool search --sync --name '^Rubout$' windowsize " + size +
+                                   "; wait $!";
+        ProcessResult r = runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' sh -c " +
+                                     shellQuoted(script));
+        ASSERT_EQ(r.status, 0) << r.output;
+        Picture p = load(shot);
+        ASSERT_EQ(p.width, shape.width) << "the frame after the resize";
+        ASSERT_EQ(p.height, shape.height);
+
+        // The drawn area: every row and column holding something other than the letterbox.
+        const Uint32 letterbox = 28u << 16 | 24u << 8 | 44u;
+        int left = p.width, right = -1, top = p.height, bottom = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.rgb[static_cast<size_t>(y) * p.width + x] != letterbox) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int areaW = right - left + 1, areaH = bottom - top + 1;
+        const double scale = std::min(shape.width / 1080.0, shape.height / 1920.0);
+        EXPECT_NEAR(areaW, 1080 * scale, 3) << "the play area is scaled whole, not cut";
+        EXPECT_NEAR(areaH, 1920 * scale, 3);
+        EXPECT_NEAR(left, p.width - 1 - right, 2) << "centred";
+        EXPECT_NEAR(top, p.height - 1 - bottom, 2);
+        if (shape.width > shape.height) EXPECT_GT(left, p.width / 4) << "bars at the sides";
+        else EXPECT_GT(top, p.height / 8) << "bars above and below";
+        std::map<Uint32, int> colours;
+        for (Uint32 c : p.rgb) ++colours[c];
+        EXPECT_GT(colours.size(), 300u) << "the level is drawn in the play area";
+    }
+}
+
 }  // namespace

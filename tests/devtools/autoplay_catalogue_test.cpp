@@ -89,6 +89,9 @@ TEST(Autoplay, PlaysTheWholeShippedCatalogueInOneHeadlessRun) {
     EXPECT_EQ(answers, expectedAnswers);
     EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.example.other"),
               std::string::npos);
+    // The fifth star without review info: the game's own store page, in the log only.
+    EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.rubout.game"),
+              std::string::npos);
 
     // Every gift reached is collected: the first for free, the others through their videos.
     {

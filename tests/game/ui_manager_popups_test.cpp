@@ -46,7 +46,7 @@ TEST(RatingPopup, AnyStarRatesThanksAndClosesOnTheNextFrame) {
         s.game.frame();  // a frame later
         EXPECT_FALSE(s.shown(s.ui->ratingPopUp.get()));
         EXPECT_TRUE(s.shown(thanks));
-        EXPECT_EQ(s.count("five stars"), id == 5 ? 1 : 0);
+        EXPECT_EQ(s.count("RATE IN GOOGLE PLAY"), id == 5 ? 1 : 0);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +47,12 @@ struct Size {
 };
 
 PictureResult fail(const std::string& path, const std::string& what) {
-    std::string message = "picture \"" + path + "\": " + what;
-    logWarning(message);
-    return PictureResult::failure(std::move(message));
+    return PictureResult::failure("picture \"" + path + "\": " + what);
+}
+
+PictureResult logged(PictureResult result) {
+    if (!result) logWarning(result.error());
+    return result;
 }
 
 std::string sizeText(Size size) {
@@ -103,49 +108,117 @@ SurfacePtr toRgbaAt(SDL_Surface& decoded, Size target, std::string& why) {
     return scaled;
 }
 
+struct GObjectUnref {
+    void operator()(RsvgHandle* h) const { g_object_unref(h); }
+};
+struct CairoSurfaceDestroy {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoDestroy {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+
+// SVGs are drawn by librsvg through cairo: an order of magnitude faster than SDL_image's
+// rasteriser at the sizes levels use, so a level goes in place without a pause.
+PictureResult renderSvg(std::string_view bytes, const std::string& path, Size requested, Size declared) {
+    // The size comes from what the header declares, never from the decoder's own idea of it,
+    // which can differ (and be huge) for an odd viewBox.
+    const bool given = requested.width > 0 && requested.height > 0;
+    if (!given && (declared.width <= 0 || declared.height <= 0))
+        return fail(path, "not a readable picture (the SVG declares no size of its own)");
+    const Size native = declared.width > 0 && declared.height > 0 ? declared : requested;
+    const double nativeW = native.width, nativeH = native.height;
+    GError* error = nullptr;
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
+    if (!handle) {
+        std::string why = error ? error->message : "unknown fault";
+        if (error) g_error_free(error);
+        return fail(path, "not a readable picture (" + why + ")");
+    }
+    const Size target = resolveTarget(requested, native);
+    if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
+
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, target.width, target.height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return fail(path, "no memory to draw it");
+    {
+        std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
+        // Stretched to the target like a bitmap would be, whatever the picture's own aspect.
+        cairo_scale(cr.get(), target.width / nativeW, target.height / nativeH);
+        const RsvgRectangle viewport{0, 0, nativeW, nativeH};
+        if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
+            std::string why = error ? error->message : "unknown fault";
+            if (error) g_error_free(error);
+            return fail(path, "cannot be drawn (" + why + ")");
+        }
+    }
+    cairo_surface_flush(surface.get());
+    // Cairo keeps premultiplied native-endian ARGB words; the picture is straight RGBA bytes.
+    PixelImage image;
+    image.width = target.width;
+    image.height = target.height;
+    image.rgba.resize(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4);
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    for (int y = 0; y < target.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * target.width * 4;
+        for (int x = 0; x < target.width; ++x, out += 4) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            if (a == 0) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>((c * 255 + a / 2) / a); };
+            out[0] = straight((p >> 16) & 0xFF);
+            out[1] = straight((p >> 8) & 0xFF);
+            out[2] = straight(p & 0xFF);
+            out[3] = static_cast<std::uint8_t>(a);
+        }
+    }
+    return PictureResult::success(std::move(image));
+}
+
 }  // namespace
 
 PictureResult rasterisePicture(const std::string& path, int width, int height) {
+    return logged(rasterisePictureQuietly(path, width, height));
+}
+
+PictureResult rasterisePictureBytes(std::string_view bytes, const std::string& name, int width, int height) {
+    return logged(rasterisePictureBytesQuietly(bytes, name, width, height));
+}
+
+PictureResult rasterisePictureQuietly(const std::string& path, int width, int height) {
+    std::string bytes, why;
+    if (!readPictureFile(path, bytes, why)) return fail(path, why);
+    return rasterisePictureBytesQuietly(bytes, path, width, height);
+}
+
+PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& path, int width, int height) {
     if (width < 0 || height < 0) return fail(path, "bad target size " + sizeText({width, height}));
     const Size requested{width, height};
     if ((width > 0 || height > 0) &&
         !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
         return fail(path, "target size " + sizeText(requested) + " is too large");
     }
+    // The declared size decides before any pixel is made.
+    const PictureCheck check = checkPictureBytes(bytes);
+    if (!check.ok) return fail(path, check.error);
 
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return fail(path, "file not found");
-    if (!std::filesystem::is_regular_file(status)) return fail(path, "not a regular file");
+    if (check.header.format == PictureHeader::Format::Svg) return renderSvg(bytes, path, requested, {check.header.width, check.header.height});
 
-    RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
+    RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
-    const Sint64 start = SDL_RWtell(rw.get());
-    const bool isSvg = IMG_isSVG(rw.get()) != 0;
-
-    SurfacePtr decoded;
-    if (isSvg && width > 0 && height > 0) {
-        decoded.reset(IMG_LoadSizedSVG_RW(rw.get(), width, height));
-    } else if (isSvg) {
-        decoded.reset(IMG_LoadSVG_RW(rw.get()));
-    } else {
-        decoded.reset(IMG_Load_RW(rw.get(), 0));
-    }
+    SurfacePtr decoded(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
     if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
 
     const Size native{decoded->w, decoded->h};
     if (native.width <= 0 || native.height <= 0) return fail(path, "picture has zero size " + sizeText(native));
     const Size target = resolveTarget(requested, native);
     if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
-
-    // An SVG first drawn at its native size (to learn its aspect) is drawn again at the
-    // target size rather than stretched.
-    const bool drawnNative = !(width > 0 && height > 0);
-    if (isSvg && drawnNative && !(native == target)) {
-        SDL_RWseek(rw.get(), start, RW_SEEK_SET);
-        SurfacePtr sized(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
-        if (sized && sized->w > 0 && sized->h > 0) decoded = std::move(sized);
-    }
 
     std::string why;
     SurfacePtr rgba = toRgbaAt(*decoded, target, why);

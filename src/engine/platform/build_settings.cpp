@@ -1,9 +1,12 @@
 #include "engine/platform/build_settings.h"
 
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -58,6 +61,17 @@ struct Reader {
             if (!known.count(k)) result.warnings.push_back("unknown setting \"" + where + k + "\" ignored");
     }
 
+    bool integer(const json& obj, const char* key, int& out, const std::string& where) {
+        auto it = obj.find(key);
+        if (it == obj.end()) return true;
+        if (!it->is_number_integer() || *it < INT32_MIN || *it > INT32_MAX) {
+            result.error = "setting \"" + where + key + "\" must be a whole number";
+            return false;
+        }
+        out = it->get<int>();
+        return true;
+    }
+
     bool object(const json& obj, const char* key, const std::string& where, const json*& out) {
         out = nullptr;
         auto it = obj.find(key);
@@ -86,7 +100,7 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     BuildSettings s;
     Reader r{result};
     r.unknownKeys(doc, {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
-                        "links", "analyticsAvailable"},
+                        "links", "analyticsAvailable", "storeReview"},
                   "");
     if (!r.text(doc, "packageId", s.packageId, "") || !r.text(doc, "appVersion", s.appVersion, "") ||
         !r.text(doc, "remoteApiHost", s.remoteApiHost, "") || !r.text(doc, "accessKey", s.accessKey, "") ||
@@ -132,6 +146,13 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
             !r.text(*sub, "communityWebPage", s.links.communityWebPage, "links."))
             return result;
     }
+    if (!r.object(doc, "storeReview", "", sub)) return result;
+    if (sub) {
+        r.unknownKeys(*sub, {"requestError", "launchError"}, "storeReview.");
+        if (!r.integer(*sub, "requestError", s.storeReview.requestError, "storeReview.") ||
+            !r.integer(*sub, "launchError", s.storeReview.launchError, "storeReview."))
+            return result;
+    }
     if (auto it = doc.find("analyticsAvailable"); it != doc.end()) {
         if (!it->is_boolean()) {
             result.error = "setting \"analyticsAvailable\" must be true or false";
@@ -144,15 +165,13 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
 }
 
 SettingsResult loadBuildSettings(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text, why;
+    if (!readBoundedFile(path, kMaxSettingsBytes, text, why)) {
         SettingsResult r;
-        r.error = "cannot read settings file " + path;
+        r.error = "cannot read settings file " + path + " (" + why + ")";
         return r;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    SettingsResult r = parseBuildSettings(ss.str());
+    SettingsResult r = parseBuildSettings(text);
     if (!r.settings) r.error = "settings file " + path + ": " + r.error;
     return r;
 }

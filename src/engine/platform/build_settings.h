@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ struct BuildSettings {
     } links;
     // Desktop test switches, not shipped to devices.
     bool analyticsAvailable = true;
+    // Error codes the simulated store review answers with (0: none), to try its failures.
+    struct StoreReview {
+        int requestError = 0;
+        int launchError = 0;
+    } storeReview;
 };
 
 struct SettingsResult {
@@ -44,6 +50,8 @@ struct SettingsResult {
 
 // Every key is optional; unknown keys come back as warnings, wrong types as errors.
 SettingsResult parseBuildSettings(const std::string& jsonText);
+// Only a regular file of at most kMaxSettingsBytes is read.
+inline constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 SettingsResult loadBuildSettings(const std::string& path);
 
 }  // namespace engine

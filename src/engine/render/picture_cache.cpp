@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/erase/picture_raster.h"
+#include "engine/erase/picture_check.h"
 
 namespace engine {
 
@@ -22,9 +24,6 @@ int bucket(float px) {
     return (v + step - 1) / step * step;
 }
 
-struct RwCloser {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer* renderer, std::string contentDir)
@@ -47,17 +46,29 @@ SDL_Texture* PictureCache::get(const std::string& path, float widthPx, float hei
 
 SDL_Texture* PictureCache::load(const std::string& path, int w, int h) {
     std::string full = (std::filesystem::path(contentDir_) / path).string();
+    // The declared size and the file's size are checked before anything is decoded.
+    if (PictureCheck check = checkPictureFile(full); !check.ok) {
+        logWarning("picture " + full + " cannot be drawn: " + check.error);
+        failed_[path] = true;
+        return nullptr;
+    }
     SDL_Surface* surface = nullptr;
+    PictureResult vectorPicture = PictureResult::failure("");
     if (w > 0) {
-        std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromFile(full.c_str(), "rb"));
-        if (rw) surface = IMG_LoadSizedSVG_RW(rw.get(), w, h);
+        // The same fast vector drawing as the erasable pictures.
+        vectorPicture = rasterisePicture(full, w, h);
+        if (vectorPicture) {
+            const PixelImage& img = vectorPicture.value();
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                                         img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+        }
     } else {
         surface = IMG_Load(full.c_str());
     }
     SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (surface) SDL_FreeSurface(surface);
     if (!t) {
-        logWarning("picture " + full + " cannot be drawn: " + IMG_GetError());
+        logWarning("picture " + full + " cannot be drawn: " + (w > 0 ? vectorPicture.error() : IMG_GetError()));
         failed_[path] = true;
         return nullptr;
     }

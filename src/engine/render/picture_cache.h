@@ -25,6 +25,11 @@ public:
     SDL_Texture* get(const std::string& path, float widthPx, float heightPx);
     // Drops textures not used for a while; call once per drawn frame.
     void endFrame();
+    // Forgets every texture and every failure, for pictures changed on disk.
+    void clear() {
+        textures_.clear();
+        failed_.clear();
+    }
 
 private:
     struct Entry {

@@ -1,0 +1,121 @@
+// rubout --level: the game on one level file that is put in place again whenever the file or
+// one of its pictures changes, and that stays open, showing the fault, while the file is broken.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/game_scene.h"
+#include "app/level_watch.h"
+#include "engine/render/sprite.h"
+#include "game/level_manager.h"
+#include "support/game_fixture.h"
+#include "support/process_run.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string levelWithPicture(const std::string& partName, const std::string& picture = "art/spot.svg") {
+    return R"({"title": "TITLE_SUNNY_DAY", "root": {"name": "Level", "components": [
+        {"type": "PrefabLevelControllerType1", "deleteThis": [")" + partName + R"("]}],
+        "children": [{"name": ")" + partName + R"(", "sprite": ")" + picture + R"(", "size": [200, 200]}]}})";
+}
+
+const char* kSpot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+
+class WatchedLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        file = content.write("levels/01-try.json", levelWithPicture("Sun"));
+        content.write("art/spot.svg", kSpot);
+        game.loadShippedTranslations();
+        catalogue = loadWatchedLevel(file, fault);
+        watch = std::make_unique<LevelFileWatch>(file, content.str(), 20ms);
+        game.rt->world.setSceneBuilder([this](engine::World& w) {
+            assembleGameScene(w, catalogue);
+            addLevelReloader(w, *watch, catalogue, fault);
+        });
+        game.rt->world.loadScene();
+        ASSERT_TRUE(game.runUntil([] { return loadedLevel() != nullptr; }));
+    }
+
+    static engine::GameObject* loadedLevel() {
+        auto* levels = LevelManager::instance;
+        return levels && levels->gameObject()->childCount() > 0 ? levels->gameObject()->child(0) : nullptr;
+    }
+
+    // Frames run with a little real time between them, so the watch's thread gets its turn.
+    bool waitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 300; ++i) {
+            if (condition()) return true;
+            std::this_thread::sleep_for(10ms);
+            game.frames(2);
+        }
+        return condition();
+    }
+
+    // Some file systems stamp whole seconds only: a rewrite must look different.
+    void rewrite(const std::string& relative, const std::string& text) {
+        content.write(relative, text);
+        fs::path p = content.path() / relative;
+        fs::last_write_time(p, fs::last_write_time(p) + 2s);
+    }
+
+    engine::GameObject* banner() { return game.rt->world.find("Canvas")->findInTree("LevelFault"); }
+
+    TempDir content;
+    std::string file;
+    HeadlessGame game;
+    std::vector<LoadedLevel> catalogue;
+    std::string fault;
+    std::unique_ptr<LevelFileWatch> watch;
+};
+
+TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithItsFault) {
+    ASSERT_TRUE(loadedLevel()->findInTree("Sun"));
+    rewrite("levels/01-try.json", levelWithPicture("Moon"));
+    ASSERT_TRUE(waitFor([] { return loadedLevel() && loadedLevel()->findInTree("Moon"); }));
+    EXPECT_TRUE(game.logContains("level reloaded: 01-try.json"));
+
+    rewrite("levels/01-try.json", levelWithPicture("Star", "art/missing.svg"));
+    ASSERT_TRUE(waitFor([this] { return !fault.empty(); }));
+    EXPECT_NE(fault.find("01-try.json: root/Level/Star.sprite"), std::string::npos) << fault;
+    EXPECT_TRUE(game.logContains("level file broken"));
+    ASSERT_TRUE(banner());
+    EXPECT_TRUE(banner()->activeSelf());
+    EXPECT_NE(banner()->getComponentInChildren<engine::ui::Text>()->text.find("missing.svg"), std::string::npos);
+    // The last good version is still there to play.
+    game.frames(5);
+    ASSERT_TRUE(loadedLevel());
+    EXPECT_TRUE(loadedLevel()->findInTree("Moon"));
+
+    rewrite("levels/01-try.json", levelWithPicture("Star"));
+    ASSERT_TRUE(waitFor([] { return loadedLevel() && loadedLevel()->findInTree("Star"); }));
+    EXPECT_TRUE(fault.empty());
+    EXPECT_FALSE(banner()->activeSelf());
+}
+
+TEST_F(WatchedLevel, AChangedPictureReloadsTheLevel) {
+    loadedLevel()->setName("Before");
+    rewrite("art/spot.svg", std::string(kSpot) + "\n");
+    ASSERT_TRUE(waitFor([this] { return game.logContains("level reloaded"); }));
+    game.frames(2);
+    ASSERT_TRUE(loadedLevel());
+    EXPECT_EQ(loadedLevel()->name(), "Level");
+}
+
+TEST(WatchedLevelCommand, ABrokenFileKeepsTheGameRunningAndNamesTheFault) {
+    TempDir content;
+    std::string file = content.write("levels/01-broken.json", R"({"title": "X", "root": )");
+    ProcessResult r = runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 3 --data-dir '" +
+                                 content.str() + "/player' --level '" + file + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("level file broken: 01-broken.json: not well-formed JSON"), std::string::npos) << r.output;
+}
+
+}  // namespace
