@@ -33,7 +33,7 @@ std::string usageText() {
            "  --autoplay N         a bot plays N levels through the real input and buttons, then exits\n"
            "                       (0 when all were solved, 1 naming a level it could not solve)\n"
            "  --shots DIR          with --autoplay in a window: save a frame of a video playing and of\n"
-           "                       the gallery in DIR (video.png, gallery.png)\n"
+           "                       the gallery in DIR (video, gallery, picture, gift-offer, gift-collected .png)\n"
            "  --log FILE           write the engine log to FILE instead of stderr\n"
            "  --check-levels [DIR] check every level file of DIR (default the shipped levels), its\n"
            "                       pictures and title translations; one line per fault, exit 1 on any\n"

@@ -156,7 +156,6 @@ GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManag
     scroll->content = content;
     scroll->viewSize = {1080, viewHeight};
     scroll->contentHeight = static_cast<float>(rows) * kRowPitch + 40;
-    scroll->awake();
 
     auto* popup = gallery->addComponent<GalleryPopup>();
     popup->lockedImageSprite = {art("tile_locked.svg"), {200, 200}};

@@ -11,6 +11,8 @@
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "engine/tween/tween.h"
+#include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
@@ -303,9 +305,15 @@ engine::Routine Autoplay::answerPopups() {
                 co_await ended;
             }
             if (finished_) co_return;
+            co_await engine::WaitSeconds{0.4};  // grown into place for the frame
+            requestShot("gift-offer");
+            co_await engine::NextFrame{};
             presses = {findNamed(offer, "ClaimButton")};
             what = "gift offer: claim, through its video";
         } else if (shown(success)) {
+            co_await engine::WaitSeconds{0.4};
+            requestShot("gift-collected");
+            co_await engine::NextFrame{};
             presses = {findNamed(success, "ClaimButton")};
             what = "gift popup: claim";
         } else if (shown(gallery)) {
@@ -314,6 +322,14 @@ engine::Routine Autoplay::answerPopups() {
             requestShot("gallery");
             co_await engine::NextFrame{};
             co_await engine::NextFrame{};
+            // The gift just collected, full screen, then back to the tiles.
+            engine::Routine view = viewCollectedGift();
+            view.begin(rt_.clock);
+            {
+                engine::WaitUntil ended = finish(view);
+                co_await ended;
+            }
+            if (finished_) co_return;
             presses = {findNamed(gallery, "CloseButton")};
             what = "gallery: close";
         } else {
@@ -389,6 +405,47 @@ engine::Routine Autoplay::watchVideo() {
     engine::WaitUntil gone{[this, ref] { return !ref || pastDeadline(); }};
     co_await gone;
     if (pastDeadline()) fail("a rewarded video did not close");
+}
+
+engine::Routine Autoplay::viewCollectedGift() {
+    GalleryInformation* gallery = GalleryInformation::instance;
+    BigPicturePopup* view = BigPicturePopup::instance;
+    if (!gallery || !view || !view->closeButton) co_return;
+    // The newest collected gift whose tile is in sight.
+    GiftDisplay* tile = nullptr;
+    for (const Gift& g : gallery->giftList)
+        if (g.giftStatus == GiftStatus::unlocked && g.giftDisplay && g.giftDisplay->mainImage &&
+            topmostAt(g.giftDisplay->mainImage->gameObject()))
+            tile = g.giftDisplay.get();
+    if (!tile) co_return;
+    engine::logInfo("autoplay: viewing a collected gift full screen");
+    {
+        engine::Routine press = tap(tile->mainImage->gameObject());
+        press.begin(rt_.clock);
+        engine::WaitUntil ended = finish(press);
+        co_await ended;
+    }
+    // tap() waits for the close button to stop growing.
+    engine::Routine close = tapWhenStill(view->closeButton->gameObject(), "picture");
+    close.begin(rt_.clock);
+    engine::WaitUntil ended = finish(close);
+    co_await ended;
+}
+
+engine::Routine Autoplay::tapWhenStill(GameObject* target, std::string shot) {
+    engine::Ref<GameObject> ref(target);
+    engine::WaitUntil grown{[this, ref] {
+        return !ref || pastDeadline() || (shown(ref.get()) && !engine::tween::isTweening(*ref));
+    }};
+    co_await grown;
+    if (!ref || pastDeadline()) co_return;
+    requestShot(shot);
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+    engine::Routine press = tap(ref.get());
+    press.begin(rt_.clock);
+    engine::WaitUntil ended = finish(press);
+    co_await ended;
 }
 
 void Autoplay::checkGiftUnlocked(const std::string& level) {

@@ -47,7 +47,7 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
-    // A moment worth a look has just been drawn ("video", "gallery"): the
+    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected"): the
     // window saves the frame under that name. Each moment is asked for once.
     std::optional<std::string> takeShotRequest();
 
@@ -63,6 +63,10 @@ private:
     engine::Routine awaitVideoReady(std::string why);
     // The video on screen, if any, watched to its end and closed.
     engine::Routine watchVideo();
+    // In the gallery: the newest collected gift in sight opened full screen, then closed.
+    engine::Routine viewCollectedGift();
+    // Once the target has stopped growing: a frame saved under the name, then a press.
+    engine::Routine tapWhenStill(engine::GameObject* target, std::string shot);
     // After a fifth win: the gift it brought is collected by now.
     void checkGiftUnlocked(const std::string& level);
     // A press and release at the object's middle once it is shown, settled and on top.

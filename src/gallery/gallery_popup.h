@@ -41,4 +41,7 @@ public:
     // Every tile again, captions in the current language; each button's action
     // is replaced, never added to.
     void DisplayGift();
+
+    // Drawn again each time it is shown: the stored language may have come in since the last load.
+    void onEnable() override { DisplayGift(); }
 };

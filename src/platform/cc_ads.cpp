@@ -63,12 +63,14 @@ void CC_Ads::unsubscribeAll() {
     if (sdk_ && sdk_ == AdMediationSdk::current())
         for (auto& off : unsubscribe_) off();
     unsubscribe_.clear();
+    rewardedHandlersSubscribed_ = false;
 }
 
 void CC_Ads::InitializeRewardedAds() {
     if (!sdk_) return;
     // The SDK may report its start more than once; the handlers are subscribed once.
-    if (unsubscribe_.size() == 1) {
+    if (!rewardedHandlersSubscribed_) {
+        rewardedHandlersSubscribed_ = true;
         AdMediationSdk& s = *sdk_;
         unsubscribe_.push_back(subscribe(s.OnAdLoadedEvent, [this](const std::string& u, const AdInfo& i) {
             OnRewardedAdLoadedEvent(u, i);

@@ -54,4 +54,5 @@ private:
 
     AdMediationSdk* sdk_ = nullptr;  // none: no videos this run
     std::vector<std::function<void()>> unsubscribe_;
+    bool rewardedHandlersSubscribed_ = false;
 };

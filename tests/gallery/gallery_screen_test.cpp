@@ -9,6 +9,7 @@
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
+#include "gallery/gift_process_show_button.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "platform/cc_ads.h"
@@ -127,6 +128,20 @@ TEST(GalleryScreen, ALanguageChoiceRedrawsTheCaptions) {
     EXPECT_EQ(s.tile(0)->buttonText->text, "Obtenu");
 }
 
+TEST(GalleryScreen, OpensInTheStoredLanguageOfAPlayerWhoChoseOneEarlier) {
+    // The language is applied at the first frame, after the catalogue's first load.
+    HeadlessGame game;
+    game.loadShippedTranslations();
+    DataManager::setLanguageStatus("French");
+    DataManager::setDataGiftInfo("2 1 ");
+    game.startGameScene({makePictureLevel("Level A", "TITLE_A")});
+    game.frames(3);
+    GalleryInformation& gallery = *GalleryInformation::instance;
+    gallery.galleryPopup->gameObject()->setActive(true);
+    EXPECT_EQ(gallery.giftList[0].giftDisplay->buttonText->text, "Obtenu");
+    EXPECT_EQ(gallery.giftList[1].giftDisplay->buttonText->text, "Regarder pour débloquer");
+}
+
 TEST(GalleryScreen, TenRedrawsLeaveEachButtonOneActionAndOneTapAsksForOneVideo) {
     RewardScene s;
     DataManager::setDataGiftInfo("2 1 0 ");
@@ -153,6 +168,20 @@ TEST(GalleryScreen, TenRedrawsLeaveEachButtonOneActionAndOneTapAsksForOneVideo) 
     s.tap(s.ui->successGiftOfferPopUp->getComponent<SuccessEarnGiftPopup>()->claimButton->gameObject());
     EXPECT_TRUE(s.shown(s.gallery()));
     EXPECT_EQ(s.tile(1)->buttonText->text, "Collected");
+}
+
+TEST(GiftProgress, TheGiftAtTheEndOfTheBarOpensThePanelAboutTheNextGift) {
+    RewardScene s;
+    engine::GameObject* giftIcon = s.ui->giftProgessSlider->gameObject()->findChild("Gift");
+    ASSERT_NE(giftIcon, nullptr);
+    auto* show = giftIcon->getComponent<GiftProcessShowButton>();
+    ASSERT_NE(show, nullptr);
+    ASSERT_FALSE(s.shown(show->GiftProgessPopup.get()));
+    s.tap(giftIcon);
+    ASSERT_TRUE(s.shown(show->GiftProgessPopup.get()));
+    s.seconds(0.5);
+    s.tap(show->GiftProgessPopup->findInTree("CloseButton"));
+    EXPECT_FALSE(s.shown(show->GiftProgessPopup.get()));
 }
 
 // Gallery with gift 0 collected, 1 waiting, the rest locked, on screen.

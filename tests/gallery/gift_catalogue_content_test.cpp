@@ -87,6 +87,19 @@ TEST(GalleryScroll, AFingerScrollsTheTilesWithoutPressingTheOneItStartedOn) {
     EXPECT_GT(last->position().y, -960 + 200) << "the last tile shows above the bottom edge";
     scroll->setOffset(-5);
     EXPECT_EQ(scroll->offset(), 0);
+    // A drag in the gap between two tiles scrolls too; one on the header over the list does not.
+    scroll->setOffset(0);
+    for (auto [from, scrolls] : {std::pair{engine::Vec3{0, 200, 0}, true}, std::pair{engine::Vec3{0, 820, 0}, false}}) {
+        scroll->setOffset(0);
+        pointer.pushDown(camera.worldToScreen(from));
+        s.game.frame();
+        pointer.pushMove(camera.worldToScreen(from + engine::Vec3{0, 100, 0}));
+        s.game.frame();
+        pointer.pushUp(camera.worldToScreen(from + engine::Vec3{0, 100, 0}));
+        s.game.frame();
+        EXPECT_EQ(scroll->offset() > 50, scrolls) << "drag from y " << from.y;
+    }
+    scroll->setOffset(0);
     // A plain tap still presses.
     s.tap(button);
     EXPECT_EQ(s.count("gift 1 asks for a rewarded video"), 1);

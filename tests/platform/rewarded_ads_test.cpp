@@ -115,7 +115,7 @@ TEST(RewardedAds, OfTwoRequestsInARowOnlyTheShownOnesCallbackIsCalled) {
     EXPECT_EQ(second.calls, (std::vector<bool>{true}));
 }
 
-TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsUpToAMinuteAndAHalfAndASuccessStartsOver) {
+TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsCappedAtSixtyFourSecondsAndASuccessStartsOver) {
     EXPECT_EQ(CC_Ads::retryDelaySeconds(1), 2.0f);
     EXPECT_EQ(CC_Ads::retryDelaySeconds(6), 64.0f);
     EXPECT_EQ(CC_Ads::retryDelaySeconds(40), 64.0f);
@@ -137,6 +137,22 @@ TEST(RewardedAds, FailedLoadsAreRetriedAfterDoublingWaitsUpToAMinuteAndAHalfAndA
     s.seconds(2.1);
     ASSERT_GT(at.size(), before);
     EXPECT_NEAR(at[before] - failedAt, 2, 0.05);
+}
+
+TEST(RewardedAds, AReloadedSceneStartsTheSdkAgainAndItsVideosStillPay) {
+    RewardScene s;
+    s.seconds(0.2);
+    const int loads = s.game.rt->world.sceneLoads();
+    s.game.rt->world.requestReload();
+    s.seconds(0.5);
+    ASSERT_EQ(s.game.rt->world.sceneLoads(), loads + 1);
+    ASSERT_NE(CC_Ads::Current, nullptr);
+    ASSERT_TRUE(CC_Ads::Current->isRewardedAdReady());
+    Heard heard;
+    CC_Ads::Current->ShowRewardedAd(heard.callback());
+    s.seconds(2);
+    EXPECT_EQ(heard.calls, (std::vector<bool>{true})) << "heard once: the old instance's handlers are gone";
+    EXPECT_EQ(s.network->OnAdHiddenEvent.subscribers(), 1u);
 }
 
 TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour) {

@@ -9,22 +9,22 @@
 
 namespace engine::ui {
 
-void ScrollView::awake() {
-    if (content) {
+float ScrollView::restY() const {
+    if (!haveRest_ && content) {
         restY_ = content->localPosition().y;
         haveRest_ = true;
     }
+    return restY_;
 }
 
 float ScrollView::scrollRange() const { return std::max(0.0f, contentHeight - viewSize.y); }
 
-float ScrollView::offset() const { return content && haveRest_ ? content->localPosition().y - restY_ : 0; }
+float ScrollView::offset() const { return content ? content->localPosition().y - restY() : 0; }
 
 void ScrollView::setOffset(float value) {
     if (!content) return;
-    if (!haveRest_) awake();
     Vec3 p = content->localPosition();
-    p.y = restY_ + std::clamp(value, 0.0f, scrollRange());
+    p.y = restY() + std::clamp(value, 0.0f, scrollRange());
     content->setLocalPosition(p);
 }
 
@@ -41,10 +41,12 @@ void ScrollView::update() {
     if (in.pressedThisFrame()) {
         const Vec2 down = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
         const Vec3 start = rt->camera.screenToWorld(down);
-        // Only a press on the list itself: not on what covers it.
+        // Only a press on the list or on the screen it lies on: not on what covers it.
         std::vector<Widget*> hits = EventSystem::current ? EventSystem::current->raycastAll(down) : std::vector<Widget*>{};
         GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
-        tracking_ = inView(start) && top && (top == content.get() || top->isDescendantOf(content.get()));
+        const bool onList = top && (top == content.get() || top->isDescendantOf(content.get()));
+        const bool onScreenBelow = top && (top == gameObject() || gameObject()->isDescendantOf(top));
+        tracking_ = inView(start) && (onList || onScreenBelow);
         scrolling_ = false;
         pressY_ = start.y;
         offsetAtPress_ = offset();

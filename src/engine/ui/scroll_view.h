@@ -6,7 +6,8 @@
 
 namespace engine::ui {
 
-// Scrolls its content vertically under a finger that drags inside the view.
+// Scrolls its content vertically under a finger that drags inside the view,
+// on the list or on the screen behind it (not on what lies over the list).
 // A press that moves further than the slop becomes a scroll: the button it
 // began on is not clicked. The content's local y runs from its rest position
 // (top of the list in view) up to rest + contentHeight - view height.
@@ -21,15 +22,16 @@ public:
     float offset() const;  // 0 at the top
     void setOffset(float offset);
 
-    void awake() override;
     void update() override;
     void remapReferences(const CloneMap& map) override { map.remap(content); }
 
 private:
     bool inView(Vec3 world) const;
+    // Where the content rests at the top: taken the first time it is needed.
+    float restY() const;
 
-    float restY_ = 0;
-    bool haveRest_ = false;
+    mutable float restY_ = 0;
+    mutable bool haveRest_ = false;
     bool tracking_ = false;
     bool scrolling_ = false;
     float pressY_ = 0;
