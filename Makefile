@@ -1,7 +1,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build test run bench kill-test clean
+.PHONY: deps build test run bench kill-test sanitize clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,10 @@ bench: build
 # 1,000 kill -9s of the store at random moments and at every write call; KILLS=N for another count.
 kill-test: build
 	@$(BUILD_DIR)/rubout-kill-harness --kills $(or $(KILLS),1000)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan.
+sanitize: deps
+	@JOBS=$(JOBS) tools/sanitize-check
 
 clean:
 	rm -rf $(BUILD_DIR)
