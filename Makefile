@@ -5,7 +5,7 @@ FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
 
-.PHONY: deps build test run bench kill-test clean fuzz-build fuzz
+.PHONY: deps build test run bench kill-test sanitize clean fuzz-build fuzz format
 
 deps:
 	@scripts/install-deps
@@ -36,5 +36,13 @@ bench: build
 kill-test: build
 	@$(BUILD_DIR)/rubout-kill-harness --kills $(or $(KILLS),1000)
 
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan.
+sanitize: deps
+	@JOBS=$(JOBS) tools/sanitize-check
+
+# Formats every C++ file of the project by .clang-format.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) build-asan

@@ -144,7 +144,7 @@ TEST_F(PreferenceStoreTest, ValuesRoundTripWithTheirSqliteTypesAndSurviveReopeni
     {
         auto store = PreferenceStore::open(dir.str());
         for (const auto& [key, value] : ints) {
-            store->setInt(key, value + 1);  // then overwritten: the update path, not just the insert
+            store->setInt(key, value ^ 1);  // then overwritten: the update path, not just the insert
             store->setInt(key, value);
             EXPECT_EQ(store->getInt(key, 77), value) << key;
             EXPECT_TRUE(store->hasKey(key)) << key;
