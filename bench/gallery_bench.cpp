@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
@@ -29,6 +31,7 @@ static void BM_GalleryRedrawTwelveTiles(benchmark::State& state) {
     state.counters["tiles"] = static_cast<double>(gallery->giftList.size());
 }
 BENCHMARK(BM_GalleryRedrawTwelveTiles)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_GalleryRedrawTwelveTiles", 50, "us", "gallery redraw, twelve tiles in every state");
 
 // A frame of a scene whose only work is three tweens (a fade and two growths), kept running.
 static void BM_FrameWithThreeTweens(benchmark::State& state) {
@@ -57,3 +60,4 @@ static void BM_FrameWithThreeTweens(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithThreeTweens)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_FrameWithThreeTweens", 20, "us", "frame with three tweens running");

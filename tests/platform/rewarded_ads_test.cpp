@@ -84,6 +84,33 @@ TEST(RewardedAds, EachWayAShowingEndsReachesTheCallerAsTheTableSays) {
     }
 }
 
+TEST(RewardedAds, InAWindowTheViewerClosesTheVideoAndOnlyAfterTheCountdownIsItWatched) {
+    for (bool waits : {false, true}) {
+        SCOPED_TRACE(waits ? "closed after the countdown" : "closed during it");
+        SimulatedAdNetwork::Options windowed = RewardScene::quickAds();
+        windowed.headless = false;
+        windowed.videoSeconds = 3;
+        RewardScene s(windowed);
+        s.seconds(0.2);
+        Heard heard;
+        CC_Ads::Current->ShowRewardedAd(heard.callback());
+        s.seconds(1.2);
+        engine::GameObject* video = s.network->videoScreen();
+        ASSERT_NE(video, nullptr);
+        auto* screen = video->getComponent<SimulatedVideoScreen>();
+        EXPECT_EQ(screen->countdown->text, "Reward in 2 s");
+        if (waits) {
+            s.seconds(2.3);
+            EXPECT_NE(s.network->videoScreen(), nullptr) << "it waits for the viewer";
+            EXPECT_EQ(screen->countdown->text, "Reward earned - close the video");
+        }
+        s.tap(screen->closeButton.get());
+        s.seconds(0.2);
+        EXPECT_EQ(s.network->videoScreen(), nullptr);
+        EXPECT_EQ(heard.calls, (std::vector<bool>{waits}));
+    }
+}
+
 TEST(RewardedAds, TheRewardComesBeforeTheVideoIsHidden) {
     RewardScene s;
     s.seconds(0.2);
