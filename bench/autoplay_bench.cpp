@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -46,3 +48,4 @@ static void BM_Autoplay24LevelsHeadless(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Autoplay24LevelsHeadless)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+RUBOUT_BUDGET("BM_Autoplay24LevelsHeadless", 10, "s", "autoplay of the shipped levels, headless, local backend", true);

@@ -1,6 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -59,6 +63,41 @@ void EraseStamp(benchmark::State& state) {
     }
 }
 BENCHMARK(EraseStamp)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("EraseStamp/1024", 2.5, "us", "brush stamp r40 with its exact count, 1024x1024", false,
+              {"EraseBrushPixelsOnly/1024", "EraseFullScan/1024"});
+
+// The floor: clearing only the brush's pixels, row span by row span, nothing counted.
+void EraseBrushPixelsOnly(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side, 255);
+    const auto spots = brushSpots(side);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const auto [cx, cy] = spots[next++ % spots.size()];
+        for (int dy = -static_cast<int>(kBrushRadius); dy <= static_cast<int>(kBrushRadius); ++dy) {
+            const int half = static_cast<int>(std::sqrt(kBrushRadius * kBrushRadius - static_cast<float>(dy * dy)));
+            const int y = static_cast<int>(cy) + dy, x = static_cast<int>(cx) - half;
+            std::memset(pixels.data() + static_cast<std::size_t>(y) * side + x, 0, static_cast<std::size_t>(2 * half + 1));
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(EraseBrushPixelsOnly)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
+// What a count by a full scan of the same mask costs, once per stamp.
+void EraseFullScan(benchmark::State& state) {
+    StampRun run(static_cast<int>(state.range(0)));
+    run.mask.stampPoint(100, 100, kBrushRadius);
+    const std::size_t count = static_cast<std::size_t>(run.side) * run.side;
+    for (auto _ : state) {
+        const std::uint8_t* left = run.mask.alphaData();
+        int erased = 0;
+        for (std::size_t i = 0; i < count; ++i) erased += left[i] == 0;
+        benchmark::DoNotOptimize(erased);
+    }
+}
+BENCHMARK(EraseFullScan)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // A drag of 24 pixels in one frame: the swept brush rather than a single disc.
 void EraseDragSegment(benchmark::State& state) {
@@ -97,6 +136,7 @@ void EraseStrokeStep(benchmark::State& state) {
     }
 }
 BENCHMARK(EraseStrokeStep)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("EraseStrokeStep/1024", 20, "us", "finger sweeping on, one segment a frame, 1024x1024");
 
 // Putting a whole picture back after a wrong attempt; it costs the picture's size.
 void EraseReset(benchmark::State& state) {

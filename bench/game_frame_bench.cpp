@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include "game/level_manager.h"
 #include "support/game_fixture.h"
 
@@ -12,6 +14,7 @@ static void BM_IdleGameFrame(benchmark::State& state) {
     for (auto _ : state) game.frame();
 }
 BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_IdleGameFrame", 50, "us", "headless game frame, nothing happening");
 
 // From nothing to the first frame drawn: store, translations, catalogue, scene.
 static void BM_StartUpToFirstFrame(benchmark::State& state) {
@@ -23,3 +26,4 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+RUBOUT_BUDGET("BM_StartUpToFirstFrame", 200, "ms", "start-up to the first frame, shipped data", true);

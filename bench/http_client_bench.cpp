@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -56,6 +58,7 @@ void BM_HttpFramePoll50InFlight(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HttpFramePoll50InFlight);
+RUBOUT_BUDGET("BM_HttpFramePoll50InFlight", 100, "us", "HTTP frame, 50 requests in flight");
 
 // The worst frame: 50 requests started at once, then each checked, while the
 // worker takes them over and connects. The slow server keeps them in flight.
@@ -79,6 +82,7 @@ void BM_HttpFrameStart50AndPoll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HttpFrameStart50AndPoll)->Iterations(60)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_HttpFrameStart50AndPoll", 100, "us", "HTTP frame, 50 requests started and checked");
 
 // A frame with nothing in flight.
 void BM_HttpFramePollIdle(benchmark::State& state) {

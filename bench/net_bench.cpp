@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -64,6 +66,7 @@ void BM_NetFrame50InFlight(benchmark::State& state) {
     for (auto _ : state) bench.rt->frame();
 }
 BENCHMARK(BM_NetFrame50InFlight)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_NetFrame50InFlight", 100, "us", "transport frame, 50 requests in flight");
 
 // One telemetry call as game code makes it: record, body, log lines, request handed over.
 void BM_NetLogLevelSend(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <string>
 
 #include "net/telemetry_records.h"
@@ -17,5 +19,6 @@ void BM_LevelLogBuildAndWrite(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelLogBuildAndWrite);
+RUBOUT_BUDGET("BM_LevelLogBuildAndWrite", 5, "us", "one level record built and its JSON written");
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,7 +67,9 @@ void JudgeRelease(benchmark::State& state) {
 }
 // Type 3 sends nothing on a wrong picture.
 BENCHMARK(JudgeRelease<PrefabLevelControllerType3>)->Name("JudgeReleaseTenParts/Type3")->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("JudgeReleaseTenParts/Type3", 50, "us", "judging a release, 10 parts");
 // Type 1 also sends its fail record (built and handed to the transport).
 BENCHMARK(JudgeRelease<PrefabLevelControllerType1>)->Name("JudgeReleaseTenParts/Type1")->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("JudgeReleaseTenParts/Type1", 50, "us", "judging a release, 10 parts, fail record sent");
 
 }  // namespace

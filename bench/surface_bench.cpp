@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -64,6 +66,7 @@ void SurfaceStampAndFraction(benchmark::State& state) {
     }
 }
 BENCHMARK(SurfaceStampAndFraction)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("SurfaceStampAndFraction/1024", 20, "us", "surface: one stamp and the fraction, 1024x1024", false, {"SurfaceStampAndFraction/256", "SurfaceStampAndFraction/2048"});
 
 // A drag of about 16 units in one frame: the swept brush along the segment.
 void SurfaceDragAndFraction(benchmark::State& state) {

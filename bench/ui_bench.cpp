@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -38,6 +40,7 @@ static void BM_PlayFrameFingerOnThePicture(benchmark::State& state) {
     fingerCircling(game, state);
 }
 BENCHMARK(BM_PlayFrameFingerOnThePicture)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_PlayFrameFingerOnThePicture", 200, "us", "play frame, finger on the picture");
 
 // The same with the no-connection notice and the language panel up over it.
 static void BM_PlayFrameWithPanelsUp(benchmark::State& state) {
@@ -54,3 +57,4 @@ static void BM_PlayFrameWithPanelsUp(benchmark::State& state) {
     fingerCircling(game, state);
 }
 BENCHMARK(BM_PlayFrameWithPanelsUp)->Unit(benchmark::kMicrosecond);
+RUBOUT_BUDGET("BM_PlayFrameWithPanelsUp", 200, "us", "play frame, whole game screen and panels up");

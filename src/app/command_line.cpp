@@ -32,6 +32,8 @@ std::string usageText() {
            "  --screenshot FILE    on exit, save the last frame drawn in the window as a PNG\n"
            "  --autoplay N         a bot plays N levels through the real input and buttons, then exits\n"
            "                       (0 when all were solved, 1 naming a level it could not solve)\n"
+           "  --shots DIR          with --autoplay in a window: save a frame of a video playing and of\n"
+           "                       the gallery in DIR (video.png, gallery.png)\n"
            "  --log FILE           write the engine log to FILE instead of stderr\n"
            "  --check-levels [DIR] check every level file of DIR (default the shipped levels), its\n"
            "                       pictures and title translations; one line per fault, exit 1 on any\n"
@@ -81,13 +83,17 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file to write the PNG to");
             cl.screenshotFile = v;
+        } else if (arg == "--shots") {
+            if (!value(v) || v.empty()) return fail("--shots needs a folder to save the frames in");
+            cl.shotsDir = v;
         } else if (arg == "--data-dir" || arg == "--settings" || arg == "--log") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a path");
             (arg == "--data-dir" ? cl.dataDir : arg == "--settings" ? cl.settingsFile : cl.logFile) = v;
         } else if (arg == "--fixed-dt") {
             double s = 0;
             if (!value(v)) return fail("--fixed-dt needs a number of seconds");
-            if (!parseSeconds(v, s) || s <= 0 || s > 1) return fail("--fixed-dt must be a number of seconds above 0 and at most 1, not \"" + v + "\"");
+            // Below a millisecond a run of a few game seconds takes millions of frames.
+            if (!parseSeconds(v, s) || s < 0.001 || s > 1) return fail("--fixed-dt must be a number of seconds from 0.001 to 1, not \"" + v + "\"");
             cl.fixedDt = s;
         } else if (arg == "--run-seconds") {
             double s = 0;
@@ -101,5 +107,7 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
     if (cl.checkLevels && (!cl.levelFile.empty() || !cl.contactSheetFile.empty()))
         return fail("--check-levels runs on its own: it cannot go with --level or --contact-sheet");
     if (cl.headless && !cl.screenshotFile.empty()) return fail("--screenshot needs the window: it cannot go with --headless");
+    if (!cl.shotsDir.empty() && (cl.headless || !cl.autoplayLevels))
+        return fail("--shots needs the window and --autoplay: it saves the frames the bot asks for");
     return {cl, ""};
 }

@@ -17,6 +17,7 @@ struct CommandLine {
     std::optional<std::string> checkLevels;  // --check-levels [DIR]: "" means the shipped levels
     std::string levelFile;                   // --level FILE: play this one file, reloaded when it changes
     std::string contactSheetFile;            // --contact-sheet OUT.png
+    std::string shotsDir;  // the bot's moments worth a look (a video playing, the gallery) are saved here
     bool showHelp = false;
     bool showVersion = false;
 };

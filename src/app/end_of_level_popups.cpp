@@ -5,6 +5,7 @@
 #include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
@@ -23,7 +24,6 @@ using scene::uiObject;
 namespace {
 
 constexpr int kPopupOrder = 40;
-constexpr int kGalleryOrder = 60;
 // Above everything, the loading panel too: offline, nothing else can be used.
 constexpr int kNoticeOrder = 110;
 
@@ -44,6 +44,7 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
     scene::caption(world, panel, "Title", {0, 120, 0}, "RATE_TITLE", 56, {600, 80}, palette::ink, kPopupOrder + 1);
     scene::caption(world, panel, "Subtitle", {0, 46, 0}, "RATE_ASK", 38, {640, 60}, palette::ink, kPopupOrder + 1);
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
+    row->addComponent<RatingStarsGlow>();
     for (int id = 1; id <= 5; ++id) {
         GameObject* star = scene::mirroredForRightToLeft(
             uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0}));
@@ -100,6 +101,7 @@ GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
 }
 
 GameObject* buildGiftSuccess(engine::World& world, GameObject* parent, GameObject* gallery) {
+    GalleryPopup* galleryScreen = gallery ? gallery->getComponent<GalleryPopup>() : nullptr;
     GameObject* panel = card(world, parent, "GiftSuccessPopup", {760, 640}, kPopupOrder, false);
     panel->setActive(false);
     scene::caption(world, panel, "Title", {0, 240, 0}, "GIFT_COLLECTED", 56, {600, 80}, palette::ink,
@@ -112,36 +114,11 @@ GameObject* buildGiftSuccess(engine::World& world, GameObject* parent, GameObjec
     auto* success = panel->addComponent<SuccessEarnGiftPopup>();
     success->mainImage = picture;
     success->claimButton = claim;
-    success->galleryPopup = gallery;
+    success->galleryPopup = galleryScreen;
     return panel;
 }
 
 }  // namespace
-
-engine::GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManager& screen) {
-    GameObject* gallery = uiObject(world, parent, "GalleryScreen", {0, 0, 0});
-    scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true);
-    scene::caption(world, gallery, "Title", {0, 780, 0}, "GALLERY", 72, {700, 110}, palette::white,
-                   kGalleryOrder + 1);
-    scene::mirroredForRightToLeft(scene::closeButton(world, gallery, {430, 780, 0}, 110, kGalleryOrder + 2)->gameObject());
-    // One tile per gift, in catalogue order.
-    GameObject* content = uiObject(world, gallery, "GalleryContent", {0, -40, 0});
-    constexpr int kTiles = 6;
-    for (int i = 0; i < kTiles; ++i) {
-        float x = (i % 2 == 0) ? -230.f : 230.f;
-        float y = 430.f - static_cast<float>(i / 2) * 470.f;
-        // Read from the right in a right-to-left language.
-        GameObject* tile = scene::mirroredForRightToLeft(uiObject(world, content, "Tile" + std::to_string(i + 1), {x, y, 0}));
-        scene::addImage(tile, art("tile.svg"), {400, 430}, palette::white, kGalleryOrder + 1, true);
-        scene::addImage(uiObject(world, tile, "Picture", {0, 30, 0}), art("tile_locked.svg"), {300, 300},
-                        palette::white, kGalleryOrder + 2);
-        scene::addImage(uiObject(world, tile, "Lock", {0, -160, 0}), art("lock.svg"), {70, 70}, palette::ink,
-                        kGalleryOrder + 2);
-    }
-    gallery->setActive(false);
-    screen.galleryContent = content;
-    return gallery;
-}
 
 void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& screen) {
     GameObject* layer = uiObject(world, parent, "Popups", {0, 0, 0});

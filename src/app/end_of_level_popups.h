@@ -10,5 +10,3 @@ class UIManager;
 // no-connection notice; wires them into the game screen's fields.
 void buildEndOfLevelPopups(engine::World& world, engine::GameObject* parent, UIManager& screen);
 void buildConnectivityNotice(engine::World& world, engine::GameObject* parent, UIManager& screen);
-// The gallery screen with its tiles; hidden until asked for.
-engine::GameObject* buildGalleryScreen(engine::World& world, engine::GameObject* parent, UIManager& screen);

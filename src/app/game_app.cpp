@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -9,8 +10,9 @@
 
 #include "app/game_scene.h"
 #include "app/level_watch.h"
+#include "app/option_files.h"
 #include "devtools/autoplay.h"
-#include "platform/open_link_policy.h"
+#include "engine/audio/sdl_mixer_audio.h"
 #include "engine/platform/device_id.h"
 #include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
@@ -19,6 +21,7 @@
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
 #include "platform/haptics.h"
+#include "platform/simulated_ad_network.h"
 
 namespace fs = std::filesystem;
 
@@ -29,13 +32,15 @@ fs::path executableDir() {
     return ec ? fs::current_path() : exe.parent_path();
 }
 
-// Next to an installed binary first, then the source tree it was built from.
+// Next to the binary (the build tree links the data in), else in the share
+// folder of an installed one; never a path of the tree it was built from.
 fs::path findShipped(const std::string& relative) {
-    for (fs::path base : {executableDir() / "..", executableDir(), fs::path(RUBOUT_SOURCE_DIR)}) {
+    const fs::path installed = executableDir() / ".." / "share" / "rubout";
+    for (const fs::path& base : {executableDir(), installed}) {
         std::error_code ec;
         if (fs::exists(base / relative, ec)) return fs::weakly_canonical(base / relative, ec);
     }
-    return fs::path(RUBOUT_SOURCE_DIR) / relative;
+    return (installed / relative).lexically_normal();
 }
 }  // namespace
 
@@ -46,6 +51,10 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     CommandLine cl = commandLine;
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
+    if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
+        std::cerr << "rubout: " << refused << "\n";
+        return 2;
+    }
     auto settings = engine::loadBuildSettings(cl.settingsFile);
     if (!settings.settings) {
         std::cerr << "rubout: " << settings.error << "\n";
@@ -60,6 +69,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     engine::Runtime::Options options;
     options.dataDir = cl.dataDir;
+    options.logFile = cl.logFile;
     options.headless = cl.headless;
     options.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
     options.settings = *settings.settings;
@@ -80,7 +90,6 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
 
     engine::Runtime rt(std::move(options));
-    if (!cl.logFile.empty()) rt.log.openFile(cl.logFile);
     for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
     if (cl.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [&reachability] { return reachability->reachable(); };
@@ -108,6 +117,10 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
+        if (!cl.screenshotFile.empty()) window->keepFramesForScreenshots();
+        std::string noSound;
+        if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
+        else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
     }
 
     // Desktop stand-ins for the device's haptics and analytics library.
@@ -115,6 +128,8 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     HapticsInstallation hapticsInstalled(haptics);
     SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
     AnalyticsInstallation analyticsInstalled(analytics);
+    SimulatedAdNetwork adNetwork(rt, SimulatedAdNetwork::optionsFor(rt));
+    AdMediationInstallation adNetworkInstalled(adNetwork);
 
     rt.world.setSceneBuilder([&](engine::World& w) {
         assembleGameScene(w, catalogue);
@@ -127,13 +142,15 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
 
     std::unique_ptr<Autoplay> bot;
     if (cl.autoplayLevels) {
+        // The bot keeps the links it follows in the log: a bot run opens no browser.
         bot = std::make_unique<Autoplay>(rt, Autoplay::Options{*cl.autoplayLevels, window != nullptr});
-        // A bot run opens no browser: the links it follows only reach the log.
-        rt.openLink = [&rt](const std::string& link) { rt.log.info("open-link (not opened by the bot): " + printableLink(link)); };
     }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // Without vsync (or when nothing was presented) the loop waits for the next tick.
+    const auto tick = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    auto nextTick = last + tick;
     int status = 0;
     while (!stop) {
         if (cl.runSeconds && rt.clock.time() >= *cl.runSeconds) break;
@@ -151,11 +168,14 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
             double dt = std::chrono::duration<double>(now - last).count();
             last = now;
             rt.frame(dt);
-            window->draw(rt);
-            // Vsync paces the loop where the display has it; otherwise sleep to about 60 frames a second.
-            auto spent = Clock::now() - now;
-            auto budget = std::chrono::microseconds(16'000);
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            const bool presented = window->draw(rt);
+            if (bot && !cl.shotsDir.empty())
+                if (std::optional<std::string> shot = bot->takeShotRequest())
+                    if (!window->saveScreenshot((fs::path(cl.shotsDir) / (*shot + ".png")).string())) status = 2;
+            const auto after = Clock::now();
+            if (!(presented && window->pacedByDisplay())) std::this_thread::sleep_until(nextTick);
+            // A frame that ran long starts the ticks again from now instead of rushing to catch up.
+            nextTick = std::max(nextTick + tick, after);
         } else {
             rt.frame();
         }

@@ -1,14 +1,20 @@
 #include "app/game_scene.h"
 
+#include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
+#include "app/gallery_screen.h"
 #include "app/language_panel.h"
 #include "app/right_to_left_layout.h"
+#include "app/review_sheet.h"
 #include "app/scene_widgets.h"
+#include "app/screen_fit.h"
+#include "app/sound_setup.h"
 #include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_popup.h"
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
@@ -18,6 +24,7 @@
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
+#include "platform/cc_ads.h"
 #include "net/net_monobehavior.h"
 #include "net/firebase_analytics.h"
 #include "platform/cc_interface.h"
@@ -51,7 +58,7 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
     // level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 124}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
     ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 
@@ -84,34 +91,8 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
                            [languages] { languages->LanguageButtonOnOff(); })
             ->gameObject());
 
-    // The settings row along the bottom. Sound and music are stored settings for now: the game has no audio yet.
-    struct Setting {
-        const char* name;
-        const char* on;
-        const char* off;
-        std::function<bool()> read;
-        std::function<void(bool)> write;
-        float x;
-        Color color;
-    };
-    const Setting settings[] = {
-        {"SoundButton", "sound_on.svg", "sound_off.svg", DataManager::soundStatus, DataManager::setSoundStatus, -420,
-         palette::sky},
-        {"MusicButton", "music_on.svg", "music_off.svg", DataManager::BackgroundMusicStatus,
-         DataManager::setBackgroundMusicStatus, -280, palette::grape},
-    };
-    for (const Setting& s : settings) {
-        ui::Button* b = scene::roundButton(world, screen, s.name, {s.x, -836, 0}, 112, s.color, s.on, kHudOrder,
-                                           nullptr);
-        auto* toggle = b->gameObject()->addComponent<SettingToggle>();
-        b->addListener([toggle] { toggle->Toggle(); });
-        toggle->read = s.read;
-        toggle->write = s.write;
-        toggle->icon = b->gameObject()->findChild("Icon")->getComponent<ui::Image>();
-        toggle->onPicture = art(s.on);
-        toggle->offPicture = art(s.off);
-        toggle->name = s.name;
-    }
+    // The settings row along the bottom.
+    buildSound(world, screen, ui, kHudOrder);
     ui::Button* vibrate = scene::roundButton(world, screen, "VibrationButton", {-140, -836, 0}, 112, palette::coral,
                                              "vibrate_on.svg", kHudOrder, nullptr);
     auto* vibration = vibrate->gameObject()->addComponent<VibrationManager>();
@@ -120,8 +101,13 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     vibration->vibrateOff = art("vibrate_off.svg");
     vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
 
-    scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint, "gallery.svg", kHudOrder,
-                       scene::setsActive(gallery, true));
+    ui::Button* galleryButton = scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint,
+                                                   "gallery.svg", kHudOrder, scene::setsActive(gallery, true));
+    attachGalleryBadge(world, galleryButton->gameObject());
+    if (auto* tiles = gallery->getComponent<GalleryPopup>())
+        languages->galleryPopup = [ref = engine::Ref<GalleryPopup>(tiles)] {
+            if (ref) ref->DisplayGift();
+        };
 
     // The hint button; its first child is the tutorial hand, which points at it.
     GameObject* help = uiObject(world, screen, "Help Button", {380, -810, 0});
@@ -202,6 +188,8 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     loading->loadingPopup = panel;
     loading->loadingText = loadingText;
     loading->slider = slider;
+    // The bar is a timer, not real work: a short one gets the player to the picture sooner.
+    loading->loadTime = 2;
 }
 
 }  // namespace
@@ -223,6 +211,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     world.createObject("GameManager")->addComponent<GameManager>();
     world.createObject("TimeManager")->addComponent<TimeManager>();
     world.createObject("EventSystem")->addComponent<ui::EventSystem>();
+    world.createObject("CC_Ads")->addComponent<CC_Ads>();
     auto* ads = world.createObject("AdsManager")->addComponent<AdsManager>();
     world.createObject("CC_Push")->addComponent<CC_Push>();
 
@@ -236,6 +225,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     holder->setLocalPosition({0, -40, 0});
     auto* levelManager = holder->addComponent<LevelManager>();
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
+    buildTouchFeedback(world, holder);
 
     auto* hint = world.createObject("Hint")->addComponent<HelpButton>();
     hint->levelManager = holder;
@@ -251,6 +241,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     eraser->setActive(false);
 
     GameObject* canvas = uiObject(world, nullptr, "Canvas", {0, 0, 0});
+    fitCanvasToScreen(canvas);
     // The ticks of a tick-by-tick level gather in the first child of the canvas's first child.
     GameObject* tickLayer = uiObject(world, canvas, "TickLayer", {0, 0, 0});
     uiObject(world, tickLayer, "TickContainer", {0, 0, 0})->addComponent<TickContainer>();
@@ -265,6 +256,8 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildControls(world, screen, *uiManager, gallery);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
+    buildDeveloperPanel(world, screen, ads);
+    buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
 }

@@ -91,11 +91,15 @@ std::optional<LevelFileWatch::Change> LevelFileWatch::takeChange() {
 }
 
 void LevelFileWatch::run(std::vector<fs::path> watched, std::vector<Stamp> stamps) {
+    std::vector<Stamp> lastPoll = stamps;
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stop_; })) {
         lock.unlock();
-        bool changed = false;
-        for (size_t i = 0; i < watched.size() && !changed; ++i) changed = stampOf(watched[i]) != stamps[i];
+        std::vector<Stamp> now;
+        for (const fs::path& p : watched) now.push_back(stampOf(p));
+        // An editor may still be writing: read only once the files held still for a whole poll.
+        const bool changed = now != stamps && now == lastPoll;
+        lastPoll = std::move(now);
         std::optional<Change> change;
         if (changed) {
             // Stamps first, then the text: a write after this read shows as the next change.
@@ -109,6 +113,7 @@ void LevelFileWatch::run(std::vector<fs::path> watched, std::vector<Stamp> stamp
                 }
             watched = std::move(nowWatched);
             stamps = std::move(nowStamps);
+            lastPoll = stamps;
         }
         lock.lock();
         if (change) pending_ = std::move(change);

@@ -1,6 +1,7 @@
 #include "app/scene_widgets.h"
 
 #include "engine/i18n/localized_text.h"
+#include "settings/sound_manager.h"
 
 namespace ui = engine::ui;
 using engine::Color;
@@ -46,6 +47,9 @@ ui::Button* addButton(GameObject* o, const std::string& picture, Vec2 size, Colo
     b->size = size;
     b->order = order;
     b->raycastTarget = false;  // the picture already answers the raycast
+    b->clickFeedback = [] {
+        if (SoundManager::instance) SoundManager::instance->PlaySoundTap();
+    };
     if (action) b->addListener(std::move(action));
     return b;
 }

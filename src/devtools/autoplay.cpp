@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 #include "devtools/solution_planner.h"
 #include "engine/core/game_object.h"
@@ -10,11 +11,18 @@
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_information.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
+#include "platform/cc_push.h"
 #include "platform/rating_popup.h"
+#include "platform/review_sheet.h"
+#include "platform/ads_manager.h"
+#include "platform/cc_ads.h"
+#include "platform/simulated_video_screen.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -52,7 +60,7 @@ GameObject* thankYouOf(GameObject* ratingPopup) {
 
 GameObject* galleryOf(GameObject* successPopup) {
     auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr;
-    return popup ? popup->galleryPopup.get() : nullptr;
+    return popup && popup->galleryPopup ? popup->galleryPopup->gameObject() : nullptr;
 }
 
 // World units the finger moves per frame when the strokes are to be watched.
@@ -61,9 +69,12 @@ constexpr double kVisiblePause = 0.35;
 
 }  // namespace
 
-Autoplay::Autoplay(engine::Runtime& rt, Options options) : rt_(rt), options_(options) {}
+Autoplay::Autoplay(engine::Runtime& rt, Options options) : rt_(rt), options_(options) {
+    openLinkBefore_ = rt_.openLink;
+    rt_.openLink = [&rt](const std::string& link) { rt.log.info("open-link: " + link); };
+}
 
-Autoplay::~Autoplay() = default;
+Autoplay::~Autoplay() { rt_.openLink = openLinkBefore_; }
 
 void Autoplay::beforeFrame() {
     if (finished_) return;
@@ -75,6 +86,12 @@ void Autoplay::beforeFrame() {
     }
     routine_.resumeIfDue();
     if (routine_.done() && !finished_) fail("the bot stopped unexpectedly");
+}
+
+std::optional<std::string> Autoplay::takeShotRequest() { return std::exchange(shotRequest_, std::nullopt); }
+
+void Autoplay::requestShot(const std::string& name) {
+    if (shotsTaken_.insert(name).second) shotRequest_ = name;
 }
 
 void Autoplay::fail(const std::string& why) {
@@ -120,7 +137,7 @@ engine::Routine Autoplay::play() {
     }};
     co_await condition1;
     if (pastDeadline()) {
-        fail("the level after level " + std::to_string(DataManager::currentLevel() - 1) + " did not appear");
+        fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) + " did not appear");
         co_return;
     }
     engine::WaitUntil condition2{[this] { return rt_.requestsInFlight() == 0; }};
@@ -151,14 +168,29 @@ engine::Routine Autoplay::playLevel() {
     deadline_ = startedAt + options_.levelTimeLimit;
     UIManager* screen = rt_.world.findComponent<UIManager>();
 
-    // The hint, once.
+    // The hint, once; from level 4 on it plays a video first.
     {
+        const bool video = level >= 4 && !(AdsManager::instance && AdsManager::instance->noAdsOn());
+        if (video) {
+            engine::Routine ready = awaitVideoReady("the hint on " + name);
+            ready.begin(rt_.clock);
+            engine::WaitUntil ended = finish(ready);
+            co_await ended;
+            if (finished_) co_return;
+        }
         engine::Routine press = tap(screen->helpButton.get());
         press.begin(rt_.clock);
         {
             engine::WaitUntil ended = finish(press);
             co_await ended;
         }
+        engine::Routine watch = watchVideo();
+        watch.begin(rt_.clock);
+        {
+            engine::WaitUntil ended = finish(watch);
+            co_await ended;
+        }
+        if (finished_) co_return;
     }
     // A deliberate miss: a tap on the picture away from every part.
     if (GameObject* root = levelRoot()) {
@@ -226,6 +258,8 @@ engine::Routine Autoplay::playLevel() {
         }
     }
     if (finished_) co_return;
+    checkGiftUnlocked(name);
+    if (finished_) co_return;
     {
         engine::Routine press = tap(screen->NextLevelButton.get());
         press.begin(rt_.clock);
@@ -249,22 +283,37 @@ engine::Routine Autoplay::answerPopups() {
         GameObject* gallery = galleryOf(success);
         std::vector<GameObject*> presses;
         std::string what;
-        if (shown(rating)) {
+        if (std::vector<GameObject*> sheet = reviewSheetPresses(); !sheet.empty()) {
+            presses = sheet;
+            what = "review sheet: five stars, then send";
+        } else if (shown(rating)) {
             presses = {topStar(rating)};
             what = "rating popup: the top star";
         } else if (shown(thanks)) {
             presses = {findNamed(thanks, "OkButton")};
             what = "thank-you panel: OK";
         } else if (shown(moreGames)) {
-            presses = {findNamed(moreGames, "PlayButton"), findNamed(moreGames, "CloseButton")};
-            what = "more-games popup: its button, then close";
+            presses = moreGamesPresses(moreGames);
+            what = presses.size() > 1 ? "more-games popup: its button, then close" : "more-games popup: close";
         } else if (shown(offer)) {
+            engine::Routine ready = awaitVideoReady("the gift offer");
+            ready.begin(rt_.clock);
+            {
+                engine::WaitUntil ended = finish(ready);
+                co_await ended;
+            }
+            if (finished_) co_return;
             presses = {findNamed(offer, "ClaimButton")};
-            what = "gift offer: claim";
+            what = "gift offer: claim, through its video";
         } else if (shown(success)) {
             presses = {findNamed(success, "ClaimButton")};
             what = "gift popup: claim";
         } else if (shown(gallery)) {
+            // Grown into place, then a look at the collected gifts before it closes.
+            co_await engine::WaitSeconds{0.5};
+            requestShot("gallery");
+            co_await engine::NextFrame{};
+            co_await engine::NextFrame{};
             presses = {findNamed(gallery, "CloseButton")};
             what = "gallery: close";
         } else {
@@ -279,13 +328,78 @@ engine::Routine Autoplay::answerPopups() {
             engine::Routine press = tap(button);
             press.begin(rt_.clock);
             {
-            engine::WaitUntil ended = finish(press);
-            co_await ended;
-        }
+                engine::WaitUntil ended = finish(press);
+                co_await ended;
+            }
+            engine::Routine watch = watchVideo();
+            watch.begin(rt_.clock);
+            {
+                engine::WaitUntil ended = finish(watch);
+                co_await ended;
+            }
+            if (finished_) co_return;
         }
         co_await engine::NextFrame{};  // what the answer brings (the thank-you panel) shows a frame later
+        co_await engine::NextFrame{};  // a video's outcome reaches the game a frame after it closed
     }
     fail("the popups after a win were still up when the time ran out");
+}
+
+std::vector<GameObject*> Autoplay::moreGamesPresses(GameObject* moreGames) {
+    // A promoted game is followed once; a popup that comes again for it is only closed.
+    const std::string game = CC_Push::instance ? CC_Push::instance->GetPackageName() : std::string();
+    std::vector<GameObject*> presses;
+    if (promotedGamesFollowed_.insert(game).second) presses.push_back(findNamed(moreGames, "PlayButton"));
+    presses.push_back(findNamed(moreGames, "CloseButton"));
+    return presses;
+}
+
+std::vector<GameObject*> Autoplay::reviewSheetPresses() const {
+    ReviewSheet* review = ReviewSheet::current;
+    if (!review || !review->isOpen()) return {};
+    GameObject* sheet = review->sheet.get();
+    return {findNamed(sheet, "Star5"), findNamed(sheet, "SendButton")};
+}
+
+engine::Routine Autoplay::awaitVideoReady(std::string why) {
+    CC_Ads* ads = CC_Ads::Current;
+    if (!ads || !ads->videosAvailable()) co_return;  // the log has said why; the press asks in vain
+    engine::WaitUntil ready{[this] { return (CC_Ads::Current && CC_Ads::Current->isRewardedAdReady()) || pastDeadline(); }};
+    co_await ready;
+    if (pastDeadline()) fail("no rewarded video became ready for " + why);
+}
+
+engine::Routine Autoplay::watchVideo() {
+    co_await engine::NextFrame{};  // a video asked for by a press is up by the next frame
+    SimulatedVideoScreen* video = rt_.world.findComponent<SimulatedVideoScreen>();
+    if (!video) co_return;
+    engine::Ref<SimulatedVideoScreen> ref(video);
+    engine::logInfo("autoplay: watching a rewarded video to its end");
+    engine::WaitUntil halfway{[this, ref] { return !ref || ref->elapsed() >= ref->length / 2 || pastDeadline(); }};
+    co_await halfway;
+    if (ref) requestShot("video");
+    engine::WaitUntil played{[this, ref] { return !ref || ref->finished() || pastDeadline(); }};
+    co_await played;
+    if (ref && !pastDeadline()) {
+        engine::Routine press = tap(ref->closeButton.get());
+        press.begin(rt_.clock);
+        engine::WaitUntil ended = finish(press);
+        co_await ended;
+    }
+    engine::WaitUntil gone{[this, ref] { return !ref || pastDeadline(); }};
+    co_await gone;
+    if (pastDeadline()) fail("a rewarded video did not close");
+}
+
+void Autoplay::checkGiftUnlocked(const std::string& level) {
+    const int played = DataManager::levelPlayed();
+    GalleryInformation* gallery = GalleryInformation::instance;
+    if (played <= 0 || played % 5 != 0 || !gallery) return;
+    const int k = played / 5;
+    if (k > static_cast<int>(gallery->giftList.size())) return;
+    if (gallery->giftList[static_cast<size_t>(k - 1)].giftStatus != GiftStatus::unlocked)
+        fail("gift " + std::to_string(k - 1) + " was not unlocked after " + level + " (" + std::to_string(played) +
+             " levels solved)");
 }
 
 engine::Routine Autoplay::tap(GameObject* target) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -12,12 +16,18 @@ class GameObject;
 }  // namespace engine
 
 // A tester's bot that plays levels through the real input path and the real
-// buttons. On each level it presses the hint button once, taps a spot of the
-// picture that lies on no part (a deliberate miss), then erases the solution
-// part by part. After a win it answers every popup that is up and presses the
-// next-level button. After the last level it waits for the next level and for
+// buttons. On each level it presses the hint button once (watching the video
+// it asks for from level 4 on to the end), taps a spot of the picture that
+// lies on no part (a deliberate miss), then erases the solution part by part.
+// After a win it answers every popup that is up, claiming each gift offered
+// through its video and opening and closing the gallery after each claim, and
+// presses the next-level button; a gift that comes due and is not unlocked is
+// a failure. After the last level it waits for the next level and for
 // the HTTP requests in flight, then finishes with status 0; a level it cannot
 // solve within the time limit of game time finishes it with status 1.
+// While it lives, the links it follows (the store page of the fifth star, the
+// promoted game) only reach the log as "open-link: " and the link: a bot run
+// never opens a browser, in a window neither.
 class Autoplay {
 public:
     struct Options {
@@ -37,11 +47,24 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
+    // A moment worth a look has just been drawn ("video", "gallery"): the
+    // window saves the frame under that name. Each moment is asked for once.
+    std::optional<std::string> takeShotRequest();
 
 private:
     engine::Routine play();
     engine::Routine playLevel();
     engine::Routine answerPopups();
+    // What to press on the more-games popup: its button once per promoted game, then close.
+    std::vector<engine::GameObject*> moreGamesPresses(engine::GameObject* moreGames);
+    // The store's review sheet, when a review flow shows it: the fifth star, then send.
+    std::vector<engine::GameObject*> reviewSheetPresses() const;
+    // Waits until a rewarded video can be shown, when the run has videos at all.
+    engine::Routine awaitVideoReady(std::string why);
+    // The video on screen, if any, watched to its end and closed.
+    engine::Routine watchVideo();
+    // After a fifth win: the gift it brought is collected by now.
+    void checkGiftUnlocked(const std::string& level);
     // A press and release at the object's middle once it is shown, settled and on top.
     engine::Routine tap(engine::GameObject* target);
     engine::Routine tapAt(engine::Vec3 world);
@@ -61,4 +84,10 @@ private:
     int solved_ = 0;
     double deadline_ = 0;
     std::string failure_;
+    std::set<std::string> promotedGamesFollowed_;
+    std::function<void(const std::string&)> openLinkBefore_;
+    std::optional<std::string> shotRequest_;
+    std::set<std::string> shotsTaken_;
+    // Asks for a frame under this name, once per run.
+    void requestShot(const std::string& name);
 };

@@ -3,6 +3,7 @@
 #include <cassert>
 #include <thread>
 
+#include "engine/audio/silent_audio.h"
 #include "engine/http/http_client.h"
 #include "engine/prefs/preference_store.h"
 
@@ -14,6 +15,8 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
     assert(!current_ && "one engine runtime at a time");
     current_ = this;
     Log::setCurrent(&log);
+    if (!options_.logFile.empty() && !log.openFile(options_.logFile))
+        log.error("cannot write the log file " + options_.logFile);
     if (options_.fixedStep > 0) clock.setFixedStep(options_.fixedStep);
     prefs_ = PreferenceStore::open(options_.dataDir);
 }
@@ -23,6 +26,7 @@ Runtime::~Runtime() {
     world.setSceneBuilder(nullptr);
     for (auto* root : world.rootObjects()) world.destroyImmediate(root);
     http_.reset();
+    audio_.reset();
     prefs_.reset();
     Log::setCurrent(nullptr);
     current_ = nullptr;
@@ -32,6 +36,13 @@ HttpClient& Runtime::http() {
     if (!http_) http_ = std::make_unique<HttpClient>();
     return *http_;
 }
+
+AudioOutput& Runtime::audio() {
+    if (!audio_) audio_ = std::make_unique<SilentAudio>([this] { return clock.time(); });
+    return *audio_;
+}
+
+void Runtime::setAudio(std::unique_ptr<AudioOutput> output) { audio_ = std::move(output); }
 
 std::size_t Runtime::requestsInFlight() const { return http_ ? http_->inFlight() : 0; }
 
@@ -68,6 +79,13 @@ void Runtime::frame(double measuredDt) {
     pointer.beginFrame();
     clock.beginFrame(measuredDt);
     world.runFrame();
+    if (audio_) audio_->update();
+    // Changes the store could not write are retried about once a second, not every frame.
+    const auto now = std::chrono::steady_clock::now();
+    if (prefs_->unwrittenChanges() > 0 && now - lastStoreCheckpoint_ >= std::chrono::seconds(1)) {
+        lastStoreCheckpoint_ = now;
+        prefs_->checkpoint();
+    }
 }
 
 }  // namespace engine

@@ -11,12 +11,14 @@
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/erase/erase_activity.h"
 #include "engine/i18n/localization.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_info.h"
 
 namespace engine {
 
+class AudioOutput;
 class PreferenceStore;
 class HttpClient;
 class UiSystem;
@@ -28,6 +30,7 @@ class Runtime {
 public:
     struct Options {
         std::string dataDir;
+        std::string logFile;  // opened before the store, so that none of its messages miss it
         bool headless = true;
         double fixedStep = 0;  // 0: the frontend measures frame time
         BuildSettings settings;
@@ -65,8 +68,12 @@ public:
     PointerInput pointer;
     Camera camera;
     Localization localization;
+    EraseActivity erasing;
     PreferenceStore& prefs() { return *prefs_; }
     HttpClient& http();
+    // Sound; silent (but keeping account of what plays) unless the assembly installs a device.
+    AudioOutput& audio();
+    void setAudio(std::unique_ptr<AudioOutput> output);
 
     // Hooks the frontend and platform adapters fill in.
     std::function<void(const std::string&)> openLink;  // hands a link to the desktop
@@ -79,6 +86,8 @@ private:
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::chrono::steady_clock::time_point lastStoreCheckpoint_{};
     bool pacing_ = false;
     std::chrono::steady_clock::time_point paceStartReal_{};
     double paceStartGame_ = 0;

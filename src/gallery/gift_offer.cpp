@@ -1,9 +1,27 @@
 #include "gallery/gift_offer.h"
 
 #include "engine/core/log.h"
+#include "gallery/gallery_information.h"
+#include "gallery/gallery_popup.h"
 #include "platform/ads_manager.h"
 
-void OfferEarnGiftPopup::Displaydata(int id) { currentid = id; }
+namespace {
+// Gift id's picture in the image; a position outside the catalogue leaves it as it is.
+void showGiftPicture(engine::ui::Image* image, int id) {
+    GalleryInformation* gallery = GalleryInformation::instance;
+    if (!image || !gallery) return;
+    if (!gallery->hasGift(id)) {
+        engine::logWarning("gift popup: gift " + std::to_string(id) + " is not in the catalogue");
+        return;
+    }
+    image->sprite = gallery->giftList[static_cast<size_t>(id)].imageSprite.path;
+}
+}  // namespace
+
+void OfferEarnGiftPopup::Displaydata(int id) {
+    showGiftPicture(mainImage.get(), id);
+    currentid = id;
+}
 
 void OfferEarnGiftPopup::ClaimButton() {
     if (AdsManager::instance)
@@ -13,10 +31,15 @@ void OfferEarnGiftPopup::ClaimButton() {
     gameObject()->setActive(false);
 }
 
-void SuccessEarnGiftPopup::Displaydata(int) {}
+void OfferEarnGiftPopup::remapReferences(const engine::CloneMap& map) {
+    map.remap(mainImage);
+    map.remap(claimButton);
+}
+
+void SuccessEarnGiftPopup::Displaydata(int id) { showGiftPicture(mainImage.get(), id); }
 
 void SuccessEarnGiftPopup::ClaimButton() {
-    if (galleryPopup) galleryPopup->setActive(true);
+    if (galleryPopup && galleryPopup->gameObject()) galleryPopup->gameObject()->setActive(true);
     gameObject()->setActive(false);
 }
 
@@ -29,21 +52,29 @@ void SuccessEarnGiftPopup::onDisable() {
     if (claimButton) claimButton->removeAllListeners();
 }
 
-void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup, int giftCount) {
-    if (levelPlayed <= 0 || levelPlayed % 5 != 0) return;
-    if (giftCount < 1) {
+void SuccessEarnGiftPopup::remapReferences(const engine::CloneMap& map) {
+    map.remap(mainImage);
+    map.remap(claimButton);
+    map.remap(galleryPopup);
+}
+
+void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) {
+    GalleryInformation* gallery = GalleryInformation::instance;
+    if (!gallery || gallery->giftList.empty()) {
         engine::logWarning("a gift is due after " + std::to_string(levelPlayed) +
-                           " solved levels, but the gallery has no gifts");
+                           " solved levels, but the game has no gift catalogue");
         return;
     }
     if (levelPlayed == 5) {
-        if (!successPopup) return;
-        successPopup->setActive(true);
-        if (auto* popup = successPopup->getComponent<SuccessEarnGiftPopup>()) popup->Displaydata(0);
+        if (successPopup) successPopup->setActive(true);
+        gallery->setGiftStatus(0, GiftStatus::unlocked);
+        if (auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr)
+            popup->Displaydata(0);
         return;
     }
     const int k = levelPlayed / 5;
-    if (k > giftCount || !offerPopup) return;  // every gift has been reached
-    offerPopup->setActive(true);
-    if (auto* popup = offerPopup->getComponent<OfferEarnGiftPopup>()) popup->Displaydata(k - 1);
+    if (k < 1 || k > static_cast<int>(gallery->giftList.size())) return;  // every gift has been reached
+    if (offerPopup) offerPopup->setActive(true);
+    gallery->setGiftStatus(k - 1, GiftStatus::waittounlock);
+    if (auto* popup = offerPopup ? offerPopup->getComponent<OfferEarnGiftPopup>() : nullptr) popup->Displaydata(k - 1);
 }

@@ -4,9 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
 
-// The gift popups of the end-of-level sequence, as far as the game has them:
-// the gift catalogue and its saved states are not in the game yet, so the
-// popups show their own pictures and a claim changes no gift state.
+class GalleryPopup;
 
 // Offers a newly reached gift for a rewarded video.
 class OfferEarnGiftPopup : public engine::ComponentOf<OfferEarnGiftPopup> {
@@ -18,6 +16,7 @@ public:
     void Displaydata(int id);
     // Asks for the video, then closes the popup.
     void ClaimButton();
+    void remapReferences(const engine::CloneMap& map) override;
 };
 
 // Announces a collected gift; its claim opens the gallery screen.
@@ -25,16 +24,17 @@ class SuccessEarnGiftPopup : public engine::ComponentOf<SuccessEarnGiftPopup> {
 public:
     engine::Ref<engine::ui::Image> mainImage;
     engine::Ref<engine::ui::Button> claimButton;
-    engine::Ref<engine::GameObject> galleryPopup;  // the gallery screen's object
+    engine::Ref<GalleryPopup> galleryPopup;  // the gallery screen to open
 
     void Displaydata(int id);
     void ClaimButton();
 
     void onEnable() override;
     void onDisable() override;
+    void remapReferences(const engine::CloneMap& map) override;
 };
 
-// After the wait of the gift routine: levelPlayed 5 brings the first, free
-// gift; every further multiple of 5 offers gift levelPlayed / 5 - 1 while
-// the catalogue of giftCount gifts has one.
-void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup, int giftCount);
+// After the wait of the gift routine: levelPlayed 5 grants the first gift;
+// every further multiple of 5 offers gift levelPlayed / 5 - 1 while the
+// catalogue has one. Gift states change through the catalogue's protocol.
+void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup);

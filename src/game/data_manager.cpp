@@ -1,5 +1,7 @@
 #include "game/data_manager.h"
 
+#include <climits>
+
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "game/constant.h"
@@ -17,6 +19,8 @@ void setInt(const char* key, int value) { store().setInt(key, value); }
 bool getBool(const char* key, bool fallback) { return store().getInt(key, fallback ? 1 : 0) == 1; }
 void setBool(const char* key, bool on) { store().setInt(key, on ? 1 : 0); }
 
+int plusOne(int value) { return value == INT_MAX ? value : value + 1; }
+
 // The configuration in force, or a fresh one (all zero) before the facade has one.
 const DataRemote& remote() {
     static const DataRemote fresh{};
@@ -29,6 +33,12 @@ int DataManager::currentLevel() { return getInt(CONSTANT::CURRENT_LEVEL, 1); }
 void DataManager::setCurrentLevel(int value) { setInt(CONSTANT::CURRENT_LEVEL, value); }
 int DataManager::levelPlayed() { return getInt(CONSTANT::CURRENT_LEVEL_PLAYED, 0); }
 void DataManager::setLevelPlayed(int value) { setInt(CONSTANT::CURRENT_LEVEL_PLAYED, value); }
+void DataManager::advanceLevelCounters() {
+    auto together = store().batch();
+    setCurrentLevel(plusOne(currentLevel()));
+    setLevelPlayed(plusOne(levelPlayed()));
+}
+
 int DataManager::CountMatchShowAds() { return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remote().Rate_indexShow); }
 void DataManager::setCountMatchShowAds(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_ADS, value); }
 int DataManager::CountMatchShowPush() { return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remote().Push_indexShow); }

@@ -15,6 +15,10 @@ public:
     static void setCurrentLevel(int value);
     static int levelPlayed();
     static void setLevelPlayed(int value);
+    // A solved level: "CurrentLevel" and "CurrentLevelPlayed" each go up by one
+    // in one transaction, so a kill between them cannot split the pair. Each
+    // stops at the largest int rather than overflow.
+    static void advanceLevelCounters();
     // Absent keys read as the current remote configuration's start values.
     static int CountMatchShowAds();
     static void setCountMatchShowAds(int value);

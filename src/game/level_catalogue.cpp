@@ -1,19 +1,33 @@
 #include "game/level_catalogue.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
+#include "game/level_limits.h"
 
 using nlohmann::json;
 using engine::GameObject;
 
 namespace {
 
-bool readVec(const json& node, const char* field, engine::Vec3& out, LevelParseContext& ctx, int minSize) {
+struct Range {
+    double lo, hi;
+    // Compared as floats, the type the value is kept in, so that a bound written in the file holds.
+    bool holds(float v) const { return v >= static_cast<float>(lo) && v <= static_cast<float>(hi); }
+};
+
+std::string rangeText(Range r) {
+    std::ostringstream out;
+    out << r.lo << " to " << r.hi;
+    return out.str();
+}
+
+bool readVec(const json& node, const char* field, engine::Vec3& out, LevelParseContext& ctx, int minSize, Range range) {
     auto it = node.find(field);
     if (it == node.end()) return true;
     if (!it->is_array() || it->size() < static_cast<size_t>(minSize) || it->size() > 3) {
@@ -26,17 +40,56 @@ bool readVec(const json& node, const char* field, engine::Vec3& out, LevelParseC
             ctx.fail(field, "must hold numbers only");
             return false;
         }
+        // Checked as the float it becomes: 1e300 is a double but no float.
         v[i] = (*it)[i].get<float>();
+        if (!std::isfinite(v[i]) || !range.holds(v[i])) {
+            ctx.fail(field, "must hold numbers from " + rangeText(range));
+            return false;
+        }
     }
     out = {v[0], v[1], v[2]};
     return true;
 }
 
+// Zero flattens the object away and a huge scale blows it past the screen.
+bool usableScale(const engine::Vec3& scale) {
+    for (float s : {scale.x, scale.y, scale.z})
+        if (!(std::fabs(s) >= static_cast<float>(level_limits::kMinScale) &&
+              std::fabs(s) <= static_cast<float>(level_limits::kMaxScale)))
+            return false;
+    return true;
+}
+
+// Bracket depth of the raw text, outside strings; the parser and the tree walk both recurse.
+int jsonNesting(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > level_limits::kMaxJsonNesting) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 // First pass: the object tree with its placement and names; components come later.
 std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, const std::string& path,
                                       std::map<std::string, GameObject*>& names,
-                                      std::vector<std::pair<const json*, GameObject*>>& withComponents) {
+                                      std::vector<std::pair<const json*, GameObject*>>& withComponents, int depth) {
     ctx.where = path;
+    if (depth > level_limits::kMaxNodeDepth) {
+        ctx.fail("children", "objects nest deeper than " + std::to_string(level_limits::kMaxNodeDepth) + " levels");
+        return nullptr;
+    }
     if (!node.is_object()) {
         ctx.fail("node", "must be an object");
         return nullptr;
@@ -64,15 +117,22 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
     auto obj = GameObject::create(name);
     names[name] = obj.get();
     engine::Vec3 pos{}, rot{}, scale{1, 1, 1};
-    if (!readVec(node, "position", pos, ctx, 2) || !readVec(node, "rotation", rot, ctx, 1) ||
-        !readVec(node, "scale", scale, ctx, 2))
+    const double far = level_limits::kMaxCoordinate, turn = level_limits::kMaxRotationDegrees;
+    if (!readVec(node, "position", pos, ctx, 2, {-far, far}) || !readVec(node, "rotation", rot, ctx, 1, {-turn, turn}) ||
+        !readVec(node, "scale", scale, ctx, 2, {-level_limits::kMaxScale, level_limits::kMaxScale}))
         return nullptr;
+    if (!usableScale(scale)) {
+        ctx.fail("scale", "each factor must be from " + rangeText({level_limits::kMinScale, level_limits::kMaxScale}) +
+                              " in size (either sign)");
+        return nullptr;
+    }
     if (node.contains("rotation") && node["rotation"].size() == 1) rot = {0, 0, rot.x};  // a lone angle turns in the picture plane
     obj->setLocalPosition(pos);
     obj->setLocalEulerAngles(rot);
     obj->setLocalScale(scale);
     obj->setActive(ctx.boolField(node, "active", true));
-    obj->setLayer(static_cast<int>(ctx.numberField(node, "layer", 0)));
+    obj->setLayer(ctx.wholeNumberField(node, "layer", 0, 0, level_limits::kMaxLayer));
+    if (ctx.failed()) return nullptr;
     if (node.contains("sprite")) {
         std::string picture = ctx.textField(node, "sprite", "");
         std::string why;
@@ -83,12 +143,13 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
         auto* sprite = obj->addComponent<engine::Sprite>();
         sprite->picture = picture;
         engine::Vec3 size{100, 100, 0};
-        if (!readVec(node, "size", size, ctx, 2)) return nullptr;
+        if (!readVec(node, "size", size, ctx, 2, {0, level_limits::kMaxSpriteSide})) return nullptr;
         sprite->size = {size.x, size.y};
         engine::Vec3 rgb{1, 1, 1};
-        if (!readVec(node, "color", rgb, ctx, 3)) return nullptr;
+        if (!readVec(node, "color", rgb, ctx, 3, {0, 1})) return nullptr;
         sprite->color = {rgb.x, rgb.y, rgb.z, 1};
-        sprite->order = static_cast<int>(ctx.numberField(node, "order", 0));
+        sprite->order = ctx.wholeNumberField(node, "order", 0, -level_limits::kMaxOrder, level_limits::kMaxOrder);
+        if (ctx.failed()) return nullptr;
     }
     if (node.contains("components")) {
         if (!node["components"].is_array()) {
@@ -103,7 +164,7 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
             return nullptr;
         }
         for (auto& k : *kids) {
-            auto child = buildNode(k, ctx, here, names, withComponents);
+            auto child = buildNode(k, ctx, here, names, withComponents, depth + 1);
             if (!child) return nullptr;
             ctx.where = here;
             obj->adoptChild(std::move(child));
@@ -128,6 +189,10 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
         result.error = fileName + ": " + what;
         return result;
     };
+    if (jsonText.size() > level_limits::kMaxFileBytes)
+        return fault("the file is larger than " + std::to_string(level_limits::kMaxFileBytes) + " bytes");
+    if (jsonNesting(jsonText) > level_limits::kMaxJsonNesting)
+        return fault("lists and objects nest deeper than " + std::to_string(level_limits::kMaxJsonNesting) + " levels");
     json doc = json::parse(jsonText, nullptr, false);
     if (doc.is_discarded()) return fault("not well-formed JSON");
     if (!doc.is_object()) return fault("a level file holds one JSON object");
@@ -143,7 +208,7 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
     auto build = [&](const std::string& label, const json& node) {
         Tree t;
         t.label = label;
-        t.root = buildNode(node, ctx, label, t.names, t.withComponents);
+        t.root = buildNode(node, ctx, label, t.names, t.withComponents, 1);
         trees.push_back(std::move(t));
         return !ctx.failed();
     };
@@ -193,11 +258,15 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
 
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry) {
     std::string name = std::filesystem::path(path).filename().string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {std::nullopt, name + ": not a regular file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {std::nullopt, name + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return readLevelText(ss.str(), name, dataDir, registry);
+    // One byte past the limit is enough to refuse the file.
+    std::string text(level_limits::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return readLevelText(text, name, dataDir, registry);
 }
 
 std::vector<std::string> levelFilesIn(const std::string& levelsDir, std::string& error) {

@@ -28,7 +28,8 @@ namespace {
 bool onlyFields(const json& spec, std::initializer_list<const char*> allowed, LevelParseContext& ctx) {
     for (auto& [key, value] : spec.items()) {
         if (key == "type" || key == "comment") continue;
-        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; })) {
+        const std::string& name = key;  // a lambda may not capture a structured binding with every compiler
+        if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return name == a; })) {
             ctx.fail(key, "unknown field");
             return false;
         }
@@ -48,6 +49,10 @@ std::vector<float> numbersField(const json& spec, const std::string& field, size
     }
     std::vector<float> out;
     for (auto& v : *it) out.push_back(v.get<float>());
+    if (std::any_of(out.begin(), out.end(), [](float v) { return !std::isfinite(v) || std::fabs(v) > 1e6f; })) {
+        ctx.fail(field, "must hold numbers from -1000000 to 1000000");
+        return fallback;
+    }
     return out;
 }
 
@@ -55,6 +60,21 @@ bool usableSize(float w, float h) {
     return std::isfinite(w) && std::isfinite(h) && std::lround(w) >= 1 && std::lround(h) >= 1 &&
            w <= engine::kMaxPictureSide && h <= engine::kMaxPictureSide &&
            static_cast<long long>(std::lround(w)) * std::lround(h) <= engine::kMaxPicturePixels;
+}
+
+constexpr int kTrialSide = 64;
+constexpr int kVisibleAlpha = 16;
+
+std::string visibilityProblem(const std::string& file, float w, float h) {
+    const float shrink = std::min(1.0f, kTrialSide / std::max(w, h));
+    const int tw = std::max(1, static_cast<int>(std::lround(w * shrink)));
+    const int th = std::max(1, static_cast<int>(std::lround(h * shrink)));
+    engine::PictureResult trial = engine::rasterisePictureQuietly(file, tw, th);
+    if (!trial) return "has a picture that cannot be drawn (" + trial.error() + ")";
+    const engine::PixelImage& image = trial.value();
+    for (size_t i = 3; i < image.rgba.size(); i += 4)
+        if (image.rgba[i] > kVisibleAlpha) return "";
+    return "has a picture with no visible pixels, so it can never be erased";
 }
 
 // Turns a node with a sprite into an erasable part: the picture moves to a first child
@@ -68,6 +88,13 @@ ErasablePart* makeErasable(GameObject& node, const std::string& field, LevelPars
     }
     if (!usableSize(sprite->size.x, sprite->size.y)) {
         ctx.fail(field, "\"" + node.name() + "\" has an unusable size for an erasable picture");
+        return nullptr;
+    }
+    // A picture that shows nothing could never be erased, so the level could never be solved.
+    // A small trial drawing tells, at a fraction of the full picture's cost.
+    const std::string file = (std::filesystem::path(ctx.dataDir()) / sprite->picture).string();
+    if (std::string why = visibilityProblem(file, sprite->size.x, sprite->size.y); !why.empty()) {
+        ctx.fail(field, "\"" + node.name() + "\" " + why);
         return nullptr;
     }
     // The node's own sprite would draw the whole picture over the erasing.

@@ -1,8 +1,22 @@
 #include "game/level_format.h"
 
+#include <cmath>
 #include <filesystem>
 
+#include "engine/erase/picture_check.h"
+
 using nlohmann::json;
+
+namespace {
+
+bool isInside(const std::filesystem::path& target, const std::filesystem::path& root) {
+    auto t = target.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++t)
+        if (t == target.end() || *t != *r) return false;
+    return t != target.end();
+}
+
+}  // namespace
 
 engine::GameObject* LevelParseContext::object(const std::string& name) const {
     if (!currentTree) return nullptr;
@@ -18,8 +32,12 @@ std::shared_ptr<engine::GameObject> LevelParseContext::templateNamed(const std::
 
 bool LevelParseContext::pictureUsable(const std::string& path, std::string& why) const {
     namespace fs = std::filesystem;
+    if (path.find('\0') != std::string::npos) {
+        why = "picture path holds a NUL byte";
+        return false;
+    }
     fs::path p(path);
-    if (p.is_absolute() || path.find("..") != std::string::npos) {
+    if (path.empty() || p.is_absolute() || path.find("..") != std::string::npos) {
         why = "picture \"" + path + "\" must be a path inside the data folder";
         return false;
     }
@@ -29,8 +47,21 @@ bool LevelParseContext::pictureUsable(const std::string& path, std::string& why)
         return false;
     }
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(dataDir_) / p, ec)) {
+    const fs::path full = fs::path(dataDir_) / p;
+    if (!fs::is_regular_file(full, ec)) {
         why = "picture \"" + path + "\" does not exist";
+        return false;
+    }
+    // A link inside the data folder may point anywhere; only where it leads counts.
+    const fs::path root = fs::canonical(dataDir_, ec);
+    const fs::path target = ec ? fs::path() : fs::canonical(full, ec);
+    if (ec || !isInside(target, root)) {
+        why = "picture \"" + path + "\" leads outside the data folder";
+        return false;
+    }
+    const engine::PictureCheck check = engine::checkPictureFile(target.string());
+    if (!check.ok) {
+        why = "picture \"" + path + "\": " + check.error;
         return false;
     }
     return true;
@@ -108,11 +139,21 @@ std::string LevelParseContext::textField(const json& spec, const std::string& fi
 double LevelParseContext::numberField(const json& spec, const std::string& field, double fallback) {
     auto it = spec.find(field);
     if (it == spec.end()) return fallback;
-    if (!it->is_number()) {
+    if (!it->is_number() || !std::isfinite(it->get<double>())) {
         fail(field, "must be a number");
         return fallback;
     }
     return it->get<double>();
+}
+
+int LevelParseContext::wholeNumberField(const json& spec, const std::string& field, int fallback, int lo, int hi) {
+    const double v = numberField(spec, field, fallback);
+    if (failed()) return fallback;
+    if (!(v >= lo && v <= hi) || v != std::floor(v)) {
+        fail(field, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return fallback;
+    }
+    return static_cast<int>(v);
 }
 
 bool LevelParseContext::boolField(const json& spec, const std::string& field, bool fallback) {

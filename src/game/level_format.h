@@ -37,6 +37,8 @@ public:
                                                       bool required = false);
     std::string textField(const nlohmann::json& spec, const std::string& field, const std::string& fallback);
     double numberField(const nlohmann::json& spec, const std::string& field, double fallback);
+    // A whole number within [lo, hi].
+    int wholeNumberField(const nlohmann::json& spec, const std::string& field, int fallback, int lo, int hi);
     bool boolField(const nlohmann::json& spec, const std::string& field, bool fallback);
 
     // Set by the loader.

@@ -6,7 +6,13 @@
 
 const int MouseHoverUI::UILayer = engine::ui::kUiLayer;
 
-bool MouseHoverUI::IsPointerOverUIElement() { return IsPointerOverUIElement(GetEventSystemRaycastResults()); }
+bool MouseHoverUI::IsPointerOverUIElement() {
+    // At a release the rules ask after the click handlers ran; what counts is what the finger lifted from.
+    engine::Runtime* rt = engine::Runtime::current();
+    if (rt && rt->pointer.releasedThisFrame() && engine::ui::EventSystem::current)
+        return engine::ui::EventSystem::current->releaseWasOnLayer(UILayer);
+    return IsPointerOverUIElement(GetEventSystemRaycastResults());
+}
 
 std::vector<engine::ui::Widget*> MouseHoverUI::GetEventSystemRaycastResults() {
     engine::Runtime* rt = engine::Runtime::current();

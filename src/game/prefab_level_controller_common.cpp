@@ -40,10 +40,7 @@ void hideEach(const PartList& parts) {
         if (part) part->SetShown(false);
 }
 
-void advanceCounters() {
-    DataManager::setCurrentLevel(DataManager::currentLevel() + 1);
-    DataManager::setLevelPlayed(DataManager::levelPlayed() + 1);
-}
+void advanceCounters() { DataManager::advanceLevelCounters(); }
 
 engine::GameObject* placeWinObject(engine::Component& rule, const std::shared_ptr<const engine::GameObject>& winPrefab) {
     if (!winPrefab) return nullptr;

@@ -1,6 +1,7 @@
 #include "game/prefab_level_controller_level27.h"
 
 #include "engine/core/world.h"
+#include "game/failed_attempt.h"
 #include "settings/vibration_manager.h"
 
 using namespace level_rules;
@@ -9,8 +10,10 @@ void PrefabLevelControllerLevel27::start() { uiManager = findUiManager(*world())
 
 void PrefabLevelControllerLevel27::CheckLevelComplete() {
     if (countErased(deleteOneOfThis, kErased, true) != 1) {
+        const bool rubbed = FailedAttempt::anyRubbed({&deleteOneOfThis});
         sendFailRecord();
         resetEach(deleteOneOfThis);
+        if (rubbed) FailedAttempt::raise();
         return;
     }
     for (const auto& candidate : deleteOneOfThis) {

@@ -1,6 +1,7 @@
 #include "game/prefab_level_controller_level40.h"
 
 #include "engine/core/world.h"
+#include "game/failed_attempt.h"
 #include "platform/cc_interface.h"
 #include "settings/vibration_manager.h"
 
@@ -11,7 +12,9 @@ void PrefabLevelControllerLevel40::start() { uiManager = findUiManager(*world())
 void PrefabLevelControllerLevel40::CheckLevelComplete() {
     const int erased = countErased(deleteThis, kErased, true);
     if (erased != 1 && erased != 2) {
+        const bool rubbed = FailedAttempt::anyRubbed({&deleteThis});
         resetEach(deleteThis);
+        if (rubbed) FailedAttempt::raise();
         return;
     }
     std::string eventName = "POLL";

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/data_manager.h"
+#include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
@@ -32,9 +33,11 @@ void PrefabLevelControllerType1::CheckLevelComplete() {
         placeWinObject(*this, winPrefab);
         return;
     }
+    const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
     sendFailRecord();
     if (DataManager::currentLevel() <= 3 && !MouseHoverUI::IsPointerOverUIElement()) TutorialHand::Show(*world());
     resetAll(deleteThis, dontDeleteThis, dontCareThis);
+    if (rubbed) FailedAttempt::raise();
 }
 
 void PrefabLevelControllerType1::remapReferences(const engine::CloneMap& map) {

@@ -1,6 +1,7 @@
 #include "game/prefab_level_controller_type2.h"
 
 #include "engine/core/world.h"
+#include "game/failed_attempt.h"
 #include "game/prefab_level_controller_ticks.h"
 #include "settings/vibration_manager.h"
 
@@ -35,6 +36,9 @@ void PrefabLevelControllerType2::placeTick(ErasablePart& part) {
 }
 
 void PrefabLevelControllerType2::CheckLevelComplete() {
+    // A tick is progress; only a release that ticks nothing and undoes rubbing failed.
+    const int ticksBefore = num;
+    const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
     for (const auto& part : deleteThis) {
         if (!part) continue;
         if (part->erasedFraction() > kErased && part->shown()) {
@@ -49,6 +53,7 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
     const int protectedErased = countErased(dontDeleteThis, kErased, false);
     if (protectedErased != 0 || num != static_cast<int>(deleteThis.size())) {
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
+        if (rubbed && num == ticksBefore) FailedAttempt::raise();
         return;
     }
     stopJudging();

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/failed_attempt.h"
 #include "settings/vibration_manager.h"
 
 using namespace level_rules;
@@ -12,7 +13,9 @@ void PrefabLevelControllerType3::CheckLevelComplete() {
     const int targets = countErased(deleteThis, kErased, false);
     const int protectedErased = countErased(dontDeleteThis, kErased, false);
     if (targets < static_cast<int>(deleteThis.size()) || protectedErased != 0) {
+        const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
+        if (rubbed) FailedAttempt::raise();
         return;
     }
     if (!isThisFinalPhase) {

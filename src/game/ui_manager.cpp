@@ -14,6 +14,7 @@
 #include "platform/ads_manager.h"
 #include "platform/cc_interface.h"
 #include "platform/cc_push.h"
+#include "settings/sound_manager.h"
 
 namespace {
 // The configuration in force, or a fresh one (all zero) before any answer arrived.
@@ -61,7 +62,7 @@ void UIManager::WinGameUIEnable() {
     setShown(confettiParicle, true);
     setShown(tickIcon, true);
     setShown(helpButton, false);
-    // The win sound goes here once the game has sound effects.
+    if (soundManager) soundManager->PlayWinSound();
     if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
     if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
 
@@ -107,8 +108,7 @@ engine::Routine UIManager::showAfterDelay(engine::Ref<engine::GameObject> popup)
 
 engine::Routine UIManager::WaitThenShowOfferGift() {
     co_await engine::WaitSeconds{delayTime};
-    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get(),
-                galleryContent ? static_cast<int>(galleryContent->childCount()) : 0);
+    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get());
 }
 
 void UIManager::HideWinUI() {

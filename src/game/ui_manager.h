@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::GameObject> moregamesPopUp;
     engine::Ref<engine::GameObject> giftOfferPopUp;
     engine::Ref<engine::GameObject> successGiftOfferPopUp;
-    engine::Ref<SoundManager> soundManager;  // sound effects are not in the game yet: a win is silent
+    engine::Ref<SoundManager> soundManager;
     engine::Ref<AdsManager> adsManager;
 
     // Called by the completion rule that solved the level, after it advanced the counters.

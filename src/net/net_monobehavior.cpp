@@ -14,6 +14,10 @@ namespace {
 
 bool isWebAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
 
+// A redirect is not followed (it would carry the headers, access key included,
+// elsewhere), so the request never reached its end: a failure for both methods.
+bool isRedirect(long status) { return status >= 300 && status < 400; }
+
 std::vector<std::string> secretsOf(const std::string& accessKey,
                                    const std::map<std::string, std::string>& endpoints) {
     std::vector<std::string> secrets{accessKey};
@@ -130,9 +134,10 @@ WebResponse responseOf(const std::string& url, const std::shared_ptr<engine::Htt
 engine::Routine NetMonobehavior::finishSend(Started started, WebCallback callbackSuccess, WebCallback callbackError) {
     co_await finished(started.request);
     const bool networkFailure = !started.request || started.request->networkError();
-    // Any answer from the server, error pages included, counts as delivered.
-    const WebResponse response = responseOf(started.url, started.request, started.refusal, false);
-    if (networkFailure) {
+    // Any answer from the server, error pages included, counts as delivered; a redirect does not.
+    const bool failed = networkFailure || isRedirect(started.request->status());
+    const WebResponse response = responseOf(started.url, started.request, started.refusal, failed && !networkFailure);
+    if (failed) {
         if (callbackError && !notify(callbackError, response)) co_return;
         logWarning(response.url + ": " + response.error);
         co_return;
@@ -144,7 +149,7 @@ engine::Routine NetMonobehavior::finishSend(Started started, WebCallback callbac
 engine::Routine NetMonobehavior::finishGet(Started started, WebCallback callbackSuccess, WebCallback callbackError) {
     co_await finished(started.request);
     const bool networkFailure = !started.request || started.request->networkError();
-    const bool failed = networkFailure || started.request->status() >= 400;
+    const bool failed = networkFailure || started.request->status() >= 400 || isRedirect(started.request->status());
     const WebResponse response = responseOf(started.url, started.request, started.refusal, failed && !networkFailure);
     if (failed) {
         if (callbackError && !notify(callbackError, response)) co_return;

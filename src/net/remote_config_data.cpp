@@ -49,6 +49,8 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;  // spelled out for compilers without aggregate deduction
 
 std::string_view textOrEmpty(const std::optional<std::string>& text) {
     return text ? std::string_view(*text) : std::string_view();

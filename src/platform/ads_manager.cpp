@@ -4,9 +4,12 @@
 
 #include "engine/core/log.h"
 #include "game/data_manager.h"
+#include "gallery/gallery_information.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/help_button.h"
 #include "net/log_manager.h"
+#include "platform/cc_interface.h"
 
 AdsManager* AdsManager::instance = nullptr;
 
@@ -37,8 +40,8 @@ void AdsManager::ShowLongAds() {
         giveHint();
         return;
     }
-    engine::logInfo("hint on level " + std::to_string(level) +
-                    " needs a rewarded video, and rewarded videos are not available yet: no hint given");
+    engine::logInfo("hint on level " + std::to_string(level) + " needs a rewarded video");
+    requestVideo([](AdsManager& ads, bool complete) { ads.CallbackRewardSuccess(complete); }, level);
 }
 
 void AdsManager::CallbackRewardSuccess(bool isComplete) {
@@ -53,8 +56,9 @@ void AdsManager::ShowAdsForGiftGallery(int id) {
         UnlockGift();
         return;
     }
-    engine::logInfo("gift " + std::to_string(id) +
-                    " asks for a rewarded video, and rewarded videos are not available yet: the gift stays waiting");
+    engine::logInfo("gift " + std::to_string(id) + " asks for a rewarded video");
+    requestVideo([](AdsManager& ads, bool complete) { ads.CallbackRewardSuccessUnlockGift(complete); },
+                 DataManager::currentLevel());
 }
 
 void AdsManager::CallbackRewardSuccessUnlockGift(bool isComplete) {
@@ -63,13 +67,31 @@ void AdsManager::CallbackRewardSuccessUnlockGift(bool isComplete) {
     LogManager::LogAds(AdsType::RewardedVideo, kRewardedWhere, DataManager::currentLevel());
 }
 
+void AdsManager::requestVideo(void (*outcome)(AdsManager&, bool), int level) {
+    if (!CC_Interface::current) {
+        engine::logWarning("a rewarded video was asked for, but the game has no platform facade");
+        return;
+    }
+    // The screen may be rebuilt while the video plays: the outcome goes to the live one.
+    CC_Interface::current->ShowRewardAds(
+        [outcome](bool complete) {
+            if (AdsManager::instance) outcome(*AdsManager::instance, complete);
+        },
+        kRewardedWhere, level);
+}
+
 void AdsManager::UnlockGift() {
-    // The gift states are not kept yet: the collected gift only shows its popup.
-    if (curentIndexGift < 0) {
+    GalleryInformation* gallery = GalleryInformation::instance;
+    if (!gallery || !gallery->hasGift(curentIndexGift)) {
         engine::logWarning("gift " + std::to_string(curentIndexGift) + " is not in the catalogue; nothing unlocked");
         return;
     }
+    gallery->setGiftStatus(curentIndexGift, GiftStatus::unlocked);
     if (!successUnlockedGiftPopup) return;
+    // Collected from its tile: the gallery steps aside for the popup, whose claim brings it back.
+    GalleryPopup* screen = gallery->galleryPopup.get();
+    if (screen && screen->gameObject() && successUnlockedGiftPopup->galleryPopup == screen)
+        screen->gameObject()->setActive(false);
     successUnlockedGiftPopup->gameObject()->setActive(true);
     successUnlockedGiftPopup->Displaydata(curentIndexGift);
 }

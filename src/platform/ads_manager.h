@@ -5,10 +5,9 @@
 
 class SuccessEarnGiftPopup;
 
-// The game side of ads: the hint button's action and the end-of-level ad
-// record. Rewarded videos themselves are not in the game yet, so a hint from
-// level 4 on and an early gift collection are not given (a log line says so)
-// unless the developer panel's no-ads switch is on.
+// The game side of ads: a rewarded video pays for a hint from level 4 on and
+// for collecting a waiting gift early; the end-of-level ad record. While the
+// developer panel's no-ads switch is on, rewards come without a video or record.
 class AdsManager : public engine::ComponentOf<AdsManager> {
 public:
     static AdsManager* instance;
@@ -24,7 +23,8 @@ public:
     // A waiting gift's tile and the gift offer's claim.
     void ShowAdsForGiftGallery(int id);
     void CallbackRewardSuccessUnlockGift(bool isComplete);
-    // The gift at curentIndexGift is collected: its popup shows.
+    // The gift at curentIndexGift is collected, saved, and its popup shows;
+    // a position outside the catalogue changes nothing.
     void UnlockGift();
     // Just before the next-level button shows: the end-of-level ad record, and nothing else.
     void ShowShortAds();
@@ -33,4 +33,7 @@ public:
 
     void awake() override;
     void onDestroy() override;
+
+private:
+    void requestVideo(void (*outcome)(AdsManager&, bool), int level);
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -27,7 +28,7 @@ void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(Dependenc
     const bool available = options_.available;
     const auto checkTime = options_.checkTime;
     const std::string dataDir = options_.dataDir;
-    checks_.emplace_back([done = std::move(done), available, checkTime, dataDir](std::stop_token stop) {
+    auto check = [done, available, checkTime, dataDir](std::stop_token stop) {
         // Sleeps in small steps so that a shutdown does not wait out the whole check.
         const auto until = std::chrono::steady_clock::now() + checkTime;
         while (!stop.stop_requested() && std::chrono::steady_clock::now() < until)
@@ -37,7 +38,14 @@ void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(Dependenc
         std::error_code ec;
         if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return done(DependencyStatus::UnavailablePermission);
         done(DependencyStatus::Available);
-    });
+    };
+    try {
+        checks_.emplace_back(check);
+    } catch (const std::system_error& e) {
+        // Without a thread the check cannot run: answered at once, as a library that failed to start.
+        engine::logError(std::string("analytics: could not start the dependency check (") + e.what() + ")");
+        done(DependencyStatus::UnavailableOther);
+    }
 }
 
 bool SimulatedAnalyticsSdk::validEventName(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "net/firebase_analytics.h"
 #include "net/remote_config_manager.h"
 #include "platform/analytics_sdk.h"
+#include "platform/cc_ads.h"
 #include "platform/open_link.h"
 
 CC_Interface* CC_Interface::current = nullptr;
@@ -28,6 +29,7 @@ void CC_Interface::awake() {
         return;
     }
     current = this;
+    _reviewManager = makeStoreReviewClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
 
@@ -64,7 +66,50 @@ void CC_Interface::JoinGroup() {
     if (clock().sceneTime() - t0 <= 1.0) openLink(links().communityWebPage);
 }
 
+void CC_Interface::ShowRewardAds(std::function<void(bool)> callback, const std::string&, int) {
+    if (CC_Ads::Current)
+        CC_Ads::Current->ShowRewardedAd(std::move(callback));
+    else
+        engine::logWarning("a rewarded video was asked for, but the game has no ads component");
+}
+
 void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }
+
+void CC_Interface::InitReviewAndroid() { startRoutine(WaitInit()); }
+
+void CC_Interface::RateInApp() { startRoutine(WaitReview()); }
+
+void CC_Interface::ShowReviewInApp() { RateInApp(); }
+
+engine::Routine CC_Interface::WaitInit() {
+    if (!_reviewManager) co_return;
+    std::shared_ptr<StoreReviewOperation> request = _reviewManager->requestReviewFlow();
+    engine::WaitUntil answered = engine::waitFor(request);
+    co_await answered;
+    // A failed request keeps whatever info is still unused.
+    if (request->errorCode() != 0) co_return;
+    _playReviewInfo = request->reviewInfo();
+    engine::logInfo("Init Success");
+}
+
+engine::Routine CC_Interface::WaitReview() {
+    if (!_playReviewInfo || !_reviewManager) {
+        engine::logInfo("RATE IN GOOGLE PLAY");
+        engine::logInfo("package" + settings().packageId);
+        openLink(links().storeAppPage + settings().packageId);
+        co_return;
+    }
+    engine::logInfo("PlayerReviewInfo not null");
+    // Taken at the launch, so a second star pressed during the flow cannot use it again.
+    const ReviewInfo info = *_playReviewInfo;
+    _playReviewInfo.reset();
+    std::shared_ptr<StoreReviewOperation> flow = _reviewManager->launchReviewFlow(info);
+    engine::logInfo("Run launcher Review Flow");
+    engine::WaitUntil over = engine::waitFor(flow);
+    co_await over;
+    // A failed flow is only logged: the player is not sent to the store page instead.
+    if (flow->errorCode() != 0) engine::logInfo("Error Rate");
+}
 
 void CC_Interface::LogEventFirebase(const std::string& eventName) {
     Firebase_Analytics* analytics = Firebase_Analytics::current;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "net/net_manager.h"
+#include "platform/store_review.h"
 
 struct DataRemote;
 
@@ -21,6 +25,10 @@ public:
     std::shared_ptr<DataRemote> dataRemote;
     // A promoted link opened by OnOpenGamePush; set in scene data.
     std::string linkPush;
+    // The store review service, made with the live facade and kept for the run.
+    std::shared_ptr<StoreReviewClient> _reviewManager;
+    // From the last request that succeeded; good for one review flow.
+    std::optional<ReviewInfo> _playReviewInfo;
 
     void awake() override;
     void start() override;
@@ -35,6 +43,16 @@ public:
     void JoinGroup();
     // Opens the maker's page in the store.
     void OpenMoreGame();
+    // Asks the store for review info, ahead of the fifth star.
+    void InitReviewAndroid();
+    // The in-app review with the review info at hand, else the app's store page.
+    void RateInApp();
+    void ShowReviewInApp();
+    engine::Routine WaitInit();
+    engine::Routine WaitReview();
+    // A rewarded video; callback hears whether it was watched to the end.
+    // where and level are for the record of the caller, not used here.
+    void ShowRewardAds(std::function<void(bool)> callback, const std::string& where, int level);
     // One analytics event without parameters; dropped unless the library is up.
     static void LogEventFirebase(const std::string& eventName);
 

@@ -4,7 +4,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "net/remote_config_manager.h"
+#include "engine/http/web_picture_download.h"
 #include "platform/open_link.h"
+#include "platform/open_link_policy.h"
 
 CC_Push* CC_Push::instance = nullptr;
 
@@ -29,6 +31,27 @@ engine::Routine CC_Push::IELoadData(float delay) {
     if (config.Push_Adr_linkGame) adr_LinkPush = *config.Push_Adr_linkGame;
     if (config.Push_Adr_nameGame) adr_NameGamePush = *config.Push_Adr_nameGame;
     isGameDownloaded = engine::Runtime::current()->prefs().hasKey(GetPackageName());
+}
+
+void CC_Push::CreateIconPush(engine::ui::Image* img) { startRoutine(IECreateIconPush(img)); }
+
+engine::Routine CC_Push::IECreateIconPush(engine::Ref<engine::ui::Image> img) {
+    engine::Runtime* rt = engine::Runtime::current();
+    if (adr_LinkIconPush.empty() || !rt) co_return;
+    const std::string address = adr_LinkIconPush;
+    // Capped in size, time and pixels: the address comes from the remote configuration.
+    std::shared_ptr<engine::WebPictureDownload> download = engine::WebPictureDownload::start(rt->http(), address);
+    engine::WaitUntil downloaded = engine::waitFor(download);
+    co_await downloaded;
+    std::shared_ptr<const engine::PixelImage> picture = download->picture();
+    if (!picture) {
+        engine::logWarning("more games: the icon at " + printableLink(address) + " is not used: " + download->error());
+        co_return;
+    }
+    if (!img) co_return;
+    img->pixels = std::move(picture);
+    engine::logInfo("more games: the promoted game's icon is shown (" + std::to_string(img->pixels->width) + "x" +
+                    std::to_string(img->pixels->height) + ")");
 }
 
 std::string CC_Push::GetPackageName() const {

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/ui/widgets.h"
 
-// Cross-promotion of another of our games: its store link and name from the
-// remote configuration, and whether the player has already followed the link.
+// Cross-promotion of another of our games: its store link, name and icon from
+// the remote configuration, and whether the player has already followed the link.
 class CC_Push : public engine::ComponentOf<CC_Push> {
 public:
     static CC_Push* instance;  // the first one created
@@ -20,6 +22,9 @@ public:
     // Takes the promoted game from the configuration in force after delay seconds.
     void LoadData(float delay);
     engine::Routine IELoadData(float delay);
+    // Downloads the promoted game's icon into img; on any failure img keeps its picture.
+    void CreateIconPush(engine::ui::Image* img);
+    engine::Routine IECreateIconPush(engine::Ref<engine::ui::Image> img);
     // Opens the promoted game's link and records it; false when there is no link.
     bool DownloadGame();
     // False when the current game was already recorded.

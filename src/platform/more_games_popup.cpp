@@ -3,8 +3,10 @@
 #include "platform/cc_push.h"
 
 void MorgamePopupLink::awake() {
-    // The icon download is not in the game yet: the popup keeps its own picture.
-    if (gameName && CC_Push::instance) gameName->text = CC_Push::instance->adr_NameGamePush;
+    // Set the first time the popup shows; later showings reuse them.
+    if (!CC_Push::instance) return;
+    if (icon) CC_Push::instance->CreateIconPush(icon.get());
+    if (gameName) gameName->text = CC_Push::instance->adr_NameGamePush;
 }
 
 void MorgamePopupLink::DownloadGame() {

@@ -31,7 +31,9 @@ std::string schemeOf(std::string_view link) {
 
 OpenLinkPolicy OpenLinkPolicy::fromSettings(const engine::BuildSettings& settings) {
     OpenLinkPolicy policy;
-    policy.schemes_ = {"http", "https"};
+    // market: is how a store link to another app is normally written, and
+    // promoted games arrive that way from the remote configuration.
+    policy.schemes_ = {"http", "https", "market"};
     for (const std::string* link : {&settings.links.storeAppPage, &settings.links.storeDeveloperPage,
                                     &settings.links.communityDeepLink, &settings.links.communityWebPage}) {
         std::string scheme = schemeOf(*link);

@@ -8,8 +8,8 @@ namespace engine {
 struct BuildSettings;
 }
 
-// Which links the game hands on: http and https, and the schemes of the
-// store and community links the build settings name. Links may come from
+// Which links the game hands on: http, https and the app store's market:,
+// and the schemes of the store and community links the build settings name. Links may come from
 // the remote configuration, so anything else is refused.
 class OpenLinkPolicy {
 public:

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include "app/command_line.h"
@@ -52,6 +54,8 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--fixed-dt"}, "--fixed-dt needs"},
         {{"--fixed-dt", "fast"}, "--fixed-dt must be"},
         {{"--fixed-dt", "0"}, "--fixed-dt must be"},
+        {{"--fixed-dt", "1e-9"}, "--fixed-dt must be"},
+        {{"--fixed-dt", "5"}, "--fixed-dt must be"},
         {{"--run-seconds", "-1"}, "--run-seconds must be"},
         {{"--run-seconds", "1e999"}, "--run-seconds must be"},
         {{"--data-dir"}, "--data-dir needs a path"},
@@ -128,6 +132,43 @@ TEST(RuboutBinary, HeadlessRunStopsAfterItsGameTimeAndKeepsTheLogInItsFile) {
     ProcessResult v = runBinary("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.output.rfind("rubout ", 0), 0u);
+}
+
+TEST(RuboutBinary, FilesNamedOnTheCommandLineAreRefusedWhenUnsafeWithOneLineAndStatusTwo) {
+    TempDir dir;
+    const std::string fifo = dir.str() + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big = dir.write("big.json", "{\"packageId\": \"" + std::string(1 << 20, 'p') + "\"}");
+    const std::string notes = dir.write("notes.txt", "my notes, not a picture");
+    const std::pair<std::string, std::string> cases[] = {
+        {"--headless --settings /dev/zero", "not a regular file"},
+        {"--headless --settings " + fifo, "not a regular file"},
+        {"--headless --settings " + dir.str(), "not a regular file"},
+        {"--headless --settings " + big, "larger than 1048576 bytes"},
+        {"--headless --log " + fifo, "is a pipe that nothing reads"},
+        {"--screenshot " + notes, "exists and is not a PNG"},
+        {"--screenshot " + dir.str(), "exists and is not a PNG"},
+    };
+    for (auto& [args, expected] : cases) {
+        // A refusal comes before any window or game time; a hang would show as the test's time-out.
+        ProcessResult r = runBinary(args + " --run-seconds 0 --data-dir " + dir.str() + "/data");
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    std::ifstream kept(notes);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "my notes, not a picture");
+}
+
+TEST(RuboutBinary, TheStoresMessagesAtTheStartGoToTheLogFile) {
+    TempDir dir;
+    dir.write("data/prefs.sqlite3", std::string(4096, 'z'));
+    ProcessResult r = runBinary("--headless --run-seconds 0 --data-dir " + dir.str() + "/data --log " + dir.str() + "/game.log");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("preference store"), std::string::npos) << r.output;
+    std::ifstream log(dir.path() / "game.log");
+    const std::string text(std::istreambuf_iterator<char>(log), {});
+    EXPECT_NE(text.find("preference store " + dir.str() + "/data/prefs.sqlite3 cannot be used"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(LevelCheck, ListsEachFaultByFileAndFieldAndExitsOne) {
          R"({"title": "T_GOOD", "root": {"name": "Level", "components": [
              {"type": "PrefabLevelControllerType1", "deleteThis": ["Ghost"]}],
              "children": [{"name": "Ghost", "sprite": "art/nothing.svg"}]}})",
-         "05-invisible-part.json: root/Level/Ghost.sprite: picture \"art/nothing.svg\" shows nothing"},
+         "05-invisible-part.json: root:Level.components[0].deleteThis: \"Ghost\" has a picture with no visible pixels"},
         {"06-broken-win.json",
          R"({"title": "T_GOOD", "root": {"name": "Level", "sprite": "art/square.svg"},
              "templates": {"win": {"name": "Win", "children": [{"name": "Flag", "sprite": "art/broken.svg"}]}}})",

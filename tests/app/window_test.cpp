@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "engine/prefs/preference_store.h"
+#include "support/game_fixture.h"
 #include "support/process_run.h"
 #include "support/temp_dir.h"
 
@@ -123,6 +125,110 @@ TEST(Window, AGameInARealWindowDrawsTheGameScreen) {
     EXPECT_GT(whiteTop, 500) << "no level label at the top";
     EXPECT_GT(inkTop, 100) << "no text at the top";
     EXPECT_GT(inkMiddle, 500) << "no level picture in the middle";
+}
+
+// The reward loop in a real window: from the tenth level, whose hint plays a
+// video and whose win offers the second gift; the bot claims it through a
+// video and opens the gallery. The frames of the video and of the gallery
+// with both gifts collected differ from the level screen and from each other.
+TEST(Window, AVideoAndTheGalleryWithCollectedGiftsAreDrawn) {
+    ASSERT_EQ(runCommand("command -v xvfb-run").status, 0) << "xvfb-run is missing: run scripts/install-deps";
+    TempDir dir;
+    const std::string data = dir.str() + "/data";
+    {
+        HeadlessGame seed(1.0 / 60, data);
+        seed.rt->prefs().setInt("CurrentLevel", 10);
+        seed.rt->prefs().setInt("CurrentLevelPlayed", 9);
+        seed.rt->prefs().setString("dataGiftInfo", "2 ");
+    }
+    const std::string shots = dir.str() + "/shots";
+    std::filesystem::create_directories(shots);
+    const std::string last = dir.str() + "/level.png";
+    std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
+                          shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(data) +
+                          " --autoplay 1 --shots " + shellQuoted(shots) + " --screenshot " + shellQuoted(last);
+    ProcessResult r = runCommand(command);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("autoplay: gift offer: claim"), std::string::npos) << r.output;
+
+    Picture level = load(last), video = load(shots + "/video.png"), gallery = load(shots + "/gallery.png");
+    ASSERT_GT(level.width, 100) << r.output;
+    ASSERT_EQ(video.width, level.width) << "no frame of the video";
+    ASSERT_EQ(gallery.width, level.width) << "no frame of the gallery";
+    ASSERT_EQ(video.rgb.size(), level.rgb.size());
+    ASSERT_EQ(gallery.rgb.size(), level.rgb.size());
+    auto differing = [](const Picture& a, const Picture& b) {
+        size_t n = 0;
+        for (size_t i = 0; i < a.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+        return static_cast<double>(n) / static_cast<double>(a.rgb.size());
+    };
+    EXPECT_GT(differing(video, level), 0.5) << "the video does not cover the level screen";
+    EXPECT_GT(differing(gallery, level), 0.5) << "the gallery does not cover the level screen";
+    EXPECT_GT(differing(gallery, video), 0.5);
+
+    // The video: a dark screen around its picture. The gallery: its purple ground,
+    // and the two collected gifts in colour in the top rows.
+    auto dark = [](Uint32 c) { return std::max({red(c), green(c), blue(c)}) < 40; };
+    auto purple = [](Uint32 c) { return blue(c) > 150 && red(c) > 60 && red(c) < 150 && green(c) < 110; };
+    int darkVideo = 0, purpleGallery = 0;
+    for (Uint32 c : video.rgb) darkVideo += dark(c);
+    for (Uint32 c : gallery.rgb) purpleGallery += purple(c);
+    EXPECT_GT(darkVideo, static_cast<int>(video.rgb.size() / 5));
+    EXPECT_GT(purpleGallery, static_cast<int>(gallery.rgb.size() / 5));
+    std::map<Uint32, int> topColours;
+    for (int y = gallery.height / 7; y < gallery.height / 3; ++y)
+        for (int x = 0; x < gallery.width; ++x) ++topColours[gallery.rgb[static_cast<size_t>(y) * gallery.width + x]];
+    EXPECT_GT(topColours.size(), 300u) << "the top row holds no collected pictures";
+}
+
+// The window is resized once the level is up, with nothing else moving; the saved frame
+// must be of the new size, the portrait play area scaled whole into it and letterboxed.
+TEST(Window, AResizedWindowShowsTheWholePlayAreaLetterboxed) {
+    ASSERT_EQ(runCommand("command -v xvfb-run && command -v xdotool").status, 0)
+        << "xvfb-run or xdotool is missing: run scripts/install-deps";
+    struct Shape {
+        const char* name;
+        int width, height;
+    };
+    for (const Shape& shape : {Shape{"landscape", 960, 540}, Shape{"tall and narrow", 400, 1000}}) {
+        SCOPED_TRACE(shape.name);
+        TempDir dir;
+        const std::string shot = (dir.path() / "shot.png").string();
+        const std::string size = std::to_string(shape.width) + " " + std::to_string(shape.height);
+        const std::string game = shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
+                                 " --run-seconds 12 --screenshot " + shellQuoted(shot);
+        const std::string script = game + " & sleep 10; xdotool search --sync --name '^Rubout$' windowsize " + size +
+                                   "; wait $!";
+        ProcessResult r = runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' sh -c " +
+                                     shellQuoted(script));
+        ASSERT_EQ(r.status, 0) << r.output;
+        Picture p = load(shot);
+        ASSERT_EQ(p.width, shape.width) << "the frame after the resize";
+        ASSERT_EQ(p.height, shape.height);
+
+        // The drawn area: every row and column holding something other than the letterbox.
+        const Uint32 letterbox = 28u << 16 | 24u << 8 | 44u;
+        int left = p.width, right = -1, top = p.height, bottom = -1;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x)
+                if (p.rgb[static_cast<size_t>(y) * p.width + x] != letterbox) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int areaW = right - left + 1, areaH = bottom - top + 1;
+        const double scale = std::min(shape.width / 1080.0, shape.height / 1920.0);
+        EXPECT_NEAR(areaW, 1080 * scale, 3) << "the play area is scaled whole, not cut";
+        EXPECT_NEAR(areaH, 1920 * scale, 3);
+        EXPECT_NEAR(left, p.width - 1 - right, 2) << "centred";
+        EXPECT_NEAR(top, p.height - 1 - bottom, 2);
+        if (shape.width > shape.height) EXPECT_GT(left, p.width / 4) << "bars at the sides";
+        else EXPECT_GT(top, p.height / 8) << "bars above and below";
+        std::map<Uint32, int> colours;
+        for (Uint32 c : p.rgb) ++colours[c];
+        EXPECT_GT(colours.size(), 300u) << "the level is drawn in the play area";
+    }
 }
 
 }  // namespace

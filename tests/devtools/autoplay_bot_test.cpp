@@ -89,6 +89,20 @@ TEST(AutoplayBot, PressesTheHintOnceMissesOnceThenSolves) {
     EXPECT_EQ(run.count(R"("status":"pass")"), 1);
 }
 
+TEST(AutoplayBot, AGiftThatComesDueAndStaysLockedFailsTheRunNamingTheLevel) {
+    // No ad network in this run: the tenth win's gift cannot be collected through its video.
+    BotRun run({typeOneLevel(200, 100)});
+    DataManager::setDataGiftInfo("2 ");
+    DataManager::setLevelPlayed(9);
+    DataManager::setCurrentLevel(10);
+    Autoplay bot(*run.game.rt, {1, false, 120});
+    run.run(bot);
+    ASSERT_TRUE(bot.finished());
+    EXPECT_EQ(bot.exitCode(), 1);
+    EXPECT_NE(bot.failure().find("gift 1 was not unlocked after level 10"), std::string::npos) << bot.failure();
+    EXPECT_EQ(run.count("autoplay: gift offer: claim"), 1);
+}
+
 TEST(AutoplayBot, StrokesAreSpreadOverFramesOnlyWhenTheyAreToBeWatched) {
     struct Case {
         bool visible;

@@ -84,10 +84,22 @@ TEST(Autoplay, PlaysTheWholeShippedCatalogueInOneHeadlessRun) {
     std::vector<std::string> answers = allMatches(lines, std::regex(R"(autoplay: ([a-z -]+): )"));
     std::vector<std::string> expectedAnswers = {"rating popup", "thank-you panel", "more-games popup", "gift popup",
                                                 "gallery"};
-    for (int played = 10; played <= n; played += 5) expectedAnswers.push_back("gift offer");
+    for (int played = 10; played <= n; played += 5)
+        expectedAnswers.insert(expectedAnswers.end(), {"gift offer", "gift popup", "gallery"});
     EXPECT_EQ(answers, expectedAnswers);
     EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.example.other"),
               std::string::npos);
+    // The fifth star without review info: the game's own store page, in the log only.
+    EXPECT_NE(lines.find("open-link: https://play.google.com/store/apps/details?id=com.rubout.game"),
+              std::string::npos);
+
+    // Every gift reached is collected: the first for free, the others through their videos.
+    {
+        HeadlessGame reader(1.0 / 60, data);
+        std::string collected;
+        for (int gift = 0; gift < n / 5; ++gift) collected += "2 ";
+        EXPECT_EQ(reader.rt->prefs().getString("dataGiftInfo", "").substr(0, collected.size()), collected);
+    }
 }
 #endif
 

@@ -130,7 +130,10 @@ public:
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
         writeFile(path, R"({"packageId": "com.rubout.game", "appVersion": "0.1.0", "remoteApiHost": ")" + base +
                             R"(", "accessKey": ")" + kAccessKey + R"(", "environment": "DEV",)" +
-                            R"( "loggingEndpoints": {"com.rubout.game": ")" + base + "/?apikey=" + kApiKey + R"("}})");
+                            R"( "loggingEndpoints": {"com.rubout.game": ")" + base + "/?apikey=" + kApiKey + R"("},)" +
+                            R"( "links": {"storeAppPage": "https://play.google.com/store/apps/details?id="},)" +
+                            R"( "ads": {"sdkKey": ")" + std::string(86, 'k') + R"(", "rewardedAdUnitId": "00000000000000aa",)" +
+                            R"( "loadSeconds": 0.5, "videoSeconds": 2}})");
         return path;
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -278,4 +279,43 @@ TEST(CoverageMaskTest, UnusablePictureGivesAnEmptyMaskAndALogLine) {
     EXPECT_EQ(mask.erasedFraction(), 0.0f);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("10x10"), std::string::npos) << lines[0];
+}
+
+// The row spans are counted and cleared many pixels at a time: every width around the
+// step sizes, taps and drags, near the edges, must erase exactly the pixels whose centre
+// lies within the radius of the segment, and count exactly those that were visible.
+TEST(CoverageMaskTest, WholeSpanStepsEraseExactlyTheSweptPixelsAtEveryWidth) {
+    std::mt19937 rng(7);
+    for (int width : {1, 2, 15, 16, 17, 31, 33, 63, 64, 65, 100, 129}) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const int height = 23;
+        std::uniform_int_distribution<int> alpha(0, 255);
+        std::vector<std::uint8_t> alphas(static_cast<std::size_t>(width) * height);
+        for (auto& a : alphas) a = static_cast<std::uint8_t>(alpha(rng));
+        const PixelImage picture = makePicture(width, height, [&](int x, int y) { return alphas[y * width + x]; });
+        CoverageMask mask(picture);
+        std::vector<bool> erased(alphas.size(), false);
+        std::uniform_real_distribution<float> coordX(-10, width + 10.0f), coordY(-10, height + 10.0f), radius(0.3f, 12);
+        for (int i = 0; i < 40; ++i) {
+            const float x0 = coordX(rng), y0 = coordY(rng), r = radius(rng);
+            const bool tap = i % 2 == 0;
+            const float x1 = tap ? x0 : coordX(rng), y1 = tap ? y0 : coordY(rng);
+            mask.stampSegment(x0, y0, x1, y1, r);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const double px = x + 0.5, py = y + 0.5, dx = x1 - x0, dy = y1 - y0;
+                    const double len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0, 1.0) : 0.0;
+                    const double ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+                    const double d2 = ex * ex + ey * ey, r2 = static_cast<double>(r) * r;
+                    if (d2 < r2 * (1 - 1e-9)) erased[y * width + x] = true;
+                    // Pixels on the rim within rounding may go either way; the others must match.
+                    if (d2 < r2 * (1 - 1e-9) || d2 > r2 * (1 + 1e-9))
+                        ASSERT_EQ(mask.remainingAlpha(x, y) == 0, erased[y * width + x]) << "stamp " << i << " pixel " << x << "," << y;
+                    else if (mask.remainingAlpha(x, y) == 0)
+                        erased[y * width + x] = true;
+                }
+            ASSERT_EQ(mask.erasedPixels(), countErasedFromScratch(mask, picture, 16)) << "stamp " << i;
+        }
+    }
 }

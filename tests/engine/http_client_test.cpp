@@ -122,30 +122,33 @@ TEST(HttpClient, PostBodyArrivesIntactInTheRequestedFraming) {
     }
 }
 
-TEST(HttpClient, AChunkedPostOnAConnectionTheServerDroppedIsSentAgainWhole) {
-    // The first answer keeps the connection; the server then drops it without answering the
-    // next request, as one that timed the idle connection out. curl sends that request again
-    // on a new connection, which needs the body from its start.
-    std::atomic<int> seen{0};
-    loopback::Server server([&](const loopback::ReceivedRequest&) {
-        int n = ++seen;
-        loopback::Reply reply = answer(200, "ok" + std::to_string(n));
-        if (n == 1) reply.keepAlive = true;
-        if (n == 2) reply.dropConnection = true;
-        return reply;
-    });
+TEST(HttpClient, APostThatTheServerReadAndDroppedIsNeverSentAgain) {
+    // The first answer offers to keep the connection; the server then reads the next
+    // request and drops the connection without answering, as one that timed the idle
+    // connection out. On a kept connection curl would send that request again, and
+    // the server would count the record twice.
     HttpClient client;
-    auto first = client.start(post(server.url("/log"), "{\"n\":1}"));
-    ASSERT_GE(pollUntilDone(*first), 0);
-    EXPECT_EQ(first->status(), 200);
-    std::string body(20000, 'x');
-    auto second = client.start(post(server.url("/log"), body));
-    ASSERT_GE(pollUntilDone(*second), 0);
-    EXPECT_FALSE(second->networkError()) << second->error();
-    EXPECT_EQ(second->status(), 200);
-    auto received = server.received();
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[2].body, body);
+    for (bool chunked : {true, false}) {
+        SCOPED_TRACE(chunked ? "chunked" : "with a length");
+        std::atomic<int> seen{0};
+        loopback::Server server([&](const loopback::ReceivedRequest&) {
+            int n = ++seen;
+            loopback::Reply reply = answer(200, "ok" + std::to_string(n));
+            if (n == 1) reply.keepAlive = true;
+            if (n == 2) reply.dropConnection = true;
+            return reply;
+        });
+        auto first = client.start(post(server.url("/log"), "{\"n\":1}", chunked));
+        ASSERT_GE(pollUntilDone(*first), 0);
+        EXPECT_EQ(first->status(), 200);
+        std::string body(20000, 'x');
+        auto second = client.start(post(server.url("/log"), body, chunked));
+        ASSERT_GE(pollUntilDone(*second), 0);
+        EXPECT_TRUE(second->networkError()) << "a failed send is reported, not retried";
+        auto received = server.received();
+        ASSERT_EQ(received.size(), 2u);
+        EXPECT_EQ(received[1].body, body);
+    }
 }
 
 TEST(HttpClient, HeadersKeepTheirOrderAndReplaceCurlDefaults) {
@@ -301,6 +304,9 @@ TEST(HttpClient, RefusedAddressesAndHeadersNeverReachAServer) {
     injectedHeader.headers.emplace_back("X-Note", "a\r\nX-Injected: 1");
     HttpRequestSpec badHeaderName = post(server.url("/log"), "{}");
     badHeaderName.headers.emplace_back("Bad Name", "v");
+    // A colon in the name would let the caller choose the header's value.
+    HttpRequestSpec colonInName = post(server.url("/log"), "{}");
+    colonInName.headers.emplace_back("X-Smuggled: evil", "v");
     const HttpRequestSpec cases[] = {
         get("file:///etc/passwd"),
         get(""),
@@ -310,6 +316,7 @@ TEST(HttpClient, RefusedAddressesAndHeadersNeverReachAServer) {
         get(server.url("/log") + "\r\nX-Injected: 1"),
         injectedHeader,
         badHeaderName,
+        colonInName,
     };
     HttpClient client;
     for (const HttpRequestSpec& spec : cases) {
@@ -344,6 +351,8 @@ TEST(HttpClient, RequestsInFlightCompleteIndependently) {
     EXPECT_FALSE(slow->isDone()) << "the quick requests waited for the slow one";
     ASSERT_GE(pollUntilDone(*slow), 0);
     EXPECT_EQ(slow->body(), "reply for /slow");
+    // The count drops just after the last answer is handed over, on the worker's side.
+    EXPECT_TRUE(client.waitAll(std::chrono::seconds(2)));
     EXPECT_EQ(client.inFlight(), 0u);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "sqlite_syscall_faults.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -483,11 +485,192 @@ TEST_F(PreferenceStoreTest, AFailedSetIsLoggedWithItsKeyButNotItsValueAndTheStor
     store->setString("token", "s3cr3t-value");
     EXPECT_TRUE(logged("\"token\"", "writing"));
     EXPECT_FALSE(logged("s3cr3t-value"));
-    EXPECT_EQ(store->getString("token", ""), "old");
+    // Kept for a later write: reads see it, the file does not hold it yet.
+    EXPECT_EQ(store->getString("token", ""), "s3cr3t-value");
+    EXPECT_EQ(other.one("SELECT value FROM prefs WHERE key = 'token'"), "old");
     other.exec("ROLLBACK");
     store->setString("token", "s3cr3t-value");
     EXPECT_EQ(store->getString("token", ""), "s3cr3t-value");
     EXPECT_FALSE(store->inMemory());
+    EXPECT_TRUE(movedAside().empty());
+}
+
+// A store that cannot be written for a while (a full disk, a failing disk, a
+// read-only file or folder, a lock) is never moved aside: its values stay
+// readable, the run's changes are kept in memory with one log line, and all of
+// them are written once the file can be written again.
+struct StoreOutage {
+    const char* label;
+    std::function<void()> begin, end;
+    // A file already open keeps its write access when its mode or folder changes.
+    bool canBeginMidRun = true;
+};
+
+struct PreferenceStoreOutageTest : PreferenceStoreTest {
+    std::unique_ptr<SqliteSyscallFaults> faults;
+    std::unique_ptr<RawDb> locker;
+
+    std::vector<StoreOutage> outages() {
+        using F = SqliteSyscallFaults::Fault;
+        auto fault = [this](F f) { return [this, f] { faults = std::make_unique<SqliteSyscallFaults>(f); }; };
+        auto lift = [this] { faults.reset(); };
+        return {
+            {"a full disk", fault(F::NoSpace), lift},
+            {"a failing disk", fault(F::IoError), lift},
+            {"a read-only file", fault(F::ReadOnlyFiles), lift, false},
+            {"a read-only folder", fault(F::ReadOnlyFolder), lift, false},
+            {"a write lock held by another program",
+             [this] {
+                 locker = std::make_unique<RawDb>(file());
+                 locker->exec("BEGIN IMMEDIATE");
+             },
+             [this] {
+                 locker->exec("ROLLBACK");
+                 locker.reset();
+             }},
+        };
+    }
+
+    // A store written and closed as the game leaves it.
+    void storedProgress() {
+        auto store = PreferenceStore::open(dir.str());
+        store->setInt("CurrentLevel", 57);
+        store->setInt("CurrentLevelPlayed", 56);
+        store->setString("Language", "Français");
+    }
+
+    size_t errorLines() const {
+        size_t n = 0;
+        for (const auto& line : engine::Log::current().captured())
+            if (line.starts_with("error: ")) ++n;
+        return n;
+    }
+
+    void expectWrittenAfterwards(int level, int played, const std::string& language) {
+        auto again = PreferenceStore::open(dir.str());
+        EXPECT_EQ(again->getInt("CurrentLevel", 0), level);
+        EXPECT_EQ(again->getInt("CurrentLevelPlayed", 0), played);
+        EXPECT_EQ(again->getString("Language", ""), language);
+        EXPECT_EQ(again->unwrittenChanges(), 0u);
+        EXPECT_TRUE(movedAside().empty());
+    }
+};
+
+TEST_F(PreferenceStoreOutageTest, AtTheStartTheFileStaysReadableAndTheRunsChangesLandOnceItCanBeWritten) {
+    for (bool retryAtCheckpoint : {false, true}) {
+        for (const StoreOutage& outage : outages()) {
+            SCOPED_TRACE(std::string(outage.label) + (retryAtCheckpoint ? ", written at a checkpoint" : ", written at a set"));
+            emptyDir();
+            storedProgress();
+            outage.begin();
+            engine::Log::current().clearCaptured();
+            {
+                auto store = PreferenceStore::open(dir.str());
+                EXPECT_EQ(store->getInt("CurrentLevel", 1), 57);
+                EXPECT_EQ(store->getString("Language", ""), "Français");
+                {
+                    auto win = store->batch();
+                    store->setInt("CurrentLevel", 58);
+                    store->setInt("CurrentLevelPlayed", 57);
+                }
+                store->setString("Language", "Deutsch");
+                store->checkpoint();
+                EXPECT_EQ(store->getInt("CurrentLevel", 1), 58);
+                EXPECT_EQ(store->getInt("CurrentLevelPlayed", 0), 57);
+                EXPECT_EQ(store->getString("Language", ""), "Deutsch");
+                EXPECT_GT(store->unwrittenChanges(), 0u);
+                EXPECT_EQ(errorLines(), 1u) << "one clear line, not one per set";
+                EXPECT_TRUE(logged(file()));
+                EXPECT_TRUE(movedAside().empty());
+
+                outage.end();
+                if (retryAtCheckpoint) {
+                    store->checkpoint();
+                } else {
+                    store->setInt("Sound", 0);
+                }
+                EXPECT_EQ(store->unwrittenChanges(), 0u);
+                EXPECT_TRUE(logged(file(), "written again"));
+                EXPECT_FALSE(store->inMemory());
+            }
+            expectWrittenAfterwards(58, 57, "Deutsch");
+        }
+    }
+}
+
+TEST_F(PreferenceStoreOutageTest, DuringARunNothingIsLostAndABatchLandsWhole) {
+    for (const StoreOutage& outage : outages()) {
+        if (!outage.canBeginMidRun) continue;
+        SCOPED_TRACE(outage.label);
+        emptyDir();
+        storedProgress();
+        engine::Log::current().clearCaptured();
+        {
+            auto store = PreferenceStore::open(dir.str());
+            outage.begin();
+            for (int level = 58; level <= 60; ++level) {
+                auto win = store->batch();
+                store->setInt("CurrentLevel", level);
+                store->setInt("CurrentLevelPlayed", level - 1);
+            }
+            EXPECT_EQ(store->getInt("CurrentLevel", 1), 60);
+            EXPECT_EQ(errorLines(), 1u);
+            EXPECT_TRUE(logged("\"CurrentLevel"));
+            outage.end();
+            {
+                // Neither half of the pair reaches the file before the other.
+                RawDb raw(file());
+                EXPECT_EQ(raw.one("SELECT group_concat(value) FROM prefs WHERE key LIKE 'CurrentLevel%' ORDER BY key"),
+                          "57,56");
+            }
+            store->setString("Language", "Deutsch");
+        }
+        expectWrittenAfterwards(60, 59, "Deutsch");
+    }
+}
+
+TEST_F(PreferenceStoreOutageTest, ChangesStillKeptAtTheExitAreWrittenIfTheFileAllowsIt) {
+    storedProgress();
+    {
+        auto store = PreferenceStore::open(dir.str());
+        outages()[0].begin();
+        store->setInt("CurrentLevel", 58);
+        faults.reset();
+    }
+    expectWrittenAfterwards(58, 56, "Français");
+}
+
+TEST_F(PreferenceStoreOutageTest, ALockedStoreNeverMakesASetWait) {
+    storedProgress();
+    auto store = PreferenceStore::open(dir.str());
+    RawDb other(file());
+    other.exec("BEGIN IMMEDIATE");
+    // The old busy wait took a second per set; a frame has 16 ms.
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 10; ++i) store->setInt("CurrentLevel", 58 + i);
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::milliseconds(500));
+    EXPECT_EQ(store->getInt("CurrentLevel", 0), 67);
+    other.exec("ROLLBACK");
+}
+
+TEST_F(PreferenceStoreOutageTest, AStoreThatCannotEvenBeReadIsLeftAloneAndItsValuesComeBackWithTheLock) {
+    {
+        RawDb raw(file());
+        raw.exec(
+            "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "INSERT INTO prefs VALUES('CurrentLevel', 5), ('Language', 'English')");
+    }
+    RawDb other(file());
+    other.exec("BEGIN EXCLUSIVE");
+    auto store = PreferenceStore::open(dir.str());
+    EXPECT_TRUE(store->inMemory());
+    store->setString("Language", "Deutsch");
+    other.exec("ROLLBACK");
+    store->checkpoint();
+    EXPECT_FALSE(store->inMemory());
+    EXPECT_EQ(store->getInt("CurrentLevel", 1), 5) << "the stored value, now that it can be read";
+    EXPECT_EQ(other.one("SELECT value FROM prefs WHERE key = 'Language'"), "Deutsch");
     EXPECT_TRUE(movedAside().empty());
 }
 

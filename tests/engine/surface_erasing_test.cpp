@@ -205,6 +205,36 @@ TEST(SurfaceErasing, AFingerOnAUiElementErasesNothingUnderIt) {
     }
 }
 
+// Every point of a frame's stroke is judged on its own: a fast stroke that crosses the
+// picture and ends on a button still erases the part drawn on the picture, and the part
+// over the button erases nothing under it.
+TEST(SurfaceErasing, AStrokeEndingOnAButtonKeepsItsPartOnThePicture) {
+    SurfaceRun run;  // the picture spans -200..200 around the origin, 1 pixel a unit
+    run.rt->world.createObject("EventSystem")->addComponent<engine::ui::EventSystem>();
+    GameObject* button = run.rt->world.createObject("Button");
+    button->setLayer(engine::ui::kUiLayer);
+    button->setLocalPosition({150, 0, 0});
+    button->addComponent<engine::ui::Image>()->size = {100, 100};  // x 100..200
+    run.frame();
+    run.down(-150, 0);
+    run.move(-100, 0);
+    run.move(-50, 0);
+    run.move(150, 0);  // one frame: across the picture onto the button
+    run.frame();
+    EXPECT_GT(run.surface->erasedFraction(), 0);
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 - 120, 200), 0);  // on the picture, before the button
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 + 150, 200), 255);  // under the button
+    // Coming back from the button starts afresh: nothing joins the button to the picture.
+    run.move(150, 40);  // still on the button
+    run.move(-150, 150);
+    run.frame();
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 + 150, 200 - 40), 255);
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 - 150, 200 - 150), 0);
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200, 200 - 95), 255);  // between them
+    run.up(-150, 150);
+    run.frame();
+}
+
 TEST(SurfaceErasing, FollowsTheObjectsPlacementAndScale) {
     SurfaceRun run(100);
     run.object->setLocalPosition({300, 200, 0});

@@ -16,6 +16,7 @@
 
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/surface_component.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/erasable_part.h"
@@ -160,6 +161,135 @@ TEST_F(ShippedLevels, FirstLevelsTeachWithTheGeneralRuleAndAHand) {
             if (const_cast<engine::GameObject&>(o).getComponent<DeactiveHandPrefab>()) ++hands;
         });
         EXPECT_EQ(hands, 1) << level.file;
+    }
+}
+
+// A picture of a level tree: a sprite or an erasable part, where it stands and how big.
+struct Picture {
+    std::string name;
+    engine::Vec3 position;
+    engine::Vec2 size;
+};
+
+std::vector<Picture> picturesOf(const engine::GameObject& tree) {
+    std::vector<Picture> out;
+    std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+        auto& obj = const_cast<engine::GameObject&>(o);
+        if (auto* part = obj.getComponent<ErasablePart>()) {
+            if (auto* surface = part->surface()) out.push_back({o.name(), o.position(), surface->size});
+            for (size_t i = 3; i < o.childCount(); ++i) visit(*o.children()[i]);  // past Surface, Slot and Tint
+            return;
+        }
+        if (auto* sprite = obj.getComponent<engine::Sprite>()) out.push_back({o.name(), o.position(), sprite->size});
+        for (auto& child : o.children()) visit(*child);
+    };
+    visit(tree);
+    return out;
+}
+
+const Picture* findPicture(const std::vector<Picture>& pictures, const std::string& name) {
+    for (auto& p : pictures)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+bool samePlace(const Picture& a, const Picture& b) {
+    return std::abs(a.position.x - b.position.x) < 1 && std::abs(a.position.y - b.position.y) < 1 &&
+           std::abs(a.size.x - b.size.x) < 1 && std::abs(a.size.y - b.size.y) < 1;
+}
+
+bool overlap(const Picture& a, const Picture& b) {
+    return std::abs(a.position.x - b.position.x) * 2 < a.size.x + b.size.x &&
+           std::abs(a.position.y - b.position.y) * 2 < a.size.y + b.size.y;
+}
+
+std::set<std::string> namesOf(const PartList& parts) {
+    std::set<std::string> names;
+    for (auto& part : parts)
+        if (part) names.insert(part->gameObject()->name());
+    return names;
+}
+
+// Level 1 shows the gesture on its answer; later hands show only the rubbing, away from
+// every part, so that they never give the answer away.
+TEST_F(ShippedLevels, TutorialHandsShowTheGestureFirstAndThenOnlyTheMechanic) {
+    ASSERT_GE(levels().size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        auto& level = levels()[i];
+        auto& root = *level.entry.levelPrefab;
+        std::vector<Picture> hands, parts;
+        forEachObject(root, [&](const engine::GameObject& o) {
+            auto& obj = const_cast<engine::GameObject&>(o);
+            if (obj.getComponent<DeactiveHandPrefab>())
+                if (auto* sprite = obj.getComponent<engine::Sprite>()) hands.push_back({o.name(), o.position(), sprite->size});
+            if (auto* part = obj.getComponent<ErasablePart>())
+                if (part->surface()) parts.push_back({o.name(), o.position(), part->surface()->size});
+        });
+        ASSERT_EQ(hands.size(), 1u) << level.file;
+        std::set<std::string> targets;
+        if (auto* t1 = root.getComponent<PrefabLevelControllerType1>()) targets = namesOf(t1->deleteThis);
+        if (auto* t2 = root.getComponent<PrefabLevelControllerType2>()) targets = namesOf(t2->deleteThis);
+        int onTargets = 0, onParts = 0;
+        for (auto& part : parts)
+            if (overlap(hands[0], part)) {
+                ++onParts;
+                if (targets.count(part.name)) ++onTargets;
+            }
+        if (i == 0) {
+            EXPECT_GT(onTargets, 0) << level.file << ": the first hand rubs the answer to show the gesture";
+        } else {
+            EXPECT_EQ(onParts, 0) << level.file << ": the hand lies on a part and gives the answer away";
+        }
+    }
+}
+
+// What the player left standing stays where it was from one phase to the next and into the
+// win picture, and nothing turns up out of nowhere between phases. A pick-one or a poll ends
+// on its own picture: one win picture could not show every choice.
+TEST_F(ShippedLevels, PropsStayWhereTheyWereAcrossPhasesAndIntoTheWin) {
+    for (auto& level : levels()) {
+        SCOPED_TRACE(level.file);
+        const engine::GameObject* tree = level.entry.levelPrefab.get();
+        for (int phase = 1; tree && phase <= 10; ++phase) {
+            auto& node = const_cast<engine::GameObject&>(*tree);
+            std::set<std::string> targets, kept;
+            std::shared_ptr<const engine::GameObject> next, win;
+            if (auto* r = node.getComponent<PrefabLevelControllerType1>()) {
+                targets = namesOf(r->deleteThis), kept = namesOf(r->dontDeleteThis), win = r->winPrefab;
+            } else if (auto* r = node.getComponent<PrefabLevelControllerType2>()) {
+                targets = namesOf(r->deleteThis), kept = namesOf(r->dontDeleteThis), win = r->winPrefab;
+            } else if (auto* r = node.getComponent<PrefabLevelControllerType3>()) {
+                targets = namesOf(r->deleteThis), kept = namesOf(r->dontDeleteThis);
+                (r->isThisFinalPhase ? win : next) = r->isThisFinalPhase ? r->winPrefab : r->nextPhasePrefab;
+            } else if (auto* r = node.getComponent<PrefabLevelControllerLevel27>()) {
+                EXPECT_FALSE(r->winPrefab) << "a pick-one level with one win picture for every choice";
+            } else if (auto* r = node.getComponent<PrefabLevelControllerLevel40>()) {
+                EXPECT_FALSE(r->winPrefab) << "a poll with one win picture for every choice";
+            }
+            auto here = picturesOf(*tree);
+            if (next) {
+                auto there = picturesOf(*next);
+                for (auto& p : here) {
+                    if (targets.count(p.name)) continue;
+                    auto* q = findPicture(there, p.name);
+                    EXPECT_TRUE(q && samePlace(p, *q)) << "phase " << phase << ": " << p.name << " is gone or moved in the next phase";
+                }
+                for (auto& q : there) {
+                    auto* p = findPicture(here, q.name);
+                    EXPECT_TRUE(p && samePlace(*p, q)) << "phase " << phase + 1 << ": " << q.name << " comes out of nowhere";
+                }
+            }
+            if (win) {
+                auto shown = picturesOf(*win);
+                for (auto& name : kept) {
+                    auto* p = findPicture(here, name);
+                    auto* q = findPicture(shown, name);
+                    ASSERT_NE(p, nullptr) << name;
+                    EXPECT_TRUE(q && samePlace(*p, *q)) << name << " is kept by the player but gone or moved in the win picture";
+                }
+            }
+            tree = next.get();
+        }
     }
 }
 
@@ -394,31 +524,58 @@ float needleAngle(const engine::GameObject& needle) {
 }
 
 // The dials are drawn for the gauges' formulas: the scale's marks run from 0 g at -100
-// degrees to 100 g at +100 degrees with the recipe's 20 g marked at -60; the washing
-// meter runs from dirty at +50 degrees to clean at -50.
+// degrees to 100 g at +100 degrees, the small part weighing 20 g and the big one 80 g; the
+// washing meter runs from dirty at +50 degrees to clean at -50. While the finger rubs the
+// level's answer the needle moves to the mark the answer stands for, and a win picture
+// that shows the weight shows the weight the player made.
 TEST_F(SolvingShippedLevels, NeedlesPointAtTheMarksDrawnOnTheirDials) {
-    int scale = levelWith<PrefabLevelControllerLevel18Plugin>();
-    ASSERT_GE(scale, 0);
-    loadLevel(scale + 1);
-    auto* gauge = levelRoot()->getComponent<PrefabLevelControllerLevel18Plugin>();
-    ASSERT_TRUE(gauge && gauge->kim && gauge->number && gauge->breadBig);
-    EXPECT_NEAR(needleAngle(*gauge->kim), 100, 2);  // at rest: the full 100 g
-    rub(rubOver(*gauge->breadBig));
-    EXPECT_NEAR(needleAngle(*gauge->kim), -60, 2);
-    auto* weight = gauge->number->getComponent<engine::ui::Text>();
-    ASSERT_NE(weight, nullptr);
-    EXPECT_EQ(weight->text, "20 g");
-    lift();
-
-    int meter = levelWith<PrefabLevelControllerNewLevel3Plugin>();
-    ASSERT_GE(meter, 0);
-    loadLevel(meter + 1);
-    auto* washing = levelRoot()->getComponent<PrefabLevelControllerNewLevel3Plugin>();
-    ASSERT_TRUE(washing && washing->kim && washing->cloth);
-    EXPECT_NEAR(needleAngle(*washing->kim), 50, 2);  // at rest: dirty
-    rub(rubOver(*washing->cloth));
-    EXPECT_NEAR(needleAngle(*washing->kim), -50, 2);
-    lift();
+    int scales = 0, meters = 0;
+    for (size_t i = 0; i < game.catalogue.size(); ++i) {
+        auto& prefab = *game.catalogue[i].entry.levelPrefab;
+        bool scale = prefab.getComponent<PrefabLevelControllerLevel18Plugin>() != nullptr;
+        bool meter = prefab.getComponent<PrefabLevelControllerNewLevel3Plugin>() != nullptr;
+        if (!scale && !meter) continue;
+        SCOPED_TRACE(game.catalogue[i].file);
+        loadLevel(static_cast<int>(i) + 1);
+        auto* rule = levelRoot()->getComponent<PrefabLevelControllerType1>();
+        ASSERT_NE(rule, nullptr) << "a gauge beside the erase-these rule";
+        std::set<std::string> answer = namesOf(rule->deleteThis);
+        if (auto* gauge = levelRoot()->getComponent<PrefabLevelControllerLevel18Plugin>()) {
+            ++scales;
+            ASSERT_TRUE(gauge->kim && gauge->number && gauge->breadBig && gauge->breadSmall);
+            EXPECT_NEAR(needleAngle(*gauge->kim), 100, 2);  // at rest: the full 100 g
+            int grams = 100 - (answer.count(gauge->breadSmall->gameObject()->name()) ? 20 : 0) -
+                        (answer.count(gauge->breadBig->gameObject()->name()) ? 80 : 0);
+            rub(rubAll(rule->deleteThis));
+            EXPECT_NEAR(needleAngle(*gauge->kim), grams * 2 - 100, 2);
+            auto* weight = gauge->number->getComponent<engine::ui::Text>();
+            ASSERT_NE(weight, nullptr);
+            EXPECT_EQ(weight->text, std::to_string(grams) + " g");
+            std::string numberName = gauge->number->name();
+            bool hasWinPicture = rule->winPrefab != nullptr;
+            lift();
+            game.frames(2);
+            ASSERT_EQ(DataManager::currentLevel(), static_cast<int>(i) + 2) << "the answer solves the level";
+            engine::ui::Text* shown = nullptr;
+            forEachObject(*levelRoot(), [&](const engine::GameObject& o) {
+                if (o.name() == numberName) shown = const_cast<engine::GameObject&>(o).getComponent<engine::ui::Text>();
+            });
+            if (hasWinPicture) {
+                ASSERT_NE(shown, nullptr) << "the win picture shows no weight on the scale's label";
+                EXPECT_EQ(shown->text, std::to_string(grams) + " g");
+            }
+        } else if (auto* washing = levelRoot()->getComponent<PrefabLevelControllerNewLevel3Plugin>()) {
+            ++meters;
+            ASSERT_TRUE(washing->kim && washing->cloth);
+            EXPECT_TRUE(answer.count(washing->cloth->gameObject()->name())) << "the meter follows the answer";
+            EXPECT_NEAR(needleAngle(*washing->kim), 50, 2);  // at rest: dirty
+            rub(rubOver(*washing->cloth));
+            EXPECT_NEAR(needleAngle(*washing->kim), -50, 2);
+            lift();
+        }
+    }
+    EXPECT_GT(scales, 0);
+    EXPECT_GT(meters, 0);
 }
 
 }  // namespace

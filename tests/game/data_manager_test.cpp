@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <climits>
+#include <string>
+
 #include "engine/prefs/preference_store.h"
 #include "game/constant.h"
 #include "game/data_manager.h"
@@ -74,6 +77,36 @@ TEST_F(DataManagerTest, CountersAndTextsAreStoredUnchanged) {
     EXPECT_EQ(DataManager::dataGiftInfo(), "");
 }
 
+// The keys as they stand in players' stores: a renamed constant would silently
+// start every player afresh, so each writer is checked against the literal text.
+TEST_F(DataManagerTest, EveryValueIsWrittenUnderItsStoredKeyText) {
+    struct Case {
+        const char* key;
+        void (*write)();
+        int stored;
+    };
+    const Case ints[] = {
+        {"CurrentLevel", [] { DataManager::setCurrentLevel(12); }, 12},
+        {"CurrentLevelPlayed", [] { DataManager::setLevelPlayed(13); }, 13},
+        {"CountMatchShowAds", [] { DataManager::setCountMatchShowAds(14); }, 14},
+        {"CountMatchShowPush", [] { DataManager::setCountMatchShowPush(15); }, 15},
+        {"Sound", [] { DataManager::setSoundStatus(false); }, 0},
+        {"BackgroundMusic", [] { DataManager::setBackgroundMusicStatus(false); }, 0},
+        {"Vibrate", [] { DataManager::setVibrationStatus(false); }, 0},
+        {"Rating", [] { DataManager::setRatedStatus(true); }, 1},
+        {"Cheating", [] { DataManager::setCheatEnableStatus(true); }, 1},
+    };
+    for (const Case& c : ints) {
+        EXPECT_FALSE(store().hasKey(c.key)) << c.key;
+        c.write();
+        EXPECT_EQ(store().getInt(c.key, -1), c.stored) << c.key;
+    }
+    DataManager::setLanguageStatus("French");
+    EXPECT_EQ(store().getString("Language", ""), "French");
+    DataManager::setDataGiftInfo("2 1 0 ");
+    EXPECT_EQ(store().getString("dataGiftInfo", ""), "2 1 0 ");
+}
+
 TEST_F(DataManagerTest, CountdownDefaultsFollowTheConfigurationInForceWithoutBeingWritten) {
     auto* facadeObject = game.rt->world.createObject("facade");
     auto* facade = facadeObject->addComponent<CC_Interface>();
@@ -110,6 +143,51 @@ TEST_F(DataManagerTest, ASecondComponentRemovesItsOwnObjectAndTheFirstSurvivesRe
     for (auto* root : world.rootObjects())
         if (root->getComponent<DataManager>()) ++managers;
     EXPECT_EQ(managers, 1);
+}
+
+TEST_F(DataManagerTest, AWinAdvancesBothCountersAndStopsAtTheLargestInt) {
+    struct Case {
+        int level, played, levelAfter, playedAfter;
+    };
+    const Case cases[] = {
+        {1, 0, 2, 1},
+        {INT_MAX - 1, INT_MAX - 2, INT_MAX, INT_MAX - 1},
+        {INT_MAX, INT_MAX - 1, INT_MAX, INT_MAX},
+        {INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+        {INT_MIN, -1, INT_MIN + 1, 0},
+    };
+    for (const Case& c : cases) {
+        DataManager::setCurrentLevel(c.level);
+        DataManager::setLevelPlayed(c.played);
+        DataManager::advanceLevelCounters();
+        EXPECT_EQ(DataManager::currentLevel(), c.levelAfter) << c.level;
+        EXPECT_EQ(DataManager::levelPlayed(), c.playedAfter) << c.played;
+    }
+}
+
+TEST_F(DataManagerTest, AWinsTwoCountersReachTheFileTogether) {
+    DataManager::setCurrentLevel(7);
+    DataManager::setLevelPlayed(6);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(store().path().c_str(), &other), SQLITE_OK);
+    auto column = [other] {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(other, "SELECT group_concat(value) FROM (SELECT value FROM prefs WHERE key IN "
+                                  "('CurrentLevel', 'CurrentLevelPlayed') ORDER BY key)", -1, &s, nullptr);
+        std::string out = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
+        sqlite3_finalize(s);
+        return out;
+    };
+    // While another program holds the write lock, neither half gets written alone.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DataManager::advanceLevelCounters();
+    EXPECT_EQ(column(), "7,6");
+    EXPECT_EQ(DataManager::currentLevel(), 8);
+    EXPECT_EQ(DataManager::levelPlayed(), 7);
+    ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    store().checkpoint();
+    EXPECT_EQ(column(), "8,7");
+    sqlite3_close(other);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
@@ -20,7 +22,8 @@ TEST(CatalogueIndex, RepeatsTheCatalogueForEver) {
 
 TEST(TimeManagerRounding, HalvesGoToTheEvenNeighbour) {
     TimeManager t;
-    const std::pair<float, int> cases[] = {{12.5f, 12}, {13.5f, 14}, {2.5f, 2}, {-2.5f, -2}, {0.49f, 0}, {7.51f, 8}};
+    const std::pair<float, int> cases[] = {{12.5f, 12}, {13.5f, 14}, {2.5f, 2},       {-2.5f, -2},
+                                           {0.49f, 0},  {7.51f, 8},  {1e12f, INT_MAX}, {-1e12f, INT_MIN}};
     for (auto [seconds, whole] : cases) {
         t.startTime = seconds;
         EXPECT_EQ(t.getTime(), whole) << seconds;

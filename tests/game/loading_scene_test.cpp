@@ -87,6 +87,25 @@ TEST_F(LoadingTest, ABarAlreadyFullNeverLoads) {
     EXPECT_FALSE(loaded());
 }
 
+TEST(LoadingComponent, WaitsEightSecondsUnlessTheSceneSaysOtherwise) {
+    EXPECT_EQ(LoadingScene{}.loadTime, 8.0f);
+}
+
+// Our scene asks for a two-second bar: at 60 frames a second the level is there after
+// about 2 seconds and two frames, and not before.
+TEST(LoadingInOurScene, TheBarTakesTwoSeconds) {
+    HeadlessGame game(1.0 / 60);
+    game.startGameScene({makePictureLevel("L1", "T1")});
+    auto* loading = game.rt->world.findComponent<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->loadTime, 2.0f);
+    auto loaded = [] { return LevelManager::instance->gameObject()->childCount() > 0; };
+    game.frames(119);
+    EXPECT_FALSE(loaded());
+    game.frames(4);
+    EXPECT_TRUE(loaded());
+}
+
 TEST_F(LoadingTest, TheLoadingTermFollowsTheLanguage) {
     start(1.0, 8);
     DataManager::setLanguageStatus("French");  // applied at the first frame

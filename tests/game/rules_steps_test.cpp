@@ -4,6 +4,8 @@
 
 #include "engine/erase/surface_component.h"
 #include "engine/runtime.h"
+#include "engine/ui/layers.h"
+#include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/prefab_level_controller_level27.h"
 #include "game/prefab_level_controller_level40.h"
@@ -236,6 +238,36 @@ TEST(RulesRelease, AReleaseOnTheHintButtonJudgesButShowsNoHand) {
     scene.releaseAway();
     EXPECT_EQ(scene.failRecords(), 2);
     EXPECT_TRUE(scene.hand->activeSelf()) << "a failed attempt on level 1 shows the hand";
+}
+
+// A button that hides itself when clicked (a language entry, a close button) was still
+// under the finger when it went up: the release judges, and no hand comes.
+TEST(RulesRelease, AReleaseOnAButtonThatHidesItselfJudgesButShowsNoHand) {
+    for (bool buttonFirst : {true, false}) {
+        SCOPED_TRACE(buttonFirst ? "the button is older than the level" : "the button is newer than the level");
+        RulesScene scene;
+        auto makeButton = [&] {
+            engine::GameObject* close = scene.game.rt->world.createObject("Close");
+            close->setLayer(engine::ui::kUiLayer);
+            close->setLocalPosition({-400, -800, 0});
+            close->addComponent<engine::ui::Image>()->size = {160, 160};
+            close->addComponent<engine::ui::Button>()->addListener([close] { close->setActive(false); });
+            return close;
+        };
+        engine::GameObject* close = buttonFirst ? makeButton() : nullptr;
+        scene.load(partsLevel(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"]})", ""));
+        if (!close) close = makeButton();
+        scene.frames(1);
+        RulesScene::erasePixels(*scene.part("A"), 50);
+        const engine::Vec2 at = scene.game.rt->camera.worldToScreen(close->position());
+        scene.game.rt->pointer.pushDown(at);
+        scene.game.rt->pointer.pushUp(at);
+        scene.frames(1);
+        EXPECT_FALSE(close->activeSelf()) << "the click ran";
+        EXPECT_EQ(scene.failRecords(), 1) << "the release judged";
+        scene.frames(1);
+        EXPECT_FALSE(scene.hand->activeSelf()) << "the finger went up on a button";
+    }
 }
 
 TEST(RulesTutorialHand, ShownOnLevelsOneToThreeOnlyAndHiddenBeforeTheCountersAdvance) {

@@ -106,6 +106,7 @@ TEST(EndOfLevel, GiftOfferComesAfterTheTenthSolvedLevelNotTheEleventh) {
                           Case{35, false, false}}) {
         SCOPED_TRACE("levelPlayed " + std::to_string(c.levelPlayedAfterWin));
         GameScreen s;
+        s.keepFirstGifts(6);  // the 35th win reaches beyond the last gift
         s.setPrompts(1000, 5, 1000, 5);
         DataManager::setLevelPlayed(c.levelPlayedAfterWin - 1);
         DataManager::setCurrentLevel(c.levelPlayedAfterWin);

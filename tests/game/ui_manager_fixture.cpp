@@ -7,6 +7,7 @@
 #include "net/remote_config_manager.h"
 #include "platform/cc_interface.h"
 #include "game/data_manager.h"
+#include "gallery/gallery_information.h"
 
 GameScreen::GameScreen() {
     RemoteConfigManager::forgetForNewRun();
@@ -71,4 +72,13 @@ void GameScreen::hidePopups() {
     for (auto* popup : {ui->ratingPopUp.get(), ui->moregamesPopUp.get(), ui->giftOfferPopUp.get(),
                         ui->successGiftOfferPopUp.get()})
         if (popup) popup->setActive(false);
+}
+
+void GameScreen::keepFirstGifts(size_t n) {
+    GalleryInformation* gallery = GalleryInformation::instance;
+    ASSERT_NE(gallery, nullptr);
+    ASSERT_LE(n, gallery->giftList.size());
+    while (ui->galleryContent->childCount() > n) game.rt->world.destroyImmediate(ui->galleryContent->child(n));
+    gallery->giftList.resize(n);
+    gallery->LoadData();
 }

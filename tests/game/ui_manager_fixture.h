@@ -28,6 +28,8 @@ struct GameScreen {
     int count(const std::string& text) const;
     std::vector<std::string> lines(const std::string& text) const;  // log lines holding text
     void hidePopups();
+    // A smaller gallery: only the first n gifts and their tiles stay.
+    void keepFirstGifts(size_t n);
 
     HeadlessGame game;
     UIManager* ui = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
@@ -45,7 +46,7 @@ TEST(RatingPopup, AnyStarRatesThanksAndClosesOnTheNextFrame) {
         s.game.frame();  // a frame later
         EXPECT_FALSE(s.shown(s.ui->ratingPopUp.get()));
         EXPECT_TRUE(s.shown(thanks));
-        EXPECT_EQ(s.count("five stars"), id == 5 ? 1 : 0);
+        EXPECT_EQ(s.count("RATE IN GOOGLE PLAY"), id == 5 ? 1 : 0);
     }
 }
 
@@ -97,7 +98,7 @@ TEST(GiftPopups, TheFirstGiftsClaimOpensTheGalleryAndBindsOnceHoweverOftenShown)
     s.bringUp(s.ui->successGiftOfferPopUp.get());
     s.tap(success->claimButton->gameObject());
     EXPECT_FALSE(s.shown(s.ui->successGiftOfferPopUp.get()));
-    EXPECT_TRUE(s.shown(success->galleryPopup.get()));
+    EXPECT_TRUE(s.shown(success->galleryPopup->gameObject()));
 }
 
 TEST(GiftPopups, ClaimingAnOfferAsksForTheGiftsVideoAndCloses) {

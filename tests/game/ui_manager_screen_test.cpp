@@ -118,6 +118,7 @@ TEST(GiftProgressBar, ShowsProgressWithinTheGroupOfFiveUntilTheLastGift) {
                           Case{30, false, 0}, Case{31, false, 0}}) {
         SCOPED_TRACE("levelPlayed " + std::to_string(c.levelPlayed));
         GameScreen s;
+        s.keepFirstGifts(6);
         ASSERT_EQ(s.ui->galleryContent->childCount(), 6u);
         DataManager::setLevelPlayed(c.levelPlayed);
         s.ui->UpdateTextAndUI();
@@ -130,6 +131,7 @@ TEST(GiftProgressBar, ShowsProgressWithinTheGroupOfFiveUntilTheLastGift) {
 
 TEST(GiftProgressBar, TheFifthWinOfAGroupFillsItAndTheNextLoadEmptiesIt) {
     GameScreen s;
+    s.keepFirstGifts(6);
     s.setPrompts(1000, 5, 1000, 5);
     DataManager::setLevelPlayed(29);
     DataManager::setCurrentLevel(30);

@@ -81,6 +81,7 @@ TEST(RemoteConfigQuery, EachKindOfAnswerChangesTheConfigurationAsItShould) {
     };
     const std::vector<Case> cases = {
         {"error status", 500, "data gone", false, "failed remote callback: data gone", false, false},
+        {"a redirect", 302, "data moved", false, "failed remote callback: data moved", false, false},
         {"no network", 0, "", false, "failed remote callback: ", false, false},
         {"empty answer", 200, "", false, "", true, false},
         {"no letters d-a-t-a", 200, R"({"code":"0","msg":"ok"})", false, "", true, false},

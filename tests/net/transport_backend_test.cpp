@@ -181,7 +181,7 @@ TEST(TransportBackend, TelemetryNoticeAndQueryReachTheLocalBackendWithTheKeysItE
     EXPECT_EQ(config->code, "200");
     EXPECT_EQ(config->data.Rate_indexShow, 5);
     EXPECT_EQ(config->data.Push_Adr_nameGame, "Doodle Pond");
-    EXPECT_EQ(config->data.Push_Adr_linkIcon, backend.base() + "/promo/icon.svg");
+    EXPECT_EQ(config->data.Push_Adr_linkIcon, backend.base() + "/promo/icon.png");
 }
 
 TEST(TransportBackend, WrongKeysAreTurnedAwayAndNothingIsInstalled) {

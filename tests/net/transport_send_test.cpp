@@ -200,8 +200,8 @@ TEST(TransportSend, RecordSendsToAnAddressCarryTheHeaderFlagAndNotifyOnlyOnSucce
     EXPECT_EQ(run.linesWith("warning: " + dead + ": ").size(), 1u);
 }
 
-// Which outcomes count as delivered: a POST is delivered whatever the status,
-// a GET only with a success status.
+// Which outcomes count as delivered: a POST is delivered whatever the status
+// but a redirect (which is not followed), a GET only with a success status.
 TEST(TransportSend, StatusDecidesSuccessForGetButNotForPost) {
     struct Case {
         bool post;
@@ -211,6 +211,8 @@ TEST(TransportSend, StatusDecidesSuccessForGetButNotForPost) {
     const std::vector<Case> cases = {
         {true, 200, true}, {true, 404, true},  {true, 500, true},
         {false, 200, true}, {false, 404, false}, {false, 500, false},
+        {true, 301, false}, {true, 302, false}, {true, 307, false}, {true, 308, false},
+        {false, 301, false}, {false, 302, false}, {false, 303, false}, {false, 307, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.post ? "POST " : "GET ") + std::to_string(c.status));

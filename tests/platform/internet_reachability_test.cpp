@@ -23,6 +23,8 @@ const char* kEthDefault = "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\
 const char* kEthSubnet = "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0";
 const char* kWwanDefault = "wwan0\t00000000\t0101A8C0\t0003\t0\t0\t0\t00000000\t0\t0\t0";
 const char* kEthRouteDown = "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0";
+// Flags 0x0201: up but rejecting ("unreachable" routes that answer every packet with an error).
+const char* kEthRejecting = "eth0\t00000000\t00000000\t0201\t0\t0\t0\t00000000\t0\t0\t0";
 const char* kLoopback = "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0";
 
 // IPv6 rows: only link-local and multicast, which every interface that is up has.
@@ -33,6 +35,9 @@ const char* kV6LinkOnly =
     "00000100 00000003 00000000 00000001     eth0\n"
     "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
     "ffffffff 00000001 00000000 00200200       lo\n";
+const char* kV6Rejecting =
+    "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+    "00000400 00000002 00000000 00000201     eth0\n";
 const char* kV6Global =
     "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 "
     "00000400 00000002 00000000 00000003     eth0\n";
@@ -55,6 +60,8 @@ TEST(Reachability, AnInterfaceThatIsUpWithAUsableRouteMakesTheNetworkReachable) 
         {"route is not up", v4({kEthRouteDown}), "", {"eth0"}, R::NotReachable},
         {"link-local IPv6 is not a connection", v4({}), kV6LinkOnly, {"eth0"}, R::NotReachable},
         {"IPv6 only", v4({}), kV6Global, {"eth0"}, R::ReachableViaLocalAreaNetwork},
+        {"a rejecting IPv4 route is no connection", v4({kEthRejecting}), kV6LinkOnly, {"eth0"}, R::NotReachable},
+        {"a rejecting IPv6 route is no connection", v4({}), kV6Rejecting, {"eth0"}, R::NotReachable},
         {"no tables at all", "", "", {"eth0"}, R::NotReachable},
         {"garbage", "not a table\n\x01\x02 zz", "x y z\n", {"eth0"}, R::NotReachable},
     };

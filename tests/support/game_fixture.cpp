@@ -8,7 +8,9 @@
 
 std::string shippedDataDir() { return std::string(RUBOUT_SOURCE_DIR) + "/data"; }
 
-HeadlessGame::HeadlessGame(double step, const std::string& dir) {
+HeadlessGame::HeadlessGame(double step, const std::string& dir) : HeadlessGame(step, dir, engine::BuildSettings{}) {}
+
+HeadlessGame::HeadlessGame(double step, const std::string& dir, const engine::BuildSettings& settings) {
     if (dir.empty()) {
         ownDir = std::make_unique<TempDir>();
         dataDir = ownDir->str();
@@ -19,6 +21,7 @@ HeadlessGame::HeadlessGame(double step, const std::string& dir) {
     o.dataDir = dataDir;
     o.headless = true;
     o.fixedStep = step;
+    o.settings = settings;
     rt = std::make_unique<engine::Runtime>(o);
     rt->log.setEchoToStderr(false);
     rt->log.setCapture(true);

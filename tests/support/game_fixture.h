@@ -13,6 +13,8 @@
 // captured (and kept off stderr) so tests can read it.
 struct HeadlessGame {
     explicit HeadlessGame(double step = 1.0 / 60.0, const std::string& dataDir = "");
+    // With build settings of the test's own (ad keys, for one).
+    HeadlessGame(double step, const std::string& dataDir, const engine::BuildSettings& settings);
     ~HeadlessGame();
 
     // Adds the shipped translations.

@@ -1,11 +1,18 @@
 #include "engine/core/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 float Camera::scale() const {
-    return std::min(screenWidth_ / kReferenceWidth, screenHeight_ / kReferenceHeight);
+    const float byWidth = screenWidth_ / kReferenceWidth, byHeight = screenHeight_ / kReferenceHeight;
+    const float fit = std::min(byWidth, byHeight);
+    if (match_ < 0 || !(byWidth > 0) || !(byHeight > 0)) return fit;
+    // Blended in log space, as a canvas scaler does, so a match of 0.5 is the geometric mean.
+    const float m = std::min(match_, 1.0f);
+    const float blended = std::exp(std::log(byWidth) * (1 - m) + std::log(byHeight) * m);
+    return std::min(fit, blended);
 }
 
 Vec3 Camera::screenToWorld(Vec2 screen, float depth) const {

@@ -30,7 +30,9 @@ void Component::startRoutine(Routine routine) {
         return;
     }
     uint64_t generation = stopGeneration_;
+    ++routinesRunning_;
     routine.begin(clock());
+    --routinesRunning_;
     if (!routine.done() && generation == stopGeneration_) routines_.push_back(std::move(routine));
 }
 
@@ -45,10 +47,12 @@ void Component::resumeRoutines() {
     std::vector<Routine> waiting = std::move(routines_);
     routines_.clear();
     uint64_t generation = stopGeneration_;
+    ++routinesRunning_;
     for (auto& r : waiting) {
         if (generation != stopGeneration_) break;  // stopped by one of them
         r.resumeIfDue();
     }
+    --routinesRunning_;
     if (generation != stopGeneration_) return;
     // Keep the older ones first; those started during this pass were appended meanwhile.
     std::vector<Routine> started = std::move(routines_);

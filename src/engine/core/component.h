@@ -41,6 +41,7 @@ public:
     void startRoutine(Routine routine);
     void stopAllRoutines();
     bool hasRoutines() const { return !routines_.empty(); }
+    bool runningRoutine() const { return routinesRunning_ > 0; }
 
     virtual void awake() {}
     virtual void onEnable() {}
@@ -69,6 +70,7 @@ private:
     bool destroyed_ = false;
     std::vector<Routine> routines_;
     uint64_t stopGeneration_ = 0;
+    int routinesRunning_ = 0;  // >0 while one of its routines runs: its removal must wait
 };
 
 // Gives a component its clone() by copy construction.

@@ -24,6 +24,7 @@ void PointerInput::beginFrame() {
             case Kind::Up:
                 if (held_) {
                     released_ = true;
+                    releasedAt_ = e.position;
                     stroke_.push_back(e.position);
                 }
                 held_ = false;

@@ -24,6 +24,8 @@ public:
     bool releasedThisFrame() const { return released_; }
     bool held() const { return held_; }
     Vec2 position() const { return position_; }
+    // Where the finger last went up (this frame, when releasedThisFrame()).
+    Vec2 releasePosition() const { return releasedAt_; }
     // Every position the pointer passed through this frame while down, in order,
     // starting with where it was at the end of the last frame.
     const std::vector<Vec2>& strokeThisFrame() const { return stroke_; }
@@ -42,6 +44,7 @@ private:
     std::vector<Vec2> stroke_;
     std::vector<size_t> breaks_;
     Vec2 position_{};
+    Vec2 releasedAt_{};
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;

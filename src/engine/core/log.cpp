@@ -1,11 +1,13 @@
 #include "engine/core/log.h"
 
+#include <atomic>
 #include <iostream>
 
 namespace engine {
 
 namespace {
-Log* currentLog = nullptr;
+// Read by the worker threads as they log; set by the main thread.
+std::atomic<Log*> currentLog{nullptr};
 
 const char* prefix(Log::Level level) {
     switch (level) {
@@ -19,7 +21,8 @@ const char* prefix(Log::Level level) {
 Log::Log() = default;
 
 Log::~Log() {
-    if (currentLog == this) currentLog = nullptr;
+    Log* self = this;
+    currentLog.compare_exchange_strong(self, nullptr);
 }
 
 bool Log::openFile(const std::string& path) {
@@ -66,11 +69,11 @@ void Log::write(Level level, std::string_view line) {
 }
 
 Log& Log::current() {
-    if (currentLog) return *currentLog;
+    if (Log* log = currentLog.load()) return *log;
     static Log fallback;  // only before an engine exists, e.g. while parsing the command line
     return fallback;
 }
 
-void Log::setCurrent(Log* log) { currentLog = log; }
+void Log::setCurrent(Log* log) { currentLog.store(log); }
 
 }  // namespace engine

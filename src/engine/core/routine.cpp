@@ -60,10 +60,27 @@ bool Routine::resumeIfDue() {
         case promise_type::Wait::Until:
             if (p.until && !p.until()) return false;
             break;
+        case promise_type::Wait::Child:
+            if (p.child) {
+                p.child->resumeIfDue();
+                if (!p.child->done()) return false;
+                p.child.reset();
+            }
+            break;
         default:
             break;
     }
     resume();
+    return true;
+}
+
+bool Routine::ChildAwaiter::await_suspend(Handle parent) {
+    auto& p = parent.promise();
+    Routine child = std::move(child_);
+    child.begin(*p.clock);
+    if (child.done()) return false;  // finished at once: the parent goes straight on
+    p.wait = promise_type::Wait::Child;
+    p.child = std::make_unique<Routine>(std::move(child));
     return true;
 }
 

@@ -17,10 +17,11 @@ class Clock;
 class Routine {
 public:
     struct promise_type {
-        enum class Wait { None, Frame, Seconds, Until };
+        enum class Wait { None, Frame, Seconds, Until, Child };
         Wait wait = Wait::None;
         double resumeAt = 0;
         std::function<bool()> until;
+        std::unique_ptr<Routine> child;  // the routine this one awaits; ends with it
         uint64_t suspendedInFrame = 0;
         const Clock* clock = nullptr;
         bool running = false;
@@ -49,10 +50,31 @@ public:
     // Resumes when its wait is over; returns whether it did.
     bool resumeIfDue();
 
+    // Awaiting a routine runs it at once up to its first wait; the awaiting
+    // routine goes on once the child has finished, in the same frame.
+    class ChildAwaiter;
+    ChildAwaiter operator co_await() &&;
+
 private:
     void resume();
     Handle handle_;
 };
+
+class Routine::ChildAwaiter {
+public:
+    explicit ChildAwaiter(Routine child) : child_(std::move(child)) {}
+    bool await_ready() const noexcept { return false; }
+    // Hands the child to the parent's promise (or drops a finished one), so the
+    // awaiter never owns anything once suspended: a second destruction of the
+    // awaiter (GCC 12 does that to co_await temporaries) frees nothing twice.
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+
+private:
+    Routine child_;
+};
+
+inline Routine::ChildAwaiter Routine::operator co_await() && { return ChildAwaiter(std::move(*this)); }
 
 // Awaitables for use inside routines.
 struct WaitSeconds {

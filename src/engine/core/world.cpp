@@ -62,8 +62,26 @@ void World::destroy(Component* component) {
     componentRemovals_.emplace_back(component);
 }
 
+namespace {
+
+bool runsRoutineNow(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->runningRoutine()) return true;
+    for (const auto& child : object.children())
+        if (runsRoutineNow(*child)) return true;
+    return false;
+}
+
+}  // namespace
+
 void World::destroyImmediate(GameObject* object) {
     if (!object || object->isContainer_) return;
+    // A routine removing its own object (or an ancestor) would return into a freed
+    // component; such a removal waits for the end of the frame instead.
+    if (runsRoutineNow(*object)) {
+        destroy(object);
+        return;
+    }
     Ref<GameObject> ref(object);
     teardown(*object);
     if (GameObject* o = ref.get(); o && o->parent_) o->parent_->detachChild(o);

@@ -24,9 +24,14 @@ public:
     // Rows that can hold pixels inside, clipped to [0, height).
     Rows rows(int height) const;
     // Pixels of row y inside, clipped to [0, width); empty (first >= end) when none.
-    Span span(int y, int width) const;
+    Span span(int y, int width) const {
+        if (valid_ && width > 0 && x0_ == x1_ && y0_ == y1_) return tapSpan(y, width);
+        return sweptSpan(y, width);
+    }
 
 private:
+    Span tapSpan(int y, int width) const;    // one disc
+    Span sweptSpan(int y, int width) const;  // two discs and the band between them
     double x0_, y0_, x1_, y1_, radius_;
     bool valid_;
 };

@@ -1,12 +1,83 @@
 #include "engine/erase/coverage_mask.h"
 
 #include <algorithm>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/erase/capsule.h"
 
 namespace engine {
+
+namespace {
+
+// Room past the last row for a sixteen-byte step that starts inside it.
+constexpr std::size_t kSpareBytes = 16;
+
+struct SpanCount {
+    int visibleLeft = 0;   // visible pixels not yet erased
+    bool anyLeft = false;  // any pixel not yet erased
+};
+
+// Without the popcount instruction in the baseline x86-64 set, a few shifts beat a library call.
+int bitsSet16(std::uint32_t v) {
+    v = v - ((v >> 1) & 0x5555);
+    v = (v & 0x3333) + ((v >> 2) & 0x3333);
+    v = (v + (v >> 4)) & 0x0f0f;
+    return static_cast<int>((v + (v >> 8)) & 0x1f);
+}
+
+// Sixteen visibility bits from bit `first` of a row's words.
+std::uint32_t sixteenBits(const std::uint64_t* row, int first) {
+    const int word = first / 64, shift = first % 64;
+    std::uint64_t bits = row[word] >> shift;
+    if (shift > 48) bits |= row[word + 1] << (64 - shift);
+    return static_cast<std::uint32_t>(bits & 0xffff);
+}
+
+// Counts and clears a whole row span in one pass, sixteen pixels a step and no branch per
+// pixel: a remaining byte is 255 or 0, so its top bit tells whether the pixel is still there,
+// and with the visibility bit whether a visible one goes.
+SpanCount clearSpan(const std::uint64_t* visibleRow, std::uint8_t* row, int first, int end) {
+    int sum = 0;
+    std::uint32_t any = 0;
+    int x = first;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 16 <= end; x += 16) {
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), zero);
+        any |= live;
+        sum += bitsSet16(live & sixteenBits(visibleRow, x));
+    }
+    if (x < end) {
+        // The last few pixels as one more step whose bytes past the span are kept; the
+        // buffer has room past its last row for this read.
+        const int n = end - x;
+        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const __m128i keep = _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(n - 1)));
+        const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left)) & ((1u << n) - 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(left, keep));
+        any |= live;
+        sum += bitsSet16(live & sixteenBits(visibleRow, x));
+        x = end;
+    }
+#endif
+    for (; x < end; ++x) {
+        const std::uint32_t live = row[x] >> 7;
+        any |= live;
+        sum += static_cast<int>(live & (visibleRow[x / 64] >> (x % 64)));
+        row[x] = 0;
+    }
+    return {sum, any != 0};
+}
+
+}  // namespace
 
 CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaThreshold) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.isConsistent()) {
@@ -18,12 +89,17 @@ CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaT
     width_ = picture.width;
     height_ = picture.height;
     const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    visible_.resize(count);
-    remaining_.assign(count, 255);
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool visible = picture.rgba[i * 4 + 3] > visibleAlphaThreshold;
-        visible_[i] = visible ? 1 : 0;
-        visibleCount_ += visible ? 1 : 0;
+    rowWords_ = (static_cast<std::size_t>(width_) + 63) / 64 + 1;  // one spare word for the sixteen-bit reads
+    visibleBits_.assign(rowWords_ * static_cast<std::size_t>(height_), 0);
+    remaining_.assign(count + kSpareBytes, 255);
+    const std::uint8_t* alpha = picture.rgba.data() + 3;
+    for (int y = 0; y < height_; ++y) {
+        std::uint64_t* row = visibleBits_.data() + rowWords_ * static_cast<std::size_t>(y);
+        for (int x = 0; x < width_; ++x, alpha += 4) {
+            const std::uint64_t visible = *alpha > visibleAlphaThreshold ? 1 : 0;
+            row[x / 64] |= visible << (x % 64);
+            visibleCount_ += static_cast<int>(visible);
+        }
     }
 }
 
@@ -37,17 +113,11 @@ bool CoverageMask::stampSegment(float x0, float y0, float x1, float y1, float ra
     for (int y = rows.first; y < rows.end; ++y) {
         const Capsule::Span span = capsule.span(y, width_);
         std::uint8_t* remaining = remaining_.data() + index(0, y);
-        const std::uint8_t* visible = visible_.data() + index(0, y);
-        int firstChanged = -1, lastChanged = -1;
-        int newlyErased = 0;
-        for (int x = span.first; x < span.end; ++x) {
-            if (remaining[x] == 0) continue;
-            newlyErased += visible[x];
-            remaining[x] = 0;
-            if (firstChanged < 0) firstChanged = x;
-            lastChanged = x;
-        }
-        if (firstChanged < 0) continue;
+        if (span.end <= span.first) continue;
+        const SpanCount count = clearSpan(visibleBits_.data() + rowWords_ * static_cast<std::size_t>(y), remaining,
+                                          span.first, span.end);
+        if (!count.anyLeft) continue;
+        const int newlyErased = count.visibleLeft, firstChanged = span.first, lastChanged = span.end - 1;
         erasedCount_ += newlyErased;
         changed = true;
         minX = std::min(minX, firstChanged);

@@ -46,9 +46,14 @@ public:
 
     // The smallest rectangle holding every pixel changed since the last call, if any.
     std::optional<PixelRect> takeDirtyRect();
+    // The same rectangle, left in place.
+    const std::optional<PixelRect>& pendingDirtyRect() const { return dirty_; }
 
     std::uint8_t remainingAlpha(int x, int y) const { return remaining_[index(x, y)]; }
-    bool wasVisible(int x, int y) const { return visible_[index(x, y)] != 0; }
+    bool wasVisible(int x, int y) const {
+        const std::size_t bit = static_cast<std::size_t>(y) * rowWords_ * 64 + static_cast<std::size_t>(x);
+        return (visibleBits_[bit / 64] >> (bit % 64)) & 1;
+    }
     // width() * height() bytes, row by row.
     const std::uint8_t* alphaData() const { return remaining_.data(); }
 
@@ -60,7 +65,10 @@ private:
 
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> visible_;
+    // One bit a pixel, each row starting on a word: an eighth of a byte mask, so that a
+    // stamp's rows stay in cache.
+    std::vector<std::uint64_t> visibleBits_;
+    std::size_t rowWords_ = 0;
     std::vector<std::uint8_t> remaining_;
     int visibleCount_ = 0;
     int erasedCount_ = 0;

@@ -47,9 +47,12 @@ struct Size {
 };
 
 PictureResult fail(const std::string& path, const std::string& what) {
-    std::string message = "picture \"" + path + "\": " + what;
-    logWarning(message);
-    return PictureResult::failure(std::move(message));
+    return PictureResult::failure("picture \"" + path + "\": " + what);
+}
+
+PictureResult logged(PictureResult result) {
+    if (!result) logWarning(result.error());
+    return result;
 }
 
 std::string sizeText(Size size) {
@@ -117,25 +120,22 @@ struct CairoDestroy {
 
 // SVGs are drawn by librsvg through cairo: an order of magnitude faster than SDL_image's
 // rasteriser at the sizes levels use, so a level goes in place without a pause.
-PictureResult renderSvg(const std::string& path, Size requested) {
+PictureResult renderSvg(std::string_view bytes, const std::string& path, Size requested, Size declared) {
+    // The size comes from what the header declares, never from the decoder's own idea of it,
+    // which can differ (and be huge) for an odd viewBox.
+    const bool given = requested.width > 0 && requested.height > 0;
+    if (!given && (declared.width <= 0 || declared.height <= 0))
+        return fail(path, "not a readable picture (the SVG declares no size of its own)");
+    const Size native = declared.width > 0 && declared.height > 0 ? declared : requested;
+    const double nativeW = native.width, nativeH = native.height;
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_file(path.c_str(), &error));
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
+        reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
     if (!handle) {
         std::string why = error ? error->message : "unknown fault";
         if (error) g_error_free(error);
         return fail(path, "not a readable picture (" + why + ")");
     }
-    double nativeW = 0, nativeH = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.get(), &nativeW, &nativeH) || nativeW <= 0 || nativeH <= 0) {
-        RsvgRectangle ink{}, logical{};
-        if (rsvg_handle_get_geometry_for_element(handle.get(), nullptr, &ink, &logical, nullptr)) {
-            nativeW = logical.width;
-            nativeH = logical.height;
-        }
-    }
-    const Size native{static_cast<int>(std::ceil(nativeW)), static_cast<int>(std::ceil(nativeH))};
-    if (native.width <= 0 || native.height <= 0)
-        return fail(path, "not a readable picture (it has zero size " + sizeText(native) + ")");
     const Size target = resolveTarget(requested, native);
     if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
 
@@ -184,23 +184,35 @@ PictureResult renderSvg(const std::string& path, Size requested) {
 }  // namespace
 
 PictureResult rasterisePicture(const std::string& path, int width, int height) {
+    return logged(rasterisePictureQuietly(path, width, height));
+}
+
+PictureResult rasterisePictureBytes(std::string_view bytes, const std::string& name, int width, int height) {
+    return logged(rasterisePictureBytesQuietly(bytes, name, width, height));
+}
+
+PictureResult rasterisePictureQuietly(const std::string& path, int width, int height) {
+    std::string bytes, why;
+    if (!readPictureFile(path, bytes, why)) return fail(path, why);
+    return rasterisePictureBytesQuietly(bytes, path, width, height);
+}
+
+PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& path, int width, int height) {
     if (width < 0 || height < 0) return fail(path, "bad target size " + sizeText({width, height}));
     const Size requested{width, height};
     if ((width > 0 || height > 0) &&
         !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
         return fail(path, "target size " + sizeText(requested) + " is too large");
     }
+    // The declared size decides before any pixel is made.
+    const PictureCheck check = checkPictureBytes(bytes);
+    if (!check.ok) return fail(path, check.error);
 
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return fail(path, "file not found");
-    if (!std::filesystem::is_regular_file(status)) return fail(path, "not a regular file");
+    if (check.header.format == PictureHeader::Format::Svg) return renderSvg(bytes, path, requested, {check.header.width, check.header.height});
 
-    RWopsPtr rw(SDL_RWFromFile(path.c_str(), "rb"));
+    RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
-    if (IMG_isSVG(rw.get())) return renderSvg(path, requested);
-
-    SurfacePtr decoded(IMG_Load_RW(rw.get(), 0));
+    SurfacePtr decoded(IMG_LoadTyped_RW(rw.get(), 0, "PNG"));
     if (!decoded) return fail(path, std::string("not a readable picture (") + IMG_GetError() + ")");
 
     const Size native{decoded->w, decoded->h};

@@ -65,25 +65,29 @@ void ErasableSurface::eraseAlongStroke() {
     for (Vec2 p : stroke) strokeInMask_.push_back(toMaskPixels(p));
     if (!reachesMask(strokeInMask_, radius)) return;
     // A finger on a widget (a button, a panel laid over the level) works the widget, not
-    // the picture hidden under it; the eraser cursor follows the same rule.
-    if (ui::EventSystem* events = ui::EventSystem::current;
-        events && events->anyHitOnLayer(rt->pointer.position(), ui::kUiLayer))
-        return;
+    // the picture hidden under it; the eraser cursor follows the same rule. Each point of
+    // the stroke counts on its own, so the part drawn on the picture before the finger
+    // reached a button still erases.
+    static const std::vector<bool> kNoWidgets;
+    ui::EventSystem* events = ui::EventSystem::current;
+    const std::vector<bool>& onWidget = events ? events->strokePointsOnLayer(ui::kUiLayer) : kNoWidgets;
+    auto offWidget = [&](size_t i) { return i >= onWidget.size() || !onWidget[i]; };
     bool changed = false;
-    Vec2 from = strokeInMask_.front();
-    if (strokeInMask_.size() == 1) changed = mask_->stampPoint(from.x, from.y, radius);
+    if (strokeInMask_.size() == 1 && offWidget(0))
+        changed = mask_->stampPoint(strokeInMask_[0].x, strokeInMask_[0].y, radius);
     for (size_t i = 1; i < strokeInMask_.size(); ++i) {
-        Vec2 to = strokeInMask_[i];
-        if (rt->pointer.startsNewStroke(i)) {
-            changed = mask_->stampPoint(to.x, to.y, radius) || changed;  // a new tap: nothing joins it
+        if (!offWidget(i)) continue;
+        Vec2 from = strokeInMask_[i - 1], to = strokeInMask_[i];
+        if (rt->pointer.startsNewStroke(i) || !offWidget(i - 1)) {
+            changed = mask_->stampPoint(to.x, to.y, radius) || changed;  // nothing joins it to the point before
         } else {
             changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
         }
-        from = to;
     }
     if (changed) {
         recomputeDue_ = true;
         ++revision_;
+        rt->erasing.noteErased(rt->clock.frameCount());
     }
 }
 

@@ -95,16 +95,17 @@ bool CurlTransfer::prepare() {
     }
     if (spec_.method == HttpRequestSpec::Method::Post) {
         set(CURLOPT_POST, 1L);
+        // curl sends a request again when a reused connection dies under it, even
+        // after the server has read it; records carry no id to drop the second
+        // copy. A POST therefore goes on a connection of its own, never kept.
+        set(CURLOPT_FRESH_CONNECT, 1L);
+        set(CURLOPT_FORBID_REUSE, 1L);
         if (spec_.chunkedUpload) {
             // Chunked framing exists only in HTTP/1.1.
             set(CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
             set(CURLOPT_READFUNCTION, &CurlTransfer::onRead);
             set(CURLOPT_READDATA, static_cast<void*>(this));
-            // A reused connection the server had already dropped makes curl send the
-            // request again on a new one; without a way back to the body's start the
-            // record would be lost.
-            set(CURLOPT_SEEKFUNCTION, &CurlTransfer::onSeek);
-            set(CURLOPT_SEEKDATA, static_cast<void*>(this));
+            // No seek callback: a body that cannot be rewound is never sent twice.
         } else {
             set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body.size()));
             set(CURLOPT_POSTFIELDS, spec_.body.data());
@@ -136,14 +137,6 @@ std::size_t CurlTransfer::onRead(char* buffer, std::size_t size, std::size_t cou
     std::memcpy(buffer, transfer.spec_.body.data() + transfer.uploaded_, bytes);
     transfer.uploaded_ += bytes;
     return bytes;  // 0 ends the chunked body
-}
-
-int CurlTransfer::onSeek(void* self, curl_off_t offset, int origin) {
-    auto& transfer = *static_cast<CurlTransfer*>(self);
-    if (origin != SEEK_SET || offset < 0 || static_cast<std::size_t>(offset) > transfer.spec_.body.size())
-        return CURL_SEEKFUNC_CANTSEEK;
-    transfer.uploaded_ = static_cast<std::size_t>(offset);
-    return CURL_SEEKFUNC_OK;
 }
 
 std::string CurlTransfer::tooLargeText() const {

@@ -37,7 +37,6 @@ private:
 
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
-    static int onSeek(void* self, curl_off_t offset, int origin);
     bool buildHeaderList();
     std::string tooLargeText() const;
 

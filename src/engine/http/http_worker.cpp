@@ -85,7 +85,11 @@ void HttpWorker::run() {
             return;
         }
         int running = 0;
-        curl_multi_perform(multi_.get(), &running);
+        if (CURLMcode performed = curl_multi_perform(multi_.get(), &running); performed != CURLM_OK) {
+            // The queue itself is broken: nothing in it would ever finish, not even by its time-out.
+            failActive(std::string("request failed: ") + curl_multi_strerror(performed));
+            continue;
+        }
         collectFinished();
         // Raised before the last look at the queue: a start that this look
         // misses is sure to see the flag and wake us.
@@ -95,7 +99,13 @@ void HttpWorker::run() {
             std::lock_guard lock(mutex_);
             queued = !pending_.empty() || stopping_;
         }
-        if (!queued) curl_multi_poll(multi_.get(), nullptr, 0, kIdlePollMs, nullptr);
+        if (!queued) {
+            if (CURLMcode polled = curl_multi_poll(multi_.get(), nullptr, 0, kIdlePollMs, nullptr);
+                polled != CURLM_OK) {
+                logError(std::string("HTTP: waiting for the network failed: ") + curl_multi_strerror(polled));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kIdlePollMs));  // never a busy loop
+            }
+        }
         sleeping_.store(false, std::memory_order_release);
     }
 }
@@ -132,10 +142,12 @@ void HttpWorker::collectFinished() {
     }
 }
 
-void HttpWorker::cancelActive() {
+void HttpWorker::cancelActive() { failActive(kCancelled); }
+
+void HttpWorker::failActive(const std::string& reason) {
     for (auto& [handle, transfer] : active_) {
         curl_multi_remove_handle(multi_.get(), handle);
-        transfer->cancel(kCancelled);
+        transfer->cancel(reason);
         settle();
     }
     active_.clear();

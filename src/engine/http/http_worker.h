@@ -45,6 +45,7 @@ private:
     void adopt(Pending pending);
     void collectFinished();
     void cancelActive();
+    void failActive(const std::string& reason);
     void settle();
 
     std::unique_ptr<CURLM, MultiDeleter> multi_;

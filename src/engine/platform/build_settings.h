@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,6 +19,13 @@ struct BuildSettings {
     struct Ads {
         std::string sdkKey;
         std::string rewardedAdUnitId;
+        // The desktop's simulated ad network.
+        double fillRate = 1;            // share of loads that get a video
+        double loadFailureRate = 0;     // share of loads lost to a network error
+        double displayFailureRate = 0;  // share of showings that cannot be displayed
+        double loadSeconds = 1;         // how long a load takes
+        double videoSeconds = 5;        // how long a video plays
+        bool headlessWatchesToEnd = true;  // without a window: watched to the end, else closed at once
     } ads;
     struct Links {
         std::string storeAppPage;
@@ -27,6 +35,11 @@ struct BuildSettings {
     } links;
     // Desktop test switches, not shipped to devices.
     bool analyticsAvailable = true;
+    // Error codes the simulated store review answers with (0: none), to try its failures.
+    struct StoreReview {
+        int requestError = 0;
+        int launchError = 0;
+    } storeReview;
 };
 
 struct SettingsResult {
@@ -37,6 +50,8 @@ struct SettingsResult {
 
 // Every key is optional; unknown keys come back as warnings, wrong types as errors.
 SettingsResult parseBuildSettings(const std::string& jsonText);
+// Only a regular file of at most kMaxSettingsBytes is read.
+inline constexpr std::size_t kMaxSettingsBytes = 1 << 20;
 SettingsResult loadBuildSettings(const std::string& path);
 
 }  // namespace engine

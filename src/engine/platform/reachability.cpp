@@ -5,7 +5,10 @@
 
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -112,7 +115,13 @@ NetworkReachability probeSystemReachability() {
 
 ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::chrono::milliseconds interval)
     : probe_(std::move(probe)), interval_(interval), state_(probe_()) {
-    worker_ = std::thread([this] { run(); });
+    try {
+        worker_ = std::thread([this] { run(); });
+    } catch (const std::system_error& e) {
+        // The first answer stands for the whole run; better than no game.
+        logError(std::string("network reachability: could not start its thread (") + e.what() +
+                 "); the answer found at start is kept");
+    }
 }
 
 ReachabilityMonitor::~ReachabilityMonitor() {
@@ -121,7 +130,7 @@ ReachabilityMonitor::~ReachabilityMonitor() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void ReachabilityMonitor::run() {

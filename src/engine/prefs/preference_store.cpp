@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/prefs/sqlite_handles.h"
 #include "engine/prefs/store_move_aside.h"
-#include "engine/prefs/store_opening.h"
 
 namespace engine {
 
@@ -14,12 +13,15 @@ namespace fs = std::filesystem;
 
 struct PreferenceStore::Handles {
     sqlite::Connection db;  // declared first, so the statements go before it
-    sqlite::Statement select, upsert;
+    sqlite::Statement select, upsert, begin, commit, rollback;
 
     // Leaves the file exactly as it is on disk, for moving it aside.
     void closeKeepingFile() {
         select.reset();
         upsert.reset();
+        begin.reset();
+        commit.reset();
+        rollback.reset();
         sqlite::closeWithoutCheckpoint(db);
     }
 };
@@ -32,6 +34,9 @@ struct PreferenceStore::Found {
 };
 
 namespace {
+
+using prefs::OpenVerdict;
+using prefs::StoredValue;
 
 // Statements are reset, and their borrowed bindings dropped, whatever path a call takes.
 struct ResetOnExit {
@@ -46,6 +51,11 @@ int bindText(sqlite3_stmt* s, int index, const std::string& text) {
     return sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
 }
 
+int stepOnce(sqlite3_stmt* s) {
+    ResetOnExit reset{s};
+    return sqlite3_step(s);
+}
+
 const char* describe(int type) {
     switch (type) {
         case SQLITE_INTEGER: return "a whole number";
@@ -56,12 +66,31 @@ const char* describe(int type) {
     }
 }
 
-const char* kMemoryOnly = "progress is kept in memory only for this run";
+bool exists(const std::string& file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+bool writable(const StoredValue& v) { return v.type == SQLITE_INTEGER || v.type == SQLITE_TEXT; }
+
+const char* kKeptInMemory = "changes are kept in memory only and written as soon as the file can be written again";
 
 }  // namespace
 
 PreferenceStore::PreferenceStore(Private, std::string file) : file_(std::move(file)) {}
-PreferenceStore::~PreferenceStore() = default;
+
+PreferenceStore::~PreferenceStore() {
+    if (unwritten_.empty()) return;
+    if (flush(std::string(*unwritten_.begin()))) return;
+    logError("preference store " + file_ + ": " + std::to_string(unwritten_.size()) +
+             " change(s) kept in memory could not be written before the exit");
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) { ++store_.batchDepth_; }
+
+PreferenceStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0 && !store_.unwritten_.empty()) store_.flush(std::string(*store_.unwritten_.begin()));
+}
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dataDir) {
     std::error_code ec;
@@ -76,9 +105,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dataDi
 }
 
 std::unique_ptr<PreferenceStore::Handles> PreferenceStore::attach(const std::string& file, std::string& problem,
-                                                                  bool& leaveAlone) {
+                                                                  OpenVerdict& verdict) {
     prefs::OpenedStore opened = prefs::openStoreFile(file);
-    leaveAlone = opened.verdict == prefs::OpenVerdict::Unavailable;
+    verdict = opened.verdict;
     if (!opened.db) {
         problem = opened.problem;
         return nullptr;
@@ -89,11 +118,16 @@ std::unique_ptr<PreferenceStore::Handles> PreferenceStore::attach(const std::str
     handles->upsert = sqlite::prepare(
         db, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
         SQLITE_PREPARE_PERSISTENT);
+    // IMMEDIATE takes the write lock first, so a lock held elsewhere fails the
+    // batch before any of it is written.
+    handles->begin = sqlite::prepare(db, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT);
+    handles->commit = sqlite::prepare(db, "COMMIT", SQLITE_PREPARE_PERSISTENT);
+    handles->rollback = sqlite::prepare(db, "ROLLBACK", SQLITE_PREPARE_PERSISTENT);
     handles->db = std::move(opened.db);
-    if (!handles->select || !handles->upsert) {
-        int rc = sqlite3_errcode(db);
+    if (!handles->select || !handles->upsert || !handles->begin || !handles->commit || !handles->rollback) {
+        int rc = sqlite3_extended_errcode(db);
         problem = std::string("cannot be prepared for use: ") + sqlite3_errmsg(db);
-        leaveAlone = prefs::verdictFor(rc) == prefs::OpenVerdict::Unavailable;
+        verdict = prefs::verdictFor(rc);
         handles->closeKeepingFile();
         return nullptr;
     }
@@ -102,16 +136,46 @@ std::unique_ptr<PreferenceStore::Handles> PreferenceStore::attach(const std::str
 
 void PreferenceStore::connect() {
     std::string problem;
-    bool leaveAlone = false;
-    handles_ = attach(file_, problem, leaveAlone);
-    if (handles_) return;
-    if (leaveAlone) {
-        logError("preference store " + file_ + " is out of reach (" + problem + "); it is left as it is and " +
-                 kMemoryOnly);
-        useMemory();
+    OpenVerdict verdict;
+    handles_ = attach(file_, problem, verdict);
+    if (handles_) {
+        prefs::RowsRead read = prefs::readAllRows(handles_->db.get(), known_);
+        if (read.rc == SQLITE_OK) return;
+        if (sqlite::isDamage(read.rc)) {
+            recover(read.problem);
+            return;
+        }
+        // Reads still go to the file; only the fallback for a later outage is missing.
+        logWarning("preference store " + file_ + ": its values cannot be read in one go (" + read.problem + ")");
         return;
     }
-    startAfresh(problem);
+    if (verdict == OpenVerdict::FileUnusable) {
+        startAfresh(problem);
+        return;
+    }
+    lastProblem_ = problem;
+    std::string values;
+    if (exists(file_)) {
+        prefs::RowsRead read = prefs::readRowsReadOnly(file_, known_);
+        values = read.rc == SQLITE_OK ? "its values are read from it"
+                                      : "its values cannot be read now either (" + read.problem + ")";
+    } else {
+        values = "it holds nothing yet";
+    }
+    logError("preference store " + file_ + " is out of reach (" + problem + "); it is left as it is, " + values +
+             ", and " + kKeptInMemory);
+    outageReported_ = true;
+}
+
+bool PreferenceStore::reconnect() const {
+    if (stuck_) return false;
+    std::string problem;
+    OpenVerdict verdict;
+    handles_ = attach(file_, problem, verdict);
+    if (handles_) return true;
+    lastProblem_ = problem;
+    if (verdict == OpenVerdict::FileUnusable) startAfresh(problem);
+    return handles_ != nullptr;
 }
 
 void PreferenceStore::startAfresh(const std::string& problem) const {
@@ -119,40 +183,29 @@ void PreferenceStore::startAfresh(const std::string& problem) const {
     prefs::MoveAside moved = prefs::moveStoreAside(file_);
     if (moved.outcome == prefs::MoveAside::Outcome::Failed) {
         logError("preference store " + file_ + " cannot be used (" + problem + ") nor moved aside (" + moved.error +
-                 "); it is left as it is and " + kMemoryOnly);
-        useMemory();
+                 "); it is left as it is and " + kKeptInMemory);
+        outageReported_ = true;
+        stuck_ = true;
         return;
     }
     if (moved.outcome == prefs::MoveAside::Outcome::Moved)
         logError("preference store " + file_ + " cannot be used (" + problem + "); it is kept as " + moved.keptAs +
                  " and a fresh store starts");
     std::string freshProblem;
-    bool leaveAlone = false;
-    handles_ = attach(file_, freshProblem, leaveAlone);
-    if (handles_) {
-        inMemory_ = false;
-        return;
-    }
-    logError("cannot create a preference store at " + file_ + " (" + freshProblem + "); " + kMemoryOnly);
-    useMemory();
-}
-
-void PreferenceStore::useMemory() const {
-    inMemory_ = true;
-    std::string problem;
-    bool leaveAlone = false;
-    handles_ = attach("", problem, leaveAlone);
-    if (!handles_) logError("not even a preference store in memory can be made (" + problem + "); every read gives its default");
+    OpenVerdict verdict;
+    handles_ = attach(file_, freshProblem, verdict);
+    // The fresh file holds nothing: every value the run knows goes into it.
+    for (const auto& [key, value] : known_)
+        if (writable(value)) unwritten_.insert(key);
+    if (handles_) return;
+    lastProblem_ = freshProblem;
+    logError("cannot create a preference store at " + file_ + " (" + freshProblem + "); " + kKeptInMemory);
+    outageReported_ = true;
 }
 
 void PreferenceStore::recover(const std::string& problem) const {
     if (handles_) handles_->closeKeepingFile();
     handles_.reset();
-    if (inMemory_) {
-        logError("the preference store in memory failed (" + problem + "); it starts again empty");
-        useMemory();
-        return;
-    }
     startAfresh(problem);
 }
 
@@ -161,8 +214,19 @@ void PreferenceStore::reportOnce(const std::string& key, const std::string& line
 }
 
 PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool wantText) const {
+    auto fromMemory = [&] {
+        Found found;
+        auto it = known_.find(key);
+        if (it == known_.end()) return found;
+        found.rc = SQLITE_ROW;
+        found.type = it->second.type;
+        found.integer = it->second.integer;
+        if (wantText) found.text = it->second.text;
+        return found;
+    };
+    if (!handles_ || unwritten_.contains(key)) return fromMemory();
+
     Found found;
-    if (!handles_) return found;
     sqlite3_stmt* s = handles_->select.get();
     std::string error;
     {
@@ -173,7 +237,7 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         } else if ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             found.type = sqlite3_column_type(s, 0);
             if (found.type == SQLITE_INTEGER) found.integer = sqlite3_column_int64(s, 0);
-            if (found.type == SQLITE_TEXT && wantText) {
+            if (found.type == SQLITE_TEXT) {
                 const unsigned char* text = sqlite3_column_text(s, 0);
                 found.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
             }
@@ -182,15 +246,22 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         }
         found.rc = rc;
     }
-    if (found.rc == SQLITE_ROW || found.rc == SQLITE_DONE) return found;
-    int rc = found.rc;
-    found.rc = SQLITE_DONE;  // whatever went wrong, the caller gets its default
-    if (sqlite::isDamage(rc)) {
-        recover("reading \"" + key + "\": " + error);
-    } else {
-        reportOnce(key, "preference store: reading \"" + key + "\" failed: " + error + "; read as the default");
+    if (found.rc == SQLITE_ROW) {
+        known_.insert_or_assign(key, StoredValue{found.type, found.integer, found.text});
+        if (!wantText) found.text.clear();
+        return found;
     }
-    return found;
+    if (found.rc == SQLITE_DONE) {
+        known_.erase(key);
+        return found;
+    }
+    if (sqlite::isDamage(found.rc)) {
+        recover("reading \"" + key + "\": " + error);
+        flush(key);
+    } else {
+        reportOnce(key, "preference store: reading \"" + key + "\" failed: " + error + "; the last value known is used");
+    }
+    return fromMemory();
 }
 
 bool PreferenceStore::hasKey(const std::string& key) const { return lookup(key, false).rc == SQLITE_ROW; }
@@ -220,42 +291,83 @@ std::string PreferenceStore::getString(const std::string& key, const std::string
     return std::move(found.text);
 }
 
-template <typename Bind>
-void PreferenceStore::write(const std::string& key, Bind bindValue) {
-    for (int attempt = 0; attempt < 2 && handles_; ++attempt) {
-        sqlite3_stmt* s = handles_->upsert.get();
-        std::string error;
-        int rc;
-        {
-            ResetOnExit reset{s};
-            rc = bindText(s, 1, key);
-            if (rc == SQLITE_OK) rc = bindValue(s);
-            if (rc != SQLITE_OK) {
-                error = sqlite3_errstr(rc);
-            } else if ((rc = sqlite3_step(s)) != SQLITE_DONE) {
-                error = sqlite3_errmsg(handles_->db.get());
-            }
-        }
-        if (rc == SQLITE_DONE) return;
-        // The value is not lost with the damaged file: it goes into the fresh one.
-        if (attempt == 0 && sqlite::isDamage(rc)) {
-            recover("writing \"" + key + "\": " + error);
-            continue;
-        }
-        // Only the key: some values are not for a log.
-        logError("preference store: writing \"" + key + "\" failed: " + error);
-        return;
-    }
+void PreferenceStore::set(const std::string& key, StoredValue value) {
+    known_.insert_or_assign(key, std::move(value));
+    unwritten_.insert(key);
+    if (batchDepth_ == 0) flush(key);
 }
 
-void PreferenceStore::setInt(const std::string& key, int value) {
-    write(key, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 2, value); });
-}
+void PreferenceStore::setInt(const std::string& key, int value) { set(key, StoredValue{SQLITE_INTEGER, value, {}}); }
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
-    write(key, [&value](sqlite3_stmt* s) { return bindText(s, 2, value); });
+    set(key, StoredValue{SQLITE_TEXT, 0, value});
 }
 
-std::string PreferenceStore::path() const { return inMemory_ ? std::string() : file_; }
+int PreferenceStore::writeUnwritten(std::string& error) const {
+    sqlite3* db = handles_->db.get();
+    auto failed = [&](int rc) {
+        error = sqlite3_errmsg(db);
+        // A failed statement may have ended the transaction already.
+        if (!sqlite3_get_autocommit(db)) stepOnce(handles_->rollback.get());
+        return rc;
+    };
+    int rc = stepOnce(handles_->begin.get());
+    if (rc != SQLITE_DONE) return failed(rc);
+    sqlite3_stmt* s = handles_->upsert.get();
+    for (const std::string& key : unwritten_) {
+        const StoredValue& value = known_.at(key);
+        ResetOnExit reset{s};
+        rc = bindText(s, 1, key);
+        if (rc == SQLITE_OK)
+            rc = value.type == SQLITE_INTEGER ? sqlite3_bind_int64(s, 2, value.integer) : bindText(s, 2, value.text);
+        if (rc != SQLITE_OK) return failed(rc);
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) return failed(rc);
+    }
+    rc = stepOnce(handles_->commit.get());
+    if (rc != SQLITE_DONE) return failed(rc);
+    return SQLITE_OK;
+}
+
+bool PreferenceStore::flush(const std::string& trigger) const {
+    if (unwritten_.empty()) return true;
+    if (!handles_ && !reconnect()) {
+        keepForLater(trigger, lastProblem_);
+        return false;
+    }
+    for (int attempt = 0; attempt < 2 && handles_; ++attempt) {
+        std::string error;
+        const int rc = writeUnwritten(error);
+        if (rc == SQLITE_OK) {
+            if (outageReported_)
+                logInfo("preference store " + file_ + " can be written again; " + std::to_string(unwritten_.size()) +
+                        " kept change(s) written");
+            outageReported_ = false;
+            unwritten_.clear();
+            return true;
+        }
+        // The values are not lost with the damaged file: they go into the fresh one.
+        if (attempt == 0 && sqlite::isDamage(rc)) {
+            recover("writing \"" + trigger + "\": " + error);
+            continue;
+        }
+        keepForLater(trigger, error);
+        return false;
+    }
+    return false;
+}
+
+// One line per outage; only the key, since some values are not for a log.
+void PreferenceStore::keepForLater(const std::string& trigger, const std::string& error) const {
+    if (outageReported_) return;
+    outageReported_ = true;
+    logError("preference store " + file_ + ": writing \"" + trigger + "\" failed (" + error + "); " + kKeptInMemory);
+}
+
+void PreferenceStore::checkpoint() {
+    if (!unwritten_.empty()) flush(std::string(*unwritten_.begin()));
+}
+
+std::string PreferenceStore::path() const { return handles_ ? file_ : std::string(); }
 
 }  // namespace engine

@@ -4,13 +4,19 @@
 #include <set>
 #include <string>
 
+#include "engine/prefs/store_opening.h"
+#include "engine/prefs/store_rows.h"
+
 namespace engine {
 
 // The durable key-value store: 32-bit ints and texts by key, in the SQLite file
 // prefs.sqlite3 of the data folder, table prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL).
-// Every set is committed when it returns. A file that cannot be used is moved
-// aside, never deleted, and a fresh store takes its place; when not even that
-// works the values live in memory for the run. Main thread only.
+// Every set is committed when it returns, unless the file cannot be written
+// just then (locked, disk full, read-only, I/O error): the change is kept in
+// memory, reads see it, and it is written at the next set or checkpoint that
+// finds the file writable again. Only a file whose content is proven unusable
+// is moved aside, never deleted, and a fresh store takes its place with every
+// value the run knows. Main thread only; no call waits for a lock.
 class PreferenceStore {
     struct Private {
         explicit Private() = default;
@@ -19,10 +25,11 @@ class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
-    // Never fails: falls back to a fresh file, then to memory, logging why.
+    // Never fails: logs why the file cannot be used and goes on with what it could read.
     static std::unique_ptr<PreferenceStore> open(const std::string& dataDir);
 
     PreferenceStore(Private, std::string file);
+    // Writes what is still kept in memory, or says in the log that it cannot.
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -31,34 +38,61 @@ public:
     // Absent keys, and values of another type or beyond 32 bits, read as the default. Reads never write.
     int getInt(const std::string& key, int defaultValue) const;
     std::string getString(const std::string& key, const std::string& defaultValue) const;
-    // Failures (a full disk, say) are logged with the key; the game goes on.
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
 
-    // The store file, or "" while the values live in memory.
+    // While a batch lives, sets only change what reads see; when the last
+    // batch ends they are written in one transaction, all or none.
+    class [[nodiscard]] Batch {
+    public:
+        explicit Batch(PreferenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        PreferenceStore& store_;
+    };
+    Batch batch() { return Batch(*this); }
+
+    // Retries the changes kept in memory; nothing to do when there are none.
+    void checkpoint();
+    // Changes that reads see but the file does not hold yet.
+    std::size_t unwrittenChanges() const { return unwritten_.size(); }
+
+    // The store file, or "" while no file can be written and the values live in memory.
     std::string path() const;
-    bool inMemory() const { return inMemory_; }
+    bool inMemory() const { return !handles_; }
 
 private:
     struct Handles;
     struct Found;
 
-    // Null when the file (or memory, for "") cannot serve; then problem says why and
-    // leaveAlone whether the file is sound but out of reach (busy, disk full).
-    static std::unique_ptr<Handles> attach(const std::string& file, std::string& problem, bool& leaveAlone);
+    // Null when the file cannot serve; then problem says why and verdict whether it is to go aside.
+    static std::unique_ptr<Handles> attach(const std::string& file, std::string& problem, prefs::OpenVerdict& verdict);
     void connect();
+    bool reconnect() const;
     void startAfresh(const std::string& problem) const;
-    void useMemory() const;
     void recover(const std::string& problem) const;
     Found lookup(const std::string& key, bool wantText) const;
-    template <typename Bind>
-    void write(const std::string& key, Bind bindValue);
+    void set(const std::string& key, prefs::StoredValue value);
+    bool flush(const std::string& trigger) const;
+    int writeUnwritten(std::string& error) const;
+    void keepForLater(const std::string& trigger, const std::string& error) const;
     void reportOnce(const std::string& key, const std::string& line) const;
 
     std::string file_;
     // A damaged file found by a read is replaced there and then, so reads too may swap the connection.
     mutable std::unique_ptr<Handles> handles_;
-    mutable bool inMemory_ = false;
+    // Every value as last read or set: what reads fall back on when the file cannot be read.
+    mutable prefs::StoredValues known_;
+    // Keys whose value in known_ the file does not hold yet.
+    mutable std::set<std::string, std::less<>> unwritten_;
+    int batchDepth_ = 0;
+    mutable bool outageReported_ = false;
+    // A file that is unusable but could not be moved aside is not tried again.
+    mutable bool stuck_ = false;
+    mutable std::string lastProblem_;
     mutable std::set<std::string> reportedKeys_;
 };
 

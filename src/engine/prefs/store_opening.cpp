@@ -8,8 +8,6 @@ namespace engine::prefs {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 1000;
-
 std::string text(sqlite3_stmt* s, int column) {
     const unsigned char* t = sqlite3_column_text(s, column);
     return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, column)))
@@ -27,6 +25,9 @@ struct Check {
 Check failure(sqlite3* db, int rc, const std::string& during) {
     return {rc, during + ": " + sqlite3_errmsg(db)};
 }
+
+// Content that is not laid out as ours is as unusable as damaged content.
+Check notOurs(std::string problem) { return {SQLITE_NOTADB, std::move(problem)}; }
 
 Check quickCheck(sqlite3* db) {
     sqlite::Statement s = sqlite::prepare(db, "PRAGMA quick_check");
@@ -59,9 +60,9 @@ Check layoutCheck(sqlite3* db) {
         if (type == "table") {
             table = true;
         } else if (type == "trigger") {
-            return {SQLITE_OK, std::string(expected) + ": it has the trigger " + text(kinds.get(), 1)};
+            return notOurs(std::string(expected) + ": it has the trigger " + text(kinds.get(), 1));
         } else {
-            return {SQLITE_OK, "prefs is a " + type + ", not a table"};
+            return notOurs("prefs is a " + type + ", not a table");
         }
     }
     if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
@@ -77,14 +78,14 @@ Check layoutCheck(sqlite3* db) {
     const Column columns[] = {{"key", "TEXT", 1, 1}, {"value", "", 1, 0}};
     size_t seen = 0;
     while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-        if (seen == std::size(columns)) return {SQLITE_OK, expected};
+        if (seen == std::size(columns)) return notOurs(expected);
         const Column& c = columns[seen++];
         if (!sameWord(text(info.get(), 1), c.name) || !sameWord(text(info.get(), 2), c.type) ||
             sqlite3_column_int(info.get(), 3) != c.notNull || sqlite3_column_int(info.get(), 5) != c.primaryKey)
-            return {SQLITE_OK, expected};
+            return notOurs(expected);
     }
     if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
-    if (seen != std::size(columns)) return {SQLITE_OK, expected};
+    if (seen != std::size(columns)) return notOurs(expected);
     return {};
 }
 
@@ -111,17 +112,11 @@ Check journalSetup(sqlite3* db) {
 
 }  // namespace
 
+// Only content proven bad goes aside. A lock, a full disk, an I/O error or a
+// read-only file or folder says nothing about the bytes, and a fresh store in
+// their place would start the player again at level 1.
 OpenVerdict verdictFor(int resultCode) {
-    switch (sqlite::primaryCode(resultCode)) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_INTERRUPT:
-            return OpenVerdict::Unavailable;
-        default:
-            return OpenVerdict::FileUnusable;
-    }
+    return sqlite::isDamage(resultCode) ? OpenVerdict::FileUnusable : OpenVerdict::Unavailable;
 }
 
 OpenedStore openStoreFile(const std::string& file) {
@@ -139,15 +134,15 @@ OpenedStore openStoreFile(const std::string& file) {
     // A store file is outside input: its schema must not run anything unexpected.
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // No busy wait: the store runs on the main thread, and a lock held by
+    // another program must not stall a frame. A locked write is kept and retried.
+    sqlite3_busy_timeout(db.get(), 0);
 
-    Check check;
-    if (sqlite3_db_readonly(db.get(), "main") == 1) {
-        check = {SQLITE_READONLY, "cannot be opened for writing"};
-    }
     // Both checks come before the journal switch, so a file that fails them keeps its bytes.
-    if (!check.failed()) check = quickCheck(db.get());
+    Check check = quickCheck(db.get());
     if (!check.failed()) check = layoutCheck(db.get());
+    if (!check.failed() && sqlite3_db_readonly(db.get(), "main") == 1)
+        check = {SQLITE_READONLY, "cannot be opened for writing"};
     if (!check.failed()) check = journalSetup(db.get());
     if (!check.failed())
         check = exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");

@@ -5,13 +5,20 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -59,6 +66,22 @@ struct SdlVideo {
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 };
+
+// A GL driver that draws on the processor (as under a virtual display) costs many times
+// what SDL's own software renderer does for flat pictures, and keeps no frame to draw over.
+bool isSoftwareGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name) return false;
+    const std::string s(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (s.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
@@ -185,6 +208,19 @@ struct SdlFrontend::Impl {
     ErasableTextures erasable;
     TexturePtr frameTexture;  // the frame is drawn here first, so it can be saved
     int frameW = 0, frameH = 0;
+    bool keepFrames = false;     // draw into frameTexture (for a screenshot)
+    bool vsync = false;          // presenting waits for the display
+    bool keepsBackBuffer = false;  // the window keeps the last frame, so a part can be drawn over it
+    bool redrawAll = true;       // after a resize, an exposure, or at the start
+    // What each drawable looked like and covered when it was last drawn.
+    struct Seen {
+        size_t placement = 0;
+        size_t look = 0;
+        uint64_t revision = 0;
+        SDL_Rect box{};
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const Component*, Seen> seen;
 
     struct CachedTexture {
         TexturePtr texture;
@@ -193,8 +229,9 @@ struct SdlFrontend::Impl {
     };
     std::map<std::tuple<std::string, int, int, int>, CachedTexture> texts;
     std::map<std::tuple<int, int, int, int>, CachedTexture> shapes;
+    // Textures of pictures made at run time, for as long as their pixels live.
+    std::map<const PixelImage*, std::pair<std::weak_ptr<const PixelImage>, TexturePtr>> madePictures;
     uint64_t frame = 0;
-    size_t lastSignature = 0;
     int lastWidth = 0, lastHeight = 0;
     bool textInputOn = false;
 
@@ -240,7 +277,21 @@ struct SdlFrontend::Impl {
         return &it->second;
     }
 
+    SDL_Texture* madePicture(const std::shared_ptr<const PixelImage>& pixels) {
+        if (!pixels->isConsistent() || pixels->width == 0 || pixels->height == 0) return nullptr;
+        auto& [life, texture] = madePictures[pixels.get()];
+        if (texture && life.lock() == pixels) return texture.get();
+        life = pixels;
+        texture.reset(SDL_CreateTexture(r(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width,
+                                        pixels->height));
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_UpdateTexture(texture.get(), nullptr, pixels->rgba.data(), pixels->width * 4);
+        return texture.get();
+    }
+
     void forgetUnused() {
+        std::erase_if(madePictures, [](const auto& e) { return e.second.first.expired(); });
         auto stale = [this](const auto& e) { return frame - e.second.lastUsed > 600; };
         if (texts.size() > 256) std::erase_if(texts, stale);
         if (shapes.size() > 128) std::erase_if(shapes, stale);
@@ -280,7 +331,12 @@ struct SdlFrontend::Impl {
         }
     }
 
-    void drawScene(Runtime& rt, int outW, int outH, const std::vector<Component*>& items);
+    struct Drawn {
+        Component* c;
+        SDL_Rect box;  // what it may cover on the screen
+    };
+    // Everything, or only what lies in the dirty rectangle when one is given.
+    void drawScene(Runtime& rt, int outW, int outH, const std::vector<Drawn>& items, const SDL_Rect* dirty);
 };
 
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -302,11 +358,23 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
     }
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it is.
+    if (impl->renderer && !SDL_GetHint(SDL_HINT_RENDER_DRIVER) && isSoftwareGl(impl->r())) {
+        impl->renderer.reset();
+        // Nor may the window's own pixels go through that GL driver.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!impl->renderer) {
         error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->r(), &info);
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    impl->keepsBackBuffer = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    logInfo(std::string("window: drawing with the ") + (info.name ? info.name : "unknown") + " renderer" +
+            (impl->vsync ? ", paced by vsync" : ", paced to 60 frames a second"));
     SDL_SetRenderDrawBlendMode(impl->r(), SDL_BLENDMODE_BLEND);
     impl->pictures = std::make_unique<PictureCache>(impl->r(), contentDir);
     impl->fonts = std::make_unique<FontChain>(FontChain::defaultFiles(contentDir));
@@ -362,41 +430,65 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) rt.world.sendApplicationPause(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.world.sendApplicationPause(false);
+                // What the window showed is gone or the wrong size: the next frame draws everything.
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    impl_->redrawAll = true;
                 break;
             default: break;
         }
     }
+    // A resize in these events counts for this very frame.
+    SDL_GetRendererOutputSize(impl_->r(), &w, &h);
+    rt.camera.setScreenSize(w, h);
     return open;
 }
+
+bool SdlFrontend::pacedByDisplay() const { return impl_->vsync; }
+
+void SdlFrontend::keepFramesForScreenshots() { impl_->keepFrames = true; }
 
 namespace {
 bool isDrawable(Component* c) {
     return dynamic_cast<Sprite*>(c) || dynamic_cast<ui::Widget*>(c) || ErasableTextures::handles(c);
 }
 
-size_t signatureOf(Component* c, bool caretOn) {
+// Where a drawable sits (its box follows from it) and what it looks like there.
+size_t placementOf(Component* c, bool underHeld) {
     size_t h = reinterpret_cast<size_t>(c);
     GameObject* o = c->gameObject();
     Vec3 p = o->position(), s = o->lossyScale(), e = o->eulerAngles();
-    for (float v : {p.x, p.y, p.z, s.x, s.y, e.z}) mix(h, v);
+    for (float v : {p.x, p.y, p.z, s.x, s.y, e.x, e.y, e.z}) mix(h, v);
+    mix(h, static_cast<size_t>(underHeld));
+    Vec2 size = ErasableTextures::handles(c) ? ErasableTextures::size(c)
+                : dynamic_cast<Sprite*>(c)   ? static_cast<Sprite*>(c)->size
+                                             : static_cast<ui::Widget*>(c)->size;
+    mix(h, size.x);
+    mix(h, size.y);
+    if (auto* t = dynamic_cast<ui::Text*>(c)) mix(h, t->fontSize);  // a text may spill past its box
+    return h;
+}
+
+size_t lookOf(Component* c, bool caretOn) {
+    size_t h = 0;
     if (ErasableTextures::handles(c)) {
-        ErasableTextures::mixLook(h, c);
+        mix(h, ErasableTextures::color(c));
+        mix(h, static_cast<size_t>(ErasableTextures::order(c)));
+        if (auto* f = dynamic_cast<FrozenPicture*>(c)) mix(h, reinterpret_cast<size_t>(f->image.get()));
         return h;
     }
     if (auto* sp = dynamic_cast<Sprite*>(c)) {
         mix(h, sp->picture);
         mix(h, sp->color);
-        mix(h, sp->size.x);
-        mix(h, sp->size.y);
         mix(h, static_cast<size_t>(sp->order) * 2 + sp->additive);
         return h;
     }
     auto* w = static_cast<ui::Widget*>(c);
-    mix(h, w->size.x);
-    mix(h, w->size.y);
     mix(h, static_cast<size_t>(w->order));
     if (auto* img = dynamic_cast<ui::Image*>(c)) {
         mix(h, img->sprite);
+        mix(h, reinterpret_cast<size_t>(img->pixels.get()));
         mix(h, img->color);
         mix(h, img->cornerRadius);
     } else if (auto* t = dynamic_cast<ui::Text*>(c)) {
@@ -414,6 +506,50 @@ size_t signatureOf(Component* c, bool caretOn) {
     }
     if (auto* sel = dynamic_cast<ui::Selectable*>(c)) mix(h, static_cast<size_t>(sel->isInteractable()));
     return h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    SDL_Rect r;
+    SDL_UnionRect(&a, &b, &r);
+    return r;
+}
+
+// The screen rectangle a drawable may cover, with room for shadows, turns and the
+// text that spills out of its box.
+SDL_Rect coverOf(Component* c, const Camera& cam) {
+    GameObject* o = c->gameObject();
+    Vec3 ls = o->lossyScale();
+    Vec2 size = ErasableTextures::handles(c) ? ErasableTextures::size(c)
+                : dynamic_cast<Sprite*>(c)   ? static_cast<Sprite*>(c)->size
+                                             : static_cast<ui::Widget*>(c)->size;
+    if (auto* t = dynamic_cast<ui::Text*>(c)) size.y = std::max(size.y, t->fontSize * 1.6f);
+    float w = size.x * std::abs(ls.x) * cam.scale(), h = size.y * std::abs(ls.y) * cam.scale();
+    if (std::abs(screenOrientation(*o).angle) > 0.01f) w = h = std::sqrt(w * w + h * h);
+    const float pad = 3 + 0.06f * std::max(w, h);
+    Vec2 centre = cam.worldToScreen(o->position());
+    return SDL_Rect{static_cast<int>(std::floor(centre.x - w / 2 - pad)), static_cast<int>(std::floor(centre.y - h / 2 - pad)),
+                    static_cast<int>(std::ceil(w + 2 * pad)) + 1, static_cast<int>(std::ceil(h + 2 * pad)) + 1};
+}
+
+// The part of an erasable picture whose pixels changed since it was last drawn.
+std::optional<SDL_Rect> erasedCoverOf(Component* c, const Camera& cam) {
+    auto* s = dynamic_cast<ErasableSurface*>(c);
+    CoverageMask* mask = s ? s->mask() : nullptr;
+    if (!mask || !mask->pendingDirtyRect() || mask->width() <= 0 || mask->height() <= 0) return std::nullopt;
+    GameObject* o = s->gameObject();
+    if (std::abs(screenOrientation(*o).angle) > 0.01f) return std::nullopt;
+    const PixelRect& d = *mask->pendingDirtyRect();
+    auto toScreen = [&](float mx, float my) {
+        Vec3 local{mx / mask->width() * s->size.x - s->size.x / 2, s->size.y / 2 - my / mask->height() * s->size.y, 0};
+        return cam.worldToScreen(o->transformPoint(local));
+    };
+    Vec2 a = toScreen(static_cast<float>(d.x), static_cast<float>(d.y));
+    Vec2 b = toScreen(static_cast<float>(d.x + d.width), static_cast<float>(d.y + d.height));
+    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    return SDL_Rect{static_cast<int>(std::floor(x0)) - 2, static_cast<int>(std::floor(y0)) - 2,
+                    static_cast<int>(std::ceil(x1 - x0)) + 5, static_cast<int>(std::ceil(y1 - y0)) + 5};
 }
 
 struct Placed {
@@ -437,39 +573,76 @@ bool hasButton(GameObject* o) {
 }
 }  // namespace
 
-void SdlFrontend::draw(Runtime& rt) {
+bool SdlFrontend::draw(Runtime& rt) {
     Impl& im = *impl_;
     ++im.frame;
+    const Camera& cam = rt.camera;
+    ui::EventSystem* events = ui::EventSystem::current;
+    GameObject* held = events && events->pressed() ? events->pressed()->gameObject() : nullptr;
 
-    // One walk: what there is to draw, and whether it differs from the last frame.
-    std::vector<Component*> items;
-    size_t signature = 0;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(im.r(), &outW, &outH);
+    if (outW != im.lastWidth || outH != im.lastHeight) im.redrawAll = true;
+    im.lastWidth = outW;
+    im.lastHeight = outH;
+    if (im.redrawAll) im.seen.clear();  // the boxes were for another size
+
+    // One walk: what there is to draw, and the screen area that differs from the last frame.
+    std::vector<Impl::Drawn> items;
+    SDL_Rect dirty{0, 0, 0, 0};
     const bool caretOn = (SDL_GetTicks() / 500) % 2 == 0;
     std::function<void(GameObject&)> walk = [&](GameObject& o) {
         if (!o.activeSelf()) return;
         for (auto& c : o.components()) {
             if (!isDrawable(c.get()) || !c->isActiveAndEnabled()) continue;
-            items.push_back(c.get());
-            mix(signature, signatureOf(c.get(), caretOn));
+            Component* comp = c.get();
+            const bool underHeld = held && (&o == held || o.isDescendantOf(held));
+            const size_t placement = placementOf(comp, underHeld);
+            const size_t look = lookOf(comp, caretOn);
+            auto* surface = dynamic_cast<ErasableSurface*>(comp);
+            const uint64_t revision = surface ? surface->revision() : 0;
+            auto [it, isNew] = im.seen.try_emplace(comp);
+            Impl::Seen& seen = it->second;
+            if (isNew || seen.placement != placement) {
+                const SDL_Rect box = coverOf(comp, cam);
+                dirty = unite(dirty, box);
+                if (!isNew) dirty = unite(dirty, seen.box);
+                seen.box = box;
+            } else if (seen.look != look) {
+                dirty = unite(dirty, seen.box);
+            } else if (seen.revision != revision) {
+                std::optional<SDL_Rect> erased = erasedCoverOf(comp, cam);
+                dirty = unite(dirty, erased ? *erased : seen.box);
+            }
+            seen.placement = placement;
+            seen.look = look;
+            seen.revision = revision;
+            seen.frame = im.frame;
+            items.push_back({comp, seen.box});
         }
         for (auto& ch : o.children()) walk(*ch);
     };
     for (GameObject* root : rt.world.rootObjects()) walk(*root);
-    ui::EventSystem* events = ui::EventSystem::current;
-    GameObject* held = events && events->pressed() ? events->pressed()->gameObject() : nullptr;
-    mix(signature, reinterpret_cast<size_t>(held));
+    // Whatever went away since the last frame leaves its area to redraw.
+    std::erase_if(im.seen, [&](const auto& e) {
+        if (e.second.frame == im.frame) return false;
+        dirty = unite(dirty, e.second.box);
+        return true;
+    });
 
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(im.r(), &outW, &outH);
-    if (signature == im.lastSignature && outW == im.lastWidth && outH == im.lastHeight && im.frame > 2) return;
-    im.lastSignature = signature;
-    im.lastWidth = outW;
-    im.lastHeight = outH;
+    const bool full = im.redrawAll || (!im.keepsBackBuffer && !im.keepFrames);
+    SDL_Rect screen{0, 0, outW, outH};
+    SDL_Rect part{};
+    if (!full && (dirty.w <= 0 || dirty.h <= 0 || !SDL_IntersectRect(&dirty, &screen, &part))) return false;
+    if (full && !im.redrawAll && dirty.w <= 0) return false;
+    im.redrawAll = false;
 
-    im.ensureFrameTexture(outW, outH);
-    if (im.frameTexture) SDL_SetRenderTarget(im.r(), im.frameTexture.get());
-    im.drawScene(rt, outW, outH, items);
-    if (im.frameTexture) {
+    if (im.keepFrames) {
+        im.ensureFrameTexture(outW, outH);
+        if (im.frameTexture) SDL_SetRenderTarget(im.r(), im.frameTexture.get());
+    }
+    im.drawScene(rt, outW, outH, items, full ? nullptr : &part);
+    if (im.keepFrames && im.frameTexture) {
         SDL_SetRenderTarget(im.r(), nullptr);
         SDL_RenderSetClipRect(im.r(), nullptr);
         SDL_RenderCopy(im.r(), im.frameTexture.get(), nullptr, nullptr);
@@ -477,12 +650,15 @@ void SdlFrontend::draw(Runtime& rt) {
     SDL_RenderPresent(im.r());
     im.forgetUnused();
     im.erasable.prune();
+    return true;
 }
 
-void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::vector<Component*>& items) {
-    SDL_RenderSetClipRect(r(), nullptr);
+void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::vector<Drawn>& items,
+                                  const SDL_Rect* dirty) {
+    SDL_RenderSetClipRect(r(), dirty);
     SDL_SetRenderDrawColor(r(), kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    SDL_RenderClear(r());
+    if (dirty) SDL_RenderFillRect(r(), dirty);
+    else SDL_RenderClear(r());
     const Camera& cam = rt.camera;
     const float scale = cam.scale();
     // The play area; nothing is drawn on the letterbox around it.
@@ -492,6 +668,7 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
                   static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
     clip.w = std::min(clip.w, outW - clip.x);
     clip.h = std::min(clip.h, outH - clip.y);
+    if (dirty && !SDL_IntersectRect(&clip, dirty, &clip)) return;
     SDL_RenderSetClipRect(r(), &clip);
     fillRect(area, kPlayArea);
 
@@ -503,7 +680,9 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
     std::vector<Item> sorted;
     sorted.reserve(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        Component* c = items[i];
+        // Outside the part being redrawn, a picture would only be clipped away (after a costly turn).
+        if (dirty && !SDL_HasIntersection(&items[i].box, &clip)) continue;
+        Component* c = items[i].c;
         if (auto* s = dynamic_cast<Sprite*>(c)) sorted.push_back({0, s->order, static_cast<int>(i), c});
         else if (ErasableTextures::handles(c)) sorted.push_back({0, ErasableTextures::order(c), static_cast<int>(i), c});
         else sorted.push_back({1, static_cast<ui::Widget*>(c)->order, static_cast<int>(i), c});
@@ -553,13 +732,13 @@ void SdlFrontend::Impl::drawScene(Runtime& rt, int outW, int outH, const std::ve
             SDL_FRect dst = place(img->size);
             Color c = img->color;
             if (underDisabledButton(o)) c.a *= 0.45f;
-            if (img->sprite.empty()) {
+            if (img->sprite.empty() && !img->pixels) {
                 float radius = img->cornerRadius * scale * shrink;
                 if (radius >= 1 && std::abs(angle) < 0.01f) roundedRect(dst, radius, c);
                 else fillRect(dst, c);
                 continue;
             }
-            SDL_Texture* tex = pictures->get(img->sprite, dst.w, dst.h);
+            SDL_Texture* tex = img->pixels ? madePicture(img->pixels) : pictures->get(img->sprite, dst.w, dst.h);
             if (!tex) continue;
             if (hasButton(o) && c.a > 0.5f) {
                 // A button sits on a soft shadow of its own outline.
@@ -649,8 +828,16 @@ bool SdlFrontend::saveScreenshot(const std::string& path) {
         logError("screenshot " + path + ": the frame cannot be read back (" + SDL_GetError() + ")");
         return false;
     }
-    if (IMG_SavePNG(s.get(), path.c_str()) != 0) {
+    // Written beside the target and renamed over it, so a failed write leaves no half a file.
+    const std::string temporary = path + ".tmp-" + std::to_string(getpid());
+    if (IMG_SavePNG(s.get(), temporary.c_str()) != 0) {
         logError("screenshot " + path + " cannot be written: " + IMG_GetError());
+        std::remove(temporary.c_str());
+        return false;
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        logError("screenshot " + path + " cannot be written: " + std::strerror(errno));
+        std::remove(temporary.c_str());
         return false;
     }
     return true;

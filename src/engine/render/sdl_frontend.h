@@ -19,7 +19,14 @@ public:
 
     // Feeds input to the runtime; false once the player closed the window.
     bool pumpEvents(Runtime& runtime);
-    void draw(Runtime& runtime);
+    // Draws what changed since the last frame (all of it after a resize or an exposure);
+    // true when a frame went to the screen.
+    bool draw(Runtime& runtime);
+    // Whether presenting a frame waits for the display (vsync); otherwise the caller paces.
+    bool pacedByDisplay() const;
+    // Frames are drawn off screen first so that the last one can be saved; only when asked,
+    // as it costs a copy of the whole frame each time.
+    void keepFramesForScreenshots();
     // Saves the last drawn frame as PNG.
     bool saveScreenshot(const std::string& path);
     // Pictures are read again from disk when next drawn (they were changed by hand).

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/runtime.h"
+#include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 
 namespace engine::ui {
@@ -57,6 +58,28 @@ bool EventSystem::anyHitOnLayer(Vec2 screen, int layer) const {
     return false;
 }
 
+void EventSystem::takeSnapshot(int layer) {
+    Runtime* rt = Runtime::current();
+    const std::uint64_t frame = rt->clock.frameCount() + 1;  // never 0, the value of "none yet"
+    if (snapshotFrame_ == frame && snapshotLayer_ == layer) return;
+    snapshotFrame_ = frame;
+    snapshotLayer_ = layer;
+    const PointerInput& in = rt->pointer;
+    releaseOnLayer_ = in.releasedThisFrame() && anyHitOnLayer(in.releasePosition(), layer);
+    strokeOnLayer_.clear();
+    for (Vec2 p : in.strokeThisFrame()) strokeOnLayer_.push_back(anyHitOnLayer(p, layer));
+}
+
+bool EventSystem::releaseWasOnLayer(int layer) {
+    takeSnapshot(layer);
+    return releaseOnLayer_;
+}
+
+const std::vector<bool>& EventSystem::strokePointsOnLayer(int layer) {
+    takeSnapshot(layer);
+    return strokeOnLayer_;
+}
+
 Selectable* EventSystem::selectableAt(Vec2 screen) const {
     auto hits = raycastAll(screen);
     if (hits.empty()) return nullptr;
@@ -81,6 +104,7 @@ void EventSystem::onDestroy() {
 void EventSystem::update() {
     if (current != this) return;
     const PointerInput& in = Runtime::current()->pointer;
+    takeSnapshot(kUiLayer);
     if (in.pressedThisFrame()) {
         // Where the finger came down, even if it moved on within the frame.
         Vec2 at = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();

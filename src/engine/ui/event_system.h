@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -22,6 +23,13 @@ public:
     std::vector<Widget*> raycastAll(Vec2 screen) const;
     // Whether any widget under the screen point sits on the given layer.
     bool anyHitOnLayer(Vec2 screen, int layer) const;
+    // What lay under this frame's pointer before any click handler of the frame ran, so
+    // that a widget hiding itself when clicked still counts as having been under the finger.
+    // Whether a widget on the layer was under the point where the finger went up.
+    bool releaseWasOnLayer(int layer);
+    // For each point of the frame's stroke, whether a widget on the layer was under it.
+    const std::vector<bool>& strokePointsOnLayer(int layer);
+
     // The pressable widget a press at the screen point goes to; null when the
     // topmost hit has none or it is not interactable.
     Selectable* selectableAt(Vec2 screen) const;
@@ -31,13 +39,22 @@ public:
     void setSelected(GameObject* object) { selected_ = object; }
     // The pressable widget held down right now (pressed and not yet released).
     Selectable* pressed() const { return pressed_.get(); }
+    // Forgets the press held now, so its release clicks nothing (a drag that became a scroll).
+    void cancelPress() { pressed_ = nullptr; }
 
     void awake() override;
     void update() override;
     void onDestroy() override;
 
 private:
+    // Taken at the first question of a frame, at the latest before the clicks.
+    void takeSnapshot(int layer);
+
     Ref<Selectable> pressed_;
+    std::uint64_t snapshotFrame_ = 0;
+    int snapshotLayer_ = -1;
+    bool releaseOnLayer_ = false;
+    std::vector<bool> strokeOnLayer_;
     Ref<GameObject> selected_;
 };
 

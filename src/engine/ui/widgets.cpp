@@ -37,6 +37,7 @@ void Button::removeListener(int id) {
 
 void Button::click() {
     if (!isInteractable()) return;
+    if (clickFeedback) clickFeedback();
     auto actions = actions_;  // an action may change the list
     for (auto& [id, fn] : actions)
         if (fn) fn();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/erase/pixel_image.h"
 #include "engine/ui/layers.h"
 
 namespace engine::ui {
@@ -25,6 +27,8 @@ public:
 class Image : public ComponentOf<Image, Widget> {
 public:
     std::string sprite;  // picture path under the data folder; empty: a plain rectangle
+    // A picture made at run time (one downloaded, say); drawn instead of sprite when set.
+    std::shared_ptr<const PixelImage> pixels;
     Color color{1, 1, 1, 1};
     float cornerRadius = 0;  // of a plain rectangle, world units
 };
@@ -77,6 +81,8 @@ public:
     size_t listenerCount() const { return actions_.size(); }
     void click();
     void onPointerClick() override { click(); }
+    // Runs first on every click (the click sound); the listener calls leave it alone.
+    std::function<void()> clickFeedback;
 
 private:
     std::vector<std::pair<int, std::function<void()>>> actions_;

@@ -1,0 +1,66 @@
+#include "app/sound_setup.h"
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/scene_widgets.h"
+#include "app/touch_feedback.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/sprite.h"
+#include "game/ui_manager.h"
+#include "settings/rubbing_sound.h"
+#include "settings/sound_manager.h"
+
+namespace palette = scene::palette;
+using scene::art;
+
+namespace {
+engine::ClipRef clip(const std::string& file) {
+    static const std::string folder = (std::filesystem::path(findContentDir()) / "sounds").string();
+    return engine::AudioClip::load(folder + "/" + file);
+}
+}  // namespace
+
+void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui, int order) {
+    engine::GameObject* object = world.createObject("SoundManager");
+    auto* source = object->addComponent<engine::AudioSource>();
+    auto* sound = object->addComponent<SoundManager>();
+    sound->audioSource = source;
+    sound->tapSound = clip("tap.wav");
+    sound->winSound = {clip("win_1.wav"), clip("win_2.wav"), clip("win_3.wav"), clip("win_common.wav")};
+    sound->backgroundMusic = {clip("music_1.ogg"), clip("music_2.ogg")};
+    sound->failSound = clip("fail.wav");
+    ui.soundManager = sound;
+
+    // The buttons click like all others; their own press switches the setting.
+    engine::ui::Button* effects = scene::roundButton(world, screen, "SoundButton", {-420, -836, 0}, 112, palette::sky,
+                                                     "sound_on.svg", order, [sound] { sound->SoundOnOff(); });
+    sound->soundButton = effects->gameObject()->findChild("Icon");
+    sound->soundOn = art("sound_on.svg");
+    sound->soundOff = art("sound_off.svg");
+    engine::ui::Button* music = scene::roundButton(world, screen, "MusicButton", {-280, -836, 0}, 112, palette::grape,
+                                                   "music_on.svg", order, [sound] { sound->BackgroundMusicOnOff(); });
+    sound->backgroundMusicButton = music->gameObject()->findChild("Icon");
+    sound->backgroundMusicOn = art("music_on.svg");
+    sound->backgroundMusicOff = art("music_off.svg");
+
+    engine::GameObject* rub = world.createObject("RubbingSound");
+    auto* rubSource = rub->addComponent<engine::AudioSource>();
+    rubSource->clip = clip("rub_loop.wav");
+    rubSource->loop = true;
+    rub->addComponent<RubbingSound>()->audioSource = rubSource;
+}
+
+void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
+    levelHolder->addComponent<FrameShake>();
+    engine::GameObject* puff = world.createObject("FingerPuff");
+    engine::GameObject* ringObject = world.createObject("Ring", puff);
+    auto* ring = ringObject->addComponent<engine::Sprite>();
+    ring->picture = art("puff.svg");
+    ring->size = {200, 200};  // it grows out from under the eraser cursor
+    ring->color = {1, 1, 1, 0};
+    ring->order = 9999;  // under the eraser cursor, over the level
+    ringObject->setActive(false);
+    puff->addComponent<FingerPuff>()->ring = ring;
+}

@@ -1,0 +1,237 @@
+#include "engine/erase/picture_check.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
+
+PictureCheck refused(std::string what) {
+    PictureCheck check;
+    check.error = std::move(what);
+    return check;
+}
+
+std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+PictureCheck withinLimits(PictureHeader header, bool sizeDeclared) {
+    if (sizeDeclared) {
+        if (header.width <= 0 || header.height <= 0)
+            return refused("not a readable picture (it declares a zero size)");
+        if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
+            static_cast<long long>(header.width) * header.height > kMaxPicturePixels)
+            return refused("declares " + sizeText(header.width, header.height) + " pixels, more than the limit of " +
+                           std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
+                           " in all");
+    }
+    PictureCheck check;
+    check.ok = true;
+    check.header = header;
+    return check;
+}
+
+std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at])) << 24 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 1])) << 16 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 2])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
+}
+
+PictureCheck checkPng(std::string_view bytes) {
+    // Signature, then the IHDR chunk: length, type, width, height.
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return refused("not a readable picture (its PNG header is cut short)");
+    const std::uint32_t w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
+    if (w > static_cast<std::uint32_t>(kMaxPictureSide) || h > static_cast<std::uint32_t>(kMaxPictureSide))
+        return refused("declares " + sizeText(w, h) + " pixels, more than the limit of " +
+                       std::to_string(kMaxPictureSide) + " a side");
+    PictureHeader header;
+    header.format = PictureHeader::Format::Png;
+    header.width = static_cast<int>(w);
+    header.height = static_cast<int>(h);
+    return withinLimits(header, true);
+}
+
+bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.'; }
+
+// The value of attribute name inside one tag's text, if present.
+std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
+    std::size_t at = 0;
+    while ((at = tag.find(name, at)) != std::string_view::npos) {
+        const bool startsName = at > 0 && !nameChar(tag[at - 1]);
+        std::size_t i = at + name.size();
+        at = i;
+        if (!startsName) continue;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const char quote = tag[i];
+        const std::size_t end = tag.find(quote, i + 1);
+        if (end == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, end - i - 1);
+    }
+    return std::nullopt;
+}
+
+// A length as the SVG decoder reads it, in pixels at 96 dpi; nothing for relative units.
+std::optional<double> lengthInPixels(std::string_view text) {
+    std::string s(text);
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str()) return std::nullopt;
+    std::string unit(end);
+    while (!unit.empty() && std::isspace(static_cast<unsigned char>(unit.back()))) unit.pop_back();
+    double scale = 1;
+    if (unit.empty() || unit == "px") scale = 1;
+    else if (unit == "pt") scale = 96.0 / 72;
+    else if (unit == "pc") scale = 16;
+    else if (unit == "mm") scale = 96.0 / 25.4;
+    else if (unit == "cm") scale = 96.0 / 2.54;
+    else if (unit == "in") scale = 96;
+    else return std::nullopt;  // %, em, ex: the viewBox decides
+    return v * scale;
+}
+
+std::optional<std::pair<double, double>> viewBoxSize(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == ',') c = ' ';
+    double v[4];
+    const char* p = s.c_str();
+    for (double& x : v) {
+        char* end = nullptr;
+        x = std::strtod(p, &end);
+        if (end == p) return std::nullopt;
+        p = end;
+    }
+    return std::make_pair(v[2], v[3]);
+}
+
+int toSide(double v) {
+    if (!std::isfinite(v) || v <= 0) return 0;
+    if (v > kMaxPictureSide) return kMaxPictureSide + 1;
+    return static_cast<int>(std::ceil(v));
+}
+
+PictureCheck checkSvg(std::string_view text) {
+    if (text.size() > kMaxSvgBytes)
+        return refused("SVG of " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                       std::to_string(kMaxSvgBytes));
+    int elements = 0;
+    for (std::size_t i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == '<' && std::isalpha(static_cast<unsigned char>(text[i + 1]))) ++elements;
+    if (elements > kMaxSvgElements)
+        return refused("SVG of " + std::to_string(elements) + " elements, more than the limit of " +
+                       std::to_string(kMaxSvgElements));
+    const std::size_t open = text.find("<svg");
+    const std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
+    if (close == std::string_view::npos) return refused("not a readable picture (no complete <svg> tag)");
+    const std::string_view tag = text.substr(open, close - open);
+
+    std::optional<double> w, h;
+    if (auto a = attribute(tag, "width")) w = lengthInPixels(*a);
+    if (auto a = attribute(tag, "height")) h = lengthInPixels(*a);
+    if (!w || !h) {
+        if (auto a = attribute(tag, "viewBox"); a) {
+            if (auto box = viewBoxSize(*a)) {
+                if (!w) w = box->first;
+                if (!h) h = box->second;
+            }
+        }
+    }
+    PictureHeader header;
+    header.format = PictureHeader::Format::Svg;
+    if (!w || !h) return withinLimits(header, false);
+    if (!std::isfinite(*w) || !std::isfinite(*h)) return refused("not a readable picture (its size is not a number)");
+    header.width = toSide(*w);
+    header.height = toSide(*h);
+    return withinLimits(header, true);
+}
+
+bool looksLikeSvg(std::string_view bytes) {
+    // The decoder's own test: "<svg" within the first few kilobytes.
+    return bytes.substr(0, 4096).find("<svg") != std::string_view::npos;
+}
+
+}  // namespace
+
+PictureCheck checkPictureBytes(std::string_view bytes) {
+    if (bytes.substr(0, kPngSignature.size()) == kPngSignature) return checkPng(bytes);
+    if (looksLikeSvg(bytes)) return checkSvg(bytes);
+    if (bytes.empty()) return refused("not a readable picture (the file is empty)");
+    return refused("not a readable picture (neither PNG nor SVG)");
+}
+
+bool readPictureFile(const std::string& path, std::string& bytes, std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!fs::exists(status)) {
+        why = "file not found";
+        return false;
+    }
+    if (!fs::is_regular_file(status)) {
+        why = "not a regular file";
+        return false;
+    }
+    const auto size = fs::file_size(path, ec);
+    if (ec) {
+        why = "cannot be read (" + ec.message() + ")";
+        return false;
+    }
+    if (size > kMaxPictureFileBytes) {
+        why = "file of " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(kMaxPictureFileBytes);
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = "cannot be read";
+        return false;
+    }
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return true;
+}
+
+PictureCheck checkPictureFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    if (!fs::exists(status)) return refused("file not found");
+    if (!fs::is_regular_file(status)) return refused("not a regular file");
+    const auto size = fs::file_size(path, ec);
+    if (ec) return refused("cannot be read (" + ec.message() + ")");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return refused("cannot be read");
+    // A PNG needs its first bytes only; an SVG is read whole (within its limit) to count its elements.
+    std::string bytes(4096, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.substr(0, kPngSignature.size()) == kPngSignature) {
+        if (size > kMaxPictureFileBytes)
+            return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
+                           std::to_string(kMaxPictureFileBytes));
+        return checkPng(bytes);
+    }
+    if (!looksLikeSvg(bytes)) return checkPictureBytes(bytes);
+    if (size > kMaxSvgBytes)
+        return refused("SVG of " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(kMaxSvgBytes));
+    if (size > bytes.size()) {
+        std::string rest(static_cast<std::size_t>(size) - bytes.size(), '\0');
+        in.read(rest.data(), static_cast<std::streamsize>(rest.size()));
+        rest.resize(static_cast<std::size_t>(in.gcount()));
+        bytes += rest;
+    }
+    return checkPictureBytes(bytes);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "engine/erase/pixel_image.h"
+#include "engine/erase/picture_raster.h"
+
+namespace engine {
+
+class HttpClient;
+class HttpRequest;
+
+// A picture fetched from a web address for the screen. The transfer runs on
+// the HTTP client's thread and the decoding on a thread of its own, so no
+// frame waits for either; the game polls isDone() from its frames.
+class WebPictureDownload {
+public:
+    struct Limits {
+        std::size_t maxBytes = 2 * 1024 * 1024;  // a larger answer is dropped
+        long timeoutMs = 10000;                  // a slower one too
+        int maxSide = 1024;                      // pixels, across and down
+    };
+
+    static std::shared_ptr<WebPictureDownload> start(HttpClient& http, const std::string& url, Limits limits);
+    static std::shared_ptr<WebPictureDownload> start(HttpClient& http, const std::string& url) {
+        return start(http, url, Limits{});
+    }
+    // Waits for a decoding still under way, which is short: its size was checked first.
+    ~WebPictureDownload();
+    WebPictureDownload(const WebPictureDownload&) = delete;
+    WebPictureDownload& operator=(const WebPictureDownload&) = delete;
+
+    // Moves the download on; true once it has a picture or has failed.
+    bool isDone();
+    // The decoded picture; none while under way or after a failure.
+    std::shared_ptr<const PixelImage> picture() const { return picture_; }
+    // Why there is no picture; empty while under way and on success.
+    const std::string& error() const { return error_; }
+
+private:
+    WebPictureDownload(std::shared_ptr<HttpRequest> request, int maxSide);
+
+    std::shared_ptr<HttpRequest> request_;
+    int maxSide_;
+    std::future<PictureResult> decoding_;
+    bool done_ = false;
+    std::shared_ptr<const PixelImage> picture_;
+    std::string error_;
+};
+
+}  // namespace engine

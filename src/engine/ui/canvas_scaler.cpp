@@ -1,0 +1,16 @@
+#include "engine/ui/canvas_scaler.h"
+
+#include <algorithm>
+
+#include "engine/runtime.h"
+
+namespace engine::ui {
+
+void CanvasScaler::setMatchWidthOrHeight(float match) {
+    match_ = std::clamp(match, 0.0f, 1.0f);
+    if (Runtime* rt = Runtime::current()) rt->camera.setWidthOrHeightMatch(match_);
+}
+
+void CanvasScaler::awake() { setMatchWidthOrHeight(match_); }
+
+}  // namespace engine::ui

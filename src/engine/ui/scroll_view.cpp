@@ -1,0 +1,63 @@
+#include "engine/ui/scroll_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/widgets.h"
+
+namespace engine::ui {
+
+void ScrollView::awake() {
+    if (content) {
+        restY_ = content->localPosition().y;
+        haveRest_ = true;
+    }
+}
+
+float ScrollView::scrollRange() const { return std::max(0.0f, contentHeight - viewSize.y); }
+
+float ScrollView::offset() const { return content && haveRest_ ? content->localPosition().y - restY_ : 0; }
+
+void ScrollView::setOffset(float value) {
+    if (!content) return;
+    if (!haveRest_) awake();
+    Vec3 p = content->localPosition();
+    p.y = restY_ + std::clamp(value, 0.0f, scrollRange());
+    content->setLocalPosition(p);
+}
+
+bool ScrollView::inView(Vec3 world) const {
+    Vec3 c = gameObject()->position();
+    return std::abs(world.x - c.x) <= viewSize.x / 2 && std::abs(world.y - c.y) <= viewSize.y / 2;
+}
+
+void ScrollView::update() {
+    Runtime* rt = Runtime::current();
+    if (!rt || !content) return;
+    const PointerInput& in = rt->pointer;
+    const Vec3 at = rt->camera.screenToWorld(in.position());
+    if (in.pressedThisFrame()) {
+        const Vec2 down = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
+        const Vec3 start = rt->camera.screenToWorld(down);
+        // Only a press on the list itself: not on what covers it.
+        std::vector<Widget*> hits = EventSystem::current ? EventSystem::current->raycastAll(down) : std::vector<Widget*>{};
+        GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
+        tracking_ = inView(start) && top && (top == content.get() || top->isDescendantOf(content.get()));
+        scrolling_ = false;
+        pressY_ = start.y;
+        offsetAtPress_ = offset();
+    }
+    if (tracking_ && (in.held() || in.releasedThisFrame())) {
+        const float moved = at.y - pressY_;
+        if (!scrolling_ && std::abs(moved) > slop) {
+            scrolling_ = true;
+            if (EventSystem::current) EventSystem::current->cancelPress();
+        }
+        if (scrolling_) setOffset(offsetAtPress_ + moved);
+    }
+    if (!in.held()) tracking_ = false;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/render/picture.h"
+#include "gallery/gift_status.h"
+
+class GalleryPopup;
+class GiftDisplay;
+
+// One picture of the reward gallery. A gift is known by its position in the catalogue.
+struct Gift {
+    int id = 0;
+    engine::Picture imageSprite;
+    int levelUnlock = 0;  // the level count a locked tile announces
+    GiftStatus giftStatus = GiftStatus::locked;
+    engine::Ref<GiftDisplay> giftDisplay;  // the tile that shows it
+};
+
+// The gift catalogue and its saved states. Every change of a state is set on
+// the list, then saved, then loaded again, in one frame: the load redraws the
+// gallery and the badge.
+class GalleryInformation : public engine::ComponentOf<GalleryInformation> {
+public:
+    static GalleryInformation* instance;
+
+    std::vector<Gift> giftList;
+    engine::Ref<GalleryPopup> galleryPopup;
+    engine::Ref<engine::GameObject> notifiIcon;  // shown while a gift waits to be collected
+
+    void SaveData();
+    void LoadData();
+
+    // The whole write protocol for one gift; false (and nothing changed) for a
+    // position outside the catalogue.
+    bool setGiftStatus(int position, GiftStatus status);
+    bool hasGift(int position) const { return position >= 0 && static_cast<size_t>(position) < giftList.size(); }
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+    void remapReferences(const engine::CloneMap& map) override;
+};

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the ad network tells about one ad.
+struct AdInfo {
+    std::string adUnitIdentifier;
+    std::string networkName;
+    double revenue = 0;
+};
+
+struct AdErrorInfo {
+    int code = 0;
+    std::string message;
+};
+
+struct AdReward {
+    std::string label;
+    int amount = 0;
+};
+
+// An event of the SDK with its subscribers, called in the order they subscribed.
+template <class... Args>
+class SdkEvent {
+public:
+    using Handler = std::function<void(Args...)>;
+    using Subscription = uint64_t;
+
+    Subscription subscribe(Handler handler) {
+        handlers_.emplace_back(next_, std::move(handler));
+        return next_++;
+    }
+    void unsubscribe(Subscription id) {
+        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
+    }
+    // A handler may subscribe or unsubscribe while the event runs.
+    void raise(Args... args) const {
+        const auto now = handlers_;
+        for (const auto& [id, h] : now)
+            if (h) h(args...);
+    }
+    size_t subscribers() const { return handlers_.size(); }
+
+private:
+    std::vector<std::pair<Subscription, Handler>> handlers_;
+    Subscription next_ = 1;
+};
+
+// What the game needs of an ad mediation SDK for rewarded videos. A device
+// build installs its vendor's adapter; the desktop installs the simulated
+// network. Every event reaches the game on the main loop, inside pump().
+class AdMediationSdk {
+public:
+    virtual ~AdMediationSdk() = default;
+
+    SdkEvent<> OnSdkInitializedEvent;
+    SdkEvent<const std::string&, const AdInfo&> OnAdLoadedEvent;
+    SdkEvent<const std::string&, const AdErrorInfo&> OnAdLoadFailedEvent;
+    SdkEvent<const std::string&, const AdInfo&> OnAdDisplayedEvent;
+    SdkEvent<const std::string&, const AdInfo&> OnAdClickedEvent;
+    SdkEvent<const std::string&, const AdInfo&> OnAdRevenuePaidEvent;
+    SdkEvent<const std::string&, const AdInfo&> OnAdHiddenEvent;
+    SdkEvent<const std::string&, const AdErrorInfo&, const AdInfo&> OnAdDisplayFailedEvent;
+    SdkEvent<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedRewardEvent;
+
+    virtual void SetSdkKey(const std::string& sdkKey) = 0;
+    // Answered by OnSdkInitializedEvent.
+    virtual void InitializeSdk() = 0;
+    // Answered later by OnAdLoadedEvent or OnAdLoadFailedEvent.
+    virtual void LoadRewardedAd(const std::string& adUnitId) = 0;
+    virtual bool IsRewardedAdReady(const std::string& adUnitId) const = 0;
+    // The video takes the screen; the reward event, if earned, comes before the
+    // hidden event; the display-failed event comes instead of both.
+    virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
+    // Delivers what has happened since the last call; the main loop calls it every frame.
+    virtual void pump() = 0;
+
+    // The installed SDK, or none.
+    static AdMediationSdk* current() { return installed_; }
+
+private:
+    friend class AdMediationInstallation;
+    static AdMediationSdk* installed_;
+};
+
+// Makes an SDK the current one for its lifetime.
+class AdMediationInstallation {
+public:
+    explicit AdMediationInstallation(AdMediationSdk& sdk) : previous_(AdMediationSdk::installed_) {
+        AdMediationSdk::installed_ = &sdk;
+    }
+    ~AdMediationInstallation() { AdMediationSdk::installed_ = previous_; }
+    AdMediationInstallation(const AdMediationInstallation&) = delete;
+    AdMediationInstallation& operator=(const AdMediationInstallation&) = delete;
+
+private:
+    AdMediationSdk* previous_;
+};

@@ -1,0 +1,120 @@
+#include "platform/simulated_video_screen.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/ui/layers.h"
+
+namespace ui = engine::ui;
+using engine::GameObject;
+
+namespace {
+// Above every screen of the game, the loading panel and notices too.
+constexpr int kVideoOrder = 200;
+
+GameObject* part(engine::World& world, GameObject* parent, const std::string& name, engine::Vec3 at) {
+    GameObject* o = world.createObject(name, parent);
+    o->setLayer(ui::kUiLayer);
+    o->setLocalPosition(at);
+    return o;
+}
+
+ui::Image* rect(GameObject* o, engine::Vec2 size, engine::Color color, int order, float radius = 0,
+                const std::string& picture = "") {
+    auto* img = o->addComponent<ui::Image>();
+    img->size = size;
+    img->color = color;
+    img->order = order;
+    img->cornerRadius = radius;
+    img->sprite = picture;
+    img->raycastTarget = false;
+    return img;
+}
+
+ui::Text* label(GameObject* o, const std::string& text, float fontSize, engine::Vec2 size, int order) {
+    auto* t = o->addComponent<ui::Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->size = size;
+    t->order = order;
+    return t;
+}
+}  // namespace
+
+void SimulatedVideoScreen::Close() {
+    if (closed_) return;
+    closed_ = true;
+    if (onClosed) onClosed();
+    if (world()) world()->destroy(gameObject());
+}
+
+void SimulatedVideoScreen::onDestroy() {
+    // Gone without a close (a scene reload): the showing ends all the same.
+    if (!closed_) {
+        closed_ = true;
+        if (onClosed) onClosed();
+    }
+}
+
+void SimulatedVideoScreen::update() {
+    if (closed_) return;
+    if (closesAtOnce) {
+        Close();
+        return;
+    }
+    elapsed_ += clock().deltaTime();
+    if (finished() && !earned_) {
+        earned_ = true;
+        if (onRewardEarned) onRewardEarned();
+    }
+    if (reel) {
+        // A ball rolling to and fro across the screen, bouncing as it goes.
+        const float t = elapsed_;
+        reel->setLocalPosition({320 * std::sin(t * 1.7f), -60 + 140 * std::abs(std::cos(t * 3.1f)), 0});
+        reel->setLocalEulerAngles({0, 0, -t * 200});
+    }
+    showCountdown();
+    if (earned_ && closesItselfAtEnd) Close();
+}
+
+void SimulatedVideoScreen::showCountdown() {
+    if (!countdown) return;
+    const int left = finished() ? 0 : static_cast<int>(std::ceil(length - elapsed_));
+    if (left == shownSeconds_) return;
+    shownSeconds_ = left;
+    countdown->text = left > 0 ? "Reward in " + std::to_string(left) + " s" : "Reward earned - close the video";
+}
+
+SimulatedVideoScreen* buildSimulatedVideoScreen(engine::World& world, float length) {
+    GameObject* root = part(world, nullptr, "RewardedVideo", {0, 0, 0});
+    // Takes the whole screen and every press on it.
+    rect(root, {1080, 1920}, {0.05f, 0.04f, 0.1f, 1}, kVideoOrder)->raycastTarget = true;
+    GameObject* stage = part(world, root, "Stage", {0, 80, 0});
+    rect(stage, {1000, 1000}, {0.36f, 0.72f, 0.98f, 1}, kVideoOrder + 1, 40);
+    rect(part(world, stage, "Ground", {0, -380, 0}), {1000, 240}, {0.36f, 0.8f, 0.45f, 1}, kVideoOrder + 2, 40);
+    rect(part(world, stage, "Sun", {330, 330, 0}), {170, 170}, {1, 0.82f, 0.3f, 1}, kVideoOrder + 2, 85);
+    GameObject* ball = part(world, stage, "Ball", {0, 0, 0});
+    rect(ball, {200, 200}, {1, 1, 1, 1}, kVideoOrder + 3, 0, "art/ui/star.svg");
+    label(part(world, root, "Sponsor", {0, 700, 0}), "Sample video ad", 56, {800, 90}, kVideoOrder + 2);
+    auto* countdown = label(part(world, root, "Countdown", {0, -600, 0}), "", 52, {900, 90}, kVideoOrder + 2);
+
+    GameObject* close = part(world, root, "CloseVideoButton", {440, 860, 0});
+    rect(close, {110, 110}, {0.97f, 0.45f, 0.42f, 1}, kVideoOrder + 4, 0, "art/ui/disc.svg")->raycastTarget = true;
+    rect(part(world, close, "Icon", {0, 3, 0}), {60, 60}, {1, 1, 1, 1}, kVideoOrder + 5, 0, "art/ui/close.svg");
+    auto* button = close->addComponent<ui::Button>();
+    button->size = {110, 110};
+    button->order = kVideoOrder + 4;
+    button->raycastTarget = false;
+
+    auto* screen = root->addComponent<SimulatedVideoScreen>();
+    screen->length = length;
+    screen->countdown = countdown;
+    screen->closeButton = close;
+    screen->reel = ball;
+    engine::Ref<SimulatedVideoScreen> self(screen);
+    button->addListener([self] {
+        if (self) self->Close();
+    });
+    return screen;
+}

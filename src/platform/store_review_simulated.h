@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/store_review.h"
+
+// The desktop's store review: a request answers a frame later, as the store
+// would, and the review flow shows the in-game review sheet until the player
+// sends or dismisses it. The build settings can make either call end with an
+// error code instead.
+class SimulatedStoreReview : public StoreReviewClient {
+public:
+    struct Failures {
+        int requestError = 0;
+        int launchError = 0;
+    };
+    explicit SimulatedStoreReview(Failures failures) : failures_(failures) {}
+
+    std::shared_ptr<StoreReviewOperation> requestReviewFlow() override;
+    std::shared_ptr<StoreReviewOperation> launchReviewFlow(const ReviewInfo& info) override;
+
+private:
+    Failures failures_;
+    int requests_ = 0;
+};

@@ -1,0 +1,37 @@
+#include "settings/rubbing_sound.h"
+
+#include "engine/runtime.h"
+#include "game/data_manager.h"
+
+void RubbingSound::lateUpdate() {
+    engine::Runtime* rt = engine::Runtime::current();
+    if (!rt || !audioSource) return;
+    const bool held = rt->pointer.held();
+    if (!held || !DataManager::soundStatus()) {
+        stop();
+        return;
+    }
+    const double now = clock().time();
+    if (rt->erasing.erasedIn(clock().frameCount())) lastErased_ = now;
+    const bool rubbing = lastErased_ >= 0 && now - lastErased_ <= holdOver + 1e-6;
+    if (rubbing && !started_) {
+        audioSource->loop = true;
+        audioSource->Play();
+        started_ = true;
+    } else if (rubbing) {
+        audioSource->UnPause();
+    } else if (started_) {
+        audioSource->Pause();
+    }
+}
+
+void RubbingSound::stop() {
+    lastErased_ = -1;
+    if (!started_) return;
+    started_ = false;
+    if (audioSource) audioSource->Stop();
+}
+
+void RubbingSound::onDisable() { stop(); }
+
+void RubbingSound::remapReferences(const engine::CloneMap& map) { map.remap(audioSource); }

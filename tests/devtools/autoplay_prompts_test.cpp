@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "devtools/autoplay.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/runtime.h"
+#include "game/data_manager.h"
+#include "game/level_catalogue.h"
+#include "game/level_components.h"
+#include "game/loading_scene.h"
+#include "net/remote_config_manager.h"
+#include "platform/cc_interface.h"
+#include "platform/cc_push.h"
+#include "platform/open_link.h"
+#include "support/game_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+    R"(<rect width="10" height="10" fill="#3a3"/></svg>)";
+
+// Erase A, keep B.
+std::string level(float keepX) {
+    auto square = [](const std::string& name, float x) {
+        return R"({"name": ")" + name + R"(", "sprite": "art/square.svg", "size": [160, 160], "position": [)" +
+               std::to_string(x) + ", 100]}";
+    };
+    return std::string(R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)") +
+           R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": ["B"], "winPrefab": "win"}],)" +
+           R"( "children": [{"name": "Backdrop", "sprite": "art/square.svg", "size": [900, 900], "color": [0.9, 0.9, 1]},)" +
+           square("A", -200) + "," + square("B", keepX) + R"(]}, "templates": {"win": {"name": "Won"}}})";
+}
+
+// The game on levels of the test's own, with the rating due after the first
+// win and the promoted game after the second.
+struct PromptsRun {
+    PromptsRun() {
+        RemoteConfigManager::forgetForNewRun();
+        engine::Runtime::Options o;
+        o.dataDir = dataDir.str();
+        o.headless = true;
+        o.fixedStep = 1.0 / 60.0;
+        o.settings.links.storeAppPage = "https://play.google.com/store/apps/details?id=";
+        rt = std::make_unique<engine::Runtime>(std::move(o));
+        rt->log.setEchoToStderr(false);
+        rt->log.setCapture(true);
+        auto config = std::make_shared<RemoteConfigData>();
+        config->data.Rate_levelStartShow = 1;
+        config->data.Rate_indexShow = 50;
+        config->data.Push_levelStartShow = 2;
+        config->data.Push_indexShow = 1;
+        config->data.Push_Adr_linkGame = "market://details?id=com.example.pond";
+        config->data.Push_Adr_nameGame = "Doodle Pond";
+        RemoteConfigManager::setConfig(config);
+
+        content.write("art/square.svg", kSquare);
+        ComponentRegistry registry;
+        registerGameComponents(registry);
+        for (int i = 0; i < 3; ++i) {
+            LevelReadResult r = readLevelText(level(200), "level" + std::to_string(i) + ".json",
+                                              content.str(), registry);
+            EXPECT_TRUE(r.level) << r.error;
+            if (r.level) catalogue.push_back(std::move(*r.level));
+        }
+        rt->world.setSceneBuilder([this](engine::World& w) { assembleGameScene(w, catalogue); });
+        rt->world.loadScene();
+        if (auto* loading = rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.1f;
+    }
+    ~PromptsRun() {
+        rt.reset();
+        RemoteConfigManager::forgetForNewRun();
+    }
+    void run(Autoplay& bot) {
+        for (int i = 0; i < 60 * 600 && !bot.finished(); ++i) {
+            bot.beforeFrame();
+            rt->frame();
+        }
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (auto& line : rt->log.captured()) n += line == text;
+        return n;
+    }
+
+    TempDir dataDir, content;
+    std::unique_ptr<engine::Runtime> rt;
+    std::vector<LoadedLevel> catalogue;
+};
+
+}  // namespace
+
+TEST(AutoplayPrompts, RatesWithTheFifthStarAndFollowsThePromotedGameOnce) {
+    for (bool reviewInfo : {false, true}) {
+        SCOPED_TRACE(reviewInfo ? "with review info" : "without review info");
+        PromptsRun run;
+        if (reviewInfo) {
+            run.rt->frame();
+            CC_Interface::current->InitReviewAndroid();
+        }
+        Autoplay bot(*run.rt, {3, false, 120});
+        run.run(bot);
+        ASSERT_TRUE(bot.finished());
+        ASSERT_EQ(bot.exitCode(), 0) << bot.failure();
+        EXPECT_TRUE(DataManager::ratedStatus());
+        const std::string storePage = "open-link: https://play.google.com/store/apps/details?id=com.rubout.game";
+        if (reviewInfo) {
+            EXPECT_EQ(run.count(storePage), 0);
+            EXPECT_EQ(run.count("autoplay: review sheet: five stars, then send"), 1);
+            EXPECT_EQ(run.count("store review (simulated): 5 stars sent"), 1);
+        } else {
+            EXPECT_EQ(run.count(storePage), 1);
+            EXPECT_EQ(run.count("RATE IN GOOGLE PLAY"), 1);
+        }
+        EXPECT_EQ(run.count("autoplay: more-games popup: its button, then close"), 1);
+        EXPECT_EQ(run.count("open-link: market://details?id=com.example.pond"), 1);
+        EXPECT_EQ(run.rt->prefs().getInt("?id=com.example.pond", 0), 1);
+    }
+}
+
+TEST(AutoplayPrompts, LinksTheBotFollowsOnlyReachTheLogEvenWithAWindow) {
+    TempDir dir;
+    engine::Runtime::Options o;
+    o.dataDir = dir.str();
+    o.headless = false;  // as in a window: links would go to the desktop
+    o.fixedStep = 1.0 / 60.0;
+    engine::Runtime rt(std::move(o));
+    rt.log.setEchoToStderr(false);
+    rt.log.setCapture(true);
+    std::vector<std::string> handedToDesktop;
+    rt.openLink = [&handedToDesktop](const std::string& link) { handedToDesktop.push_back(link); };
+    {
+        Autoplay bot(rt, {1, true, 120});
+        openLink("https://play.google.com/store/apps/details?id=com.rubout.game");
+        openLink("market://details?id=com.example.pond");
+    }
+    EXPECT_TRUE(handedToDesktop.empty());
+    const auto lines = rt.log.captured();
+    EXPECT_EQ(lines, (std::vector<std::string>{"open-link: https://play.google.com/store/apps/details?id=com.rubout.game",
+                                               "open-link: market://details?id=com.example.pond"}));
+    // Without the bot the desktop gets its links again.
+    openLink("https://example.org/");
+    EXPECT_EQ(handedToDesktop, std::vector<std::string>{"https://example.org/"});
+}

@@ -1,0 +1,91 @@
+// What a picture's header tells before decoding, and the limits it is held to.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/erase/picture_check.h"
+#include "engine/erase/picture_raster.h"
+
+using engine::checkPictureBytes;
+using engine::PictureHeader;
+
+namespace {
+
+std::string pngDeclaring(unsigned width, unsigned height) {
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (unsigned v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+    return png + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
+}
+
+std::string svg(const std::string& attributes) {
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + attributes + "><rect width='5' height='5'/></svg>";
+}
+
+TEST(PictureCheck, TheDeclaredSizeIsReadAndHeldToTheLimits) {
+    struct Case {
+        std::string name, bytes;
+        bool ok;
+        int width, height;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"small png", pngDeclaring(30, 20), true, 30, 20, ""},
+        {"png at the side limit", pngDeclaring(8192, 10), true, 8192, 10, ""},
+        {"85-byte png declaring 20000x20000", pngDeclaring(20000, 20000), false, 0, 0, "declares 20000x20000 pixels"},
+        {"png over the pixel limit", pngDeclaring(8000, 8000), false, 0, 0, "more than the limit"},
+        {"png of zero width", pngDeclaring(0, 10), false, 0, 0, "declares a zero size"},
+        {"png with the top bit set", pngDeclaring(0x80000000u, 1), false, 0, 0, "more than the limit"},
+        {"png cut in its header", pngDeclaring(10, 10).substr(0, 20), false, 0, 0, "cut short"},
+        {"svg in pixels", svg("width='40' height='30'"), true, 40, 30, ""},
+        {"svg in px and mm", svg("width='40px' height='10mm'"), true, 40, 38, ""},
+        {"svg by its viewBox", svg("viewBox='0 0 64,48'"), true, 64, 48, ""},
+        {"svg in percent falls back to the viewBox", svg("width='100%' height='100%' viewBox='0 0 12 9'"), true, 12, 9, ""},
+        {"svg declaring no size", svg(""), true, 0, 0, ""},
+        {"svg with a broken viewBox declares none", svg("height='900' viewBox='0 09 970000'"), true, 0, 0, ""},
+        {"svg declaring a huge size", svg("width='100000' height='10'"), false, 0, 0, "more than the limit"},
+        {"svg declaring a zero size", svg("width='0' height='10'"), false, 0, 0, "declares a zero size"},
+        {"svg declaring a negative size", svg("width='-5' height='10'"), false, 0, 0, "declares a zero size"},
+        {"svg declaring 1e999", svg("width='1e999' height='10'"), false, 0, 0, "not a number"},
+        {"svg with no closing bracket", "<svg width='3'", false, 0, 0, "no complete <svg> tag"},
+        {"empty", "", false, 0, 0, "the file is empty"},
+        {"neither", "GIF89a....", false, 0, 0, "neither PNG nor SVG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const engine::PictureCheck check = checkPictureBytes(c.bytes);
+        EXPECT_EQ(check.ok, c.ok) << check.error;
+        if (c.ok) {
+            EXPECT_EQ(check.header.width, c.width);
+            EXPECT_EQ(check.header.height, c.height);
+        } else {
+            EXPECT_NE(check.error.find(c.error), std::string::npos) << check.error;
+        }
+    }
+}
+
+TEST(PictureCheck, SvgTextAndElementsAreBounded) {
+    std::string many = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    for (int i = 0; i < engine::kMaxSvgElements; ++i) many += "<g/>";
+    EXPECT_FALSE(checkPictureBytes(many + "</svg>").ok) << "one element more than the limit, with the <svg> itself";
+    std::string long_ = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
+    long_ += std::string(engine::kMaxSvgBytes, ' ');
+    const engine::PictureCheck check = checkPictureBytes(long_ + "</svg>");
+    EXPECT_FALSE(check.ok);
+    EXPECT_NE(check.error.find("bytes, more than the limit"), std::string::npos) << check.error;
+}
+
+// An SVG whose size the decoder would read differently (here 970000 wide) is never drawn
+// at the decoder's idea of its size.
+TEST(PictureCheck, AnSvgWithoutADeclaredSizeIsDrawnOnlyAtAGivenSize) {
+    const std::string text = svg("height='900' viewBox='0 09 970000'");
+    engine::PictureResult native = engine::rasterisePictureBytesQuietly(text, "odd.svg", 0, 34);
+    ASSERT_FALSE(native);
+    EXPECT_NE(native.error().find("declares no size of its own"), std::string::npos) << native.error();
+    engine::PictureResult sized = engine::rasterisePictureBytesQuietly(text, "odd.svg", 20, 34);
+    ASSERT_TRUE(sized) << sized.error();
+    EXPECT_EQ(sized.value().width, 20);
+    EXPECT_EQ(sized.value().height, 34);
+}
+
+}  // namespace

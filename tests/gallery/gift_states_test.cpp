@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/prefs/preference_store.h"
+#include "gallery/gallery_information.h"
+#include "gallery/gift_state_string.h"
+#include "game/data_manager.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+// A catalogue of n gifts with its badge, alone in a headless scene on real storage.
+struct Catalogue {
+    explicit Catalogue(size_t n, const std::string& saved = "", bool save = false) {
+        if (save) DataManager::setDataGiftInfo(saved);
+        badge = game.rt->world.createObject("Badge");
+        engine::GameObject* o = game.rt->world.createObject("GalleryInformation");
+        o->setActive(false);
+        gallery = o->addComponent<GalleryInformation>();
+        gallery->giftList.resize(n);
+        // The scene's authored states; the first load replaces them.
+        for (Gift& g : gallery->giftList) g.giftStatus = GiftStatus::unlocked;
+        gallery->notifiIcon = badge;
+        o->setActive(true);
+    }
+    std::vector<int> states() const {
+        std::vector<int> out;
+        for (const Gift& g : gallery->giftList) out.push_back(static_cast<int>(g.giftStatus));
+        return out;
+    }
+    bool badgeShown() const { return badge->activeSelf(); }
+
+    HeadlessGame game;
+    engine::GameObject* badge = nullptr;
+    GalleryInformation* gallery = nullptr;
+};
+
+TEST(GiftStates, TheSavedStringLoadsWhateverItsSpacingAndDropsWhatIsBeyondTheCatalogue) {
+    struct Case {
+        std::string saved;
+        std::vector<int> loaded;
+        bool badge;
+        std::string savedAgain;  // what the next save writes
+    };
+    const std::vector<Case> cases = {
+        {"2 1 0 ", {2, 1, 0}, true, "2 1 0 "},
+        {"   2  1    0   ", {2, 1, 0}, true, "2 1 0 "},
+        {"2 1 0", {2, 1, 0}, true, "2 1 0 "},
+        {"2 2 2 1 1 ", {2, 2, 2}, false, "2 2 2 "},
+        {"", {0, 0, 0}, false, "0 0 0 "},
+        {"     ", {0, 0, 0}, false, "0 0 0 "},
+        // A catalogue that grew since the last save: the new gifts start locked.
+        {"2 1 ", {2, 1, 0}, true, "2 1 0 "},
+        // Unreadable pieces: that gift starts locked, every other keeps its state.
+        {"2 x 1 ", {2, 0, 1}, true, "2 0 1 "},
+        {"2 1a 1 ", {2, 0, 1}, true, "2 0 1 "},
+        // Only spaces part pieces: a tab joins two values into one unreadable piece.
+        {"1\t2 2 ", {0, 2, 0}, false, "0 2 0 "},
+        {"99999999999 1 2 ", {0, 1, 2}, true, "0 1 2 "},
+        {"+2 -0 1 ", {2, 0, 1}, true, "2 0 1 "},
+        // A whole number that is no state is kept as it is, and is not counted as waiting.
+        {"7 -1 2 ", {7, -1, 2}, false, "7 -1 2 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("saved \"" + c.saved + "\"");
+        Catalogue cat(3, c.saved, true);
+        EXPECT_EQ(cat.states(), c.loaded);
+        EXPECT_EQ(cat.badgeShown(), c.badge);
+        EXPECT_EQ(DataManager::dataGiftInfo(), c.saved) << "a load writes nothing";
+        cat.gallery->SaveData();
+        EXPECT_EQ(DataManager::dataGiftInfo(), c.savedAgain);
+        cat.gallery->LoadData();
+        EXPECT_EQ(cat.states(), c.loaded) << "saving and loading again changes no state";
+    }
+}
+
+TEST(GiftStates, AnUnusableStringIsNamedInTheLogAndNothingIsReadPastItsEnd) {
+    Catalogue cat(4, "2 zz", true);
+    EXPECT_EQ(cat.states(), (std::vector<int>{2, 0, 0, 0}));
+    EXPECT_TRUE(cat.game.logContains("\"zz\" is not a whole number"));
+    EXPECT_TRUE(cat.game.logContains("gifts 2 to 3 have no saved state"));
+}
+
+TEST(GiftStates, SavingWritesEachStateAndASpaceInCatalogueOrder) {
+    EXPECT_EQ(writeGiftStates({GiftStatus::unlocked, GiftStatus::waittounlock, GiftStatus::locked}), "2 1 0 ");
+    EXPECT_EQ(writeGiftStates({GiftStatus::unlocked, GiftStatus::waittounlock, GiftStatus::locked}).size(), 6u);
+    EXPECT_EQ(writeGiftStates({}), "");
+}
+
+TEST(GiftStates, AFreshInstallationKeepsAnEmptyStringUntilTheFirstChange) {
+    Catalogue cat(3);
+    EXPECT_EQ(cat.states(), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(cat.game.rt->prefs().hasKey("dataGiftInfo"));
+    ASSERT_TRUE(cat.gallery->setGiftStatus(0, GiftStatus::unlocked));
+    EXPECT_EQ(cat.game.rt->prefs().getString("dataGiftInfo", "?"), "2 0 0 ");
+}
+
+TEST(GiftStates, TheBadgeShowsWhileAnyGiftWaitsAndGoesWithTheLastOne) {
+    Catalogue cat(3, "2 1 1 ", true);
+    EXPECT_TRUE(cat.badgeShown());
+    ASSERT_TRUE(cat.gallery->setGiftStatus(1, GiftStatus::unlocked));
+    EXPECT_TRUE(cat.badgeShown()) << "one gift still waits";
+    ASSERT_TRUE(cat.gallery->setGiftStatus(2, GiftStatus::unlocked));
+    EXPECT_FALSE(cat.badgeShown());
+    EXPECT_EQ(DataManager::dataGiftInfo(), "2 2 2 ");
+}
+
+TEST(GiftStates, AWriteOutsideTheCatalogueChangesAndSavesNothing) {
+    Catalogue cat(3, "2 1 0 ", true);
+    for (int position : {-1, 3, 1000}) {
+        EXPECT_FALSE(cat.gallery->setGiftStatus(position, GiftStatus::unlocked)) << position;
+        EXPECT_EQ(cat.states(), (std::vector<int>{2, 1, 0}));
+        EXPECT_EQ(DataManager::dataGiftInfo(), "2 1 0 ");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/http/http_client.h"
+#include "engine/http/web_picture_download.h"
+#include "engine/loopback_http_server.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/web_picture_decode.h"
+#include "engine/runtime.h"
+#include "engine/ui/widgets.h"
+#include "net/remote_config_manager.h"
+#include "platform/cc_push.h"
+#include "platform/more_games_popup.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// A picture file of the given kind and size, as a server would send it.
+std::string pictureFile(const TempDir& dir, int w, int h, bool jpeg) {
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), SDL_FreeSurface);
+    SDL_FillRect(s.get(), nullptr, SDL_MapRGBA(s->format, 30, 160, 90, 255));
+    const std::string path = (dir.path() / (jpeg ? "p.jpg" : "p.png")).string();
+    if (jpeg) IMG_SaveJPG(s.get(), path.c_str(), 90);
+    else IMG_SavePNG(s.get(), path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The same file claiming another size in its header.
+std::string declaring(std::string file, int w, int h) {
+    auto put = [&file](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i, v >>= 8) file[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+    };
+    if (file.compare(1, 3, "PNG") == 0) {
+        put(16, static_cast<std::uint32_t>(w), 4);
+        put(20, static_cast<std::uint32_t>(h), 4);
+        return file;
+    }
+    for (std::size_t at = 2; at + 9 < file.size();) {
+        const auto marker = static_cast<unsigned char>(file[at + 1]);
+        const std::size_t length = static_cast<unsigned char>(file[at + 2]) << 8 | static_cast<unsigned char>(file[at + 3]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            put(at + 5, static_cast<std::uint32_t>(h), 2);
+            put(at + 7, static_cast<std::uint32_t>(w), 2);
+            return file;
+        }
+        at += 2 + length;
+    }
+    return file;
+}
+
+// The promoted game's popup on a headless engine: CC_Push, and the popup
+// (hidden until shown) with its icon and name.
+struct PromotionRun {
+    PromotionRun() {
+        RemoteConfigManager::forgetForNewRun();
+        engine::Runtime::Options o;
+        o.dataDir = dir.str();
+        o.fixedStep = 1.0 / 60.0;
+        rt = std::make_unique<engine::Runtime>(std::move(o));
+        rt->log.setEchoToStderr(false);
+        rt->log.setCapture(true);
+        rt->world.setSceneBuilder([this](engine::World& w) {
+            push = w.createObject("CC_Push")->addComponent<CC_Push>();
+            popup = w.createObject("MoreGamesPopup");
+            popup->setActive(false);
+            icon = w.createObject("Icon", popup)->addComponent<engine::ui::Image>();
+            icon->sprite = "art/ui/game_icon.svg";
+            name = w.createObject("Name", popup)->addComponent<engine::ui::Text>();
+            link = popup->addComponent<MorgamePopupLink>();
+            link->icon = icon;
+            link->gameName = name;
+        });
+        rt->world.loadScene();
+        rt->frame();
+    }
+    ~PromotionRun() {
+        rt.reset();
+        RemoteConfigManager::forgetForNewRun();
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt->frame();
+    }
+    bool logHas(const std::string& text) const {
+        for (const auto& line : rt->log.captured())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    int count(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : rt->log.captured()) n += line == text;
+        return n;
+    }
+    std::vector<std::string> opened() const {
+        std::vector<std::string> links;
+        for (const auto& line : rt->log.captured())
+            if (line.rfind("open-link: ", 0) == 0 && line.rfind("open-link: refused", 0) != 0)
+                links.push_back(line.substr(11));
+        return links;
+    }
+    // Shows the popup with the icon at the address, and waits for the download to end.
+    void showWithIcon(const std::string& address) {
+        push->adr_LinkIconPush = address;
+        popup->setActive(true);
+        // The picture decodes on a thread of its own, in real time, while bare headless frames take microseconds.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(address.empty() ? 0 : 15);
+        frames(3);
+        while (!logHas("more games: ") && std::chrono::steady_clock::now() < giveUp) {
+            rt->frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    TempDir dir;
+    std::unique_ptr<engine::Runtime> rt;
+    CC_Push* push = nullptr;
+    engine::GameObject* popup = nullptr;
+    engine::ui::Image* icon = nullptr;
+    engine::ui::Text* name = nullptr;
+    MorgamePopupLink* link = nullptr;
+};
+
+}  // namespace
+
+TEST(CrossPromotion, TheKeyIsTheLinkFromItsFirstIdOn) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"https://play.google.com/store/apps/details?id=com.example.pond", "?id=com.example.pond"},
+        {"market://details?id=com.example.pond&referrer=rubout&hl=en", "?id=com.example.pond&referrer=rubout&hl=en"},
+        {"https://x.example/a?id=one?id=two", "?id=one?id=two"},
+        {"https://x.example/game", ""},
+        {"https://x.example/?ID=upper", ""},
+        {"", ""},
+    };
+    PromotionRun run;
+    for (const auto& [link, key] : cases) {
+        run.push->adr_LinkPush = link;
+        EXPECT_EQ(run.push->GetPackageName(), key) << link;
+    }
+}
+
+TEST(CrossPromotion, FollowingALinkRecordsItsGameOnceAndStillOpensItAfterwards) {
+    PromotionRun run;
+    auto& prefs = run.rt->prefs();
+    run.push->adr_LinkPush = "market://details?id=com.example.pond&referrer=rubout";
+    EXPECT_TRUE(run.push->DownloadGame());
+    EXPECT_TRUE(run.push->isGameDownloaded);
+    EXPECT_EQ(prefs.getInt("?id=com.example.pond&referrer=rubout", 0), 1);
+    EXPECT_TRUE(run.logHas("==============> Packake name: ?id=com.example.pond&referrer=rubout"));
+    EXPECT_EQ(run.count("===============> tai game thanh cong!"), 1);
+
+    EXPECT_TRUE(run.push->DownloadGame());
+    EXPECT_FALSE(run.push->SaveGameDownload());
+    EXPECT_EQ(run.count("===============> game da tai roi!"), 2);
+    EXPECT_EQ(run.opened(), std::vector<std::string>(2, "market://details?id=com.example.pond&referrer=rubout"));
+
+    // Links without "?id=" share the empty key: the first one recorded counts for all.
+    run.push->adr_LinkPush = "https://one.example/game";
+    EXPECT_TRUE(run.push->SaveGameDownload());
+    EXPECT_TRUE(prefs.hasKey(""));
+    run.push->adr_LinkPush = "https://two.example/other";
+    EXPECT_FALSE(run.push->SaveGameDownload());
+
+    // No link: the button does nothing at all.
+    run.rt->log.clearCaptured();
+    run.push->adr_LinkPush = "";
+    EXPECT_FALSE(run.push->DownloadGame());
+    EXPECT_TRUE(run.rt->log.captured().empty());
+}
+
+TEST(CrossPromotion, OnlyTheSchemesThePolicyKnowsAreOpenedTheRestAreLoggedAsRefused) {
+    PromotionRun run;
+    run.push->adr_LinkPush = "market://details?id=com.example.pond";
+    run.link->DownloadGame();
+    EXPECT_EQ(run.opened(), std::vector<std::string>{"market://details?id=com.example.pond"});
+    run.push->adr_LinkPush = "intent://details?id=com.example.pond#Intent;end";
+    run.link->DownloadGame();
+    EXPECT_EQ(run.opened().size(), 1u);
+    EXPECT_TRUE(run.logHas("open-link: refused \"intent://details?id=com.example.pond#Intent;end\""));
+}
+
+TEST(CrossPromotion, AMissingFieldKeepsTheSceneValueAnEmptyOneReplacesIt) {
+    PromotionRun run;
+    run.push->adr_LinkPush = "https://scene.example/details?id=scene";
+    run.push->adr_NameGamePush = "Scene Game";
+    auto config = std::make_shared<RemoteConfigData>();
+    config->data.Push_Adr_nameGame = "Doodle Pond";  // the link field is missing
+    RemoteConfigManager::setConfig(config);
+    run.frames(60 * 2 + 2);
+    EXPECT_EQ(run.push->adr_LinkPush, "https://scene.example/details?id=scene");
+    EXPECT_EQ(run.push->adr_NameGamePush, "Doodle Pond");
+    run.popup->setActive(true);
+    EXPECT_EQ(run.name->text, "Doodle Pond");
+
+    PromotionRun empty;
+    empty.push->adr_LinkPush = "https://scene.example/details?id=scene";
+    auto blank = std::make_shared<RemoteConfigData>();
+    blank->data.Push_Adr_linkGame = "";
+    RemoteConfigManager::setConfig(blank);
+    empty.frames(60 * 2 + 2);
+    EXPECT_EQ(empty.push->adr_LinkPush, "");
+    EXPECT_FALSE(empty.push->DownloadGame());
+    EXPECT_TRUE(empty.opened().empty());
+}
+
+TEST(CrossPromotion, TheDownloadedIconReplacesThePlaceholder) {
+    TempDir files;
+    for (bool jpeg : {false, true}) {
+        SCOPED_TRACE(jpeg ? "jpeg" : "png");
+        const std::string body = pictureFile(files, 64, 48, jpeg);
+        loopback::Server server([&body](const loopback::ReceivedRequest&) {
+            loopback::Reply r;
+            r.body = body;
+            return r;
+        });
+        PromotionRun run;
+        run.showWithIcon(server.url("/promo/icon"));
+        ASSERT_NE(run.icon->pixels, nullptr) << (run.rt->log.captured().empty() ? "" : run.rt->log.captured().back());
+        EXPECT_EQ(run.icon->pixels->width, 64);
+        EXPECT_EQ(run.icon->pixels->height, 48);
+        EXPECT_TRUE(run.logHas("more games: the promoted game's icon is shown (64x48)"));
+    }
+}
+
+TEST(CrossPromotion, AnIconThatCannotBeUsedLeavesThePlaceholderAndSaysWhy) {
+    TempDir files;
+    const std::string png = pictureFile(files, 16, 16, false);
+    struct Case {
+        const char* what;
+        loopback::Reply reply;
+        const char* why;
+    };
+    loopback::Reply tooLarge;
+    tooLarge.body = png + std::string(3 * 1024 * 1024, '\0');
+    loopback::Reply notAPicture;
+    notAPicture.body = "<html>not found</html>";
+    loopback::Reply huge;
+    huge.body = declaring(png, 20000, 20000);
+    loopback::Reply missing;
+    missing.status = 404;
+    missing.body = png;
+    loopback::Reply svg;
+    svg.body = "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>";
+    const std::vector<Case> cases = {
+        {"too large", tooLarge, "larger than 2097152 bytes"},
+        {"not a picture", notAPicture, "not a PNG or JPEG picture"},
+        {"20000x20000 declared", huge, "declares 20000x20000 pixels, more than 1024x1024"},
+        {"an error status", missing, "the server answered 404"},
+        {"a vector picture", svg, "not a PNG or JPEG picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loopback::Server server([&c](const loopback::ReceivedRequest&) { return c.reply; });
+        PromotionRun run;
+        run.showWithIcon(server.url("/promo/icon"));
+        EXPECT_EQ(run.icon->pixels, nullptr);
+        EXPECT_EQ(run.icon->sprite, "art/ui/game_icon.svg");
+        EXPECT_TRUE(run.logHas("more games: the icon at " + server.url("/promo/icon") + " is not used: "));
+        EXPECT_TRUE(run.logHas(c.why));
+    }
+    // No address: nothing is fetched and nothing logged.
+    PromotionRun run;
+    run.showWithIcon("");
+    EXPECT_EQ(run.icon->pixels, nullptr);
+    EXPECT_FALSE(run.logHas("more games: "));
+}
+
+TEST(WebPictureDownload, ASlowAnswerIsDroppedAtTheTimeLimit) {
+    loopback::Server server([](const loopback::ReceivedRequest&) {
+        loopback::Reply r;
+        r.neverAnswer = true;
+        return r;
+    });
+    engine::HttpClient http;
+    engine::WebPictureDownload::Limits limits;
+    limits.timeoutMs = 300;
+    auto download = engine::WebPictureDownload::start(http, server.url("/slow"), limits);
+    const auto started = std::chrono::steady_clock::now();
+    while (!download->isDone() && std::chrono::steady_clock::now() - started < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(download->isDone());
+    EXPECT_EQ(download->picture(), nullptr);
+    EXPECT_FALSE(download->error().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    // The defaults the game's icon uses.
+    EXPECT_EQ(engine::WebPictureDownload::Limits{}.timeoutMs, 10000);
+    EXPECT_EQ(engine::WebPictureDownload::Limits{}.maxBytes, 2u * 1024 * 1024);
+    EXPECT_EQ(engine::WebPictureDownload::Limits{}.maxSide, 1024);
+}
+
+TEST(WebPictureDecode, HeadersAreReadBeforeAnyPixelIsMade) {
+    TempDir files;
+    const std::string png = pictureFile(files, 20, 10, false), jpeg = pictureFile(files, 20, 10, true);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool known;
+        int w, h;
+    };
+    const std::vector<Case> cases = {
+        {"png", png, true, 20, 10},
+        {"jpeg", jpeg, true, 20, 10},
+        {"png claiming 20000x20000", declaring(png, 20000, 20000), true, 20000, 20000},
+        {"jpeg claiming 20000x20000", declaring(jpeg, 20000, 20000), true, 20000, 20000},
+        {"png cut in its header", png.substr(0, 20), false, 0, 0},
+        {"jpeg cut before its frame", jpeg.substr(0, 6), false, 0, 0},
+        {"empty", "", false, 0, 0},
+        {"text", "GIF89a....", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto header = engine::readWebPictureHeader(c.bytes);
+        ASSERT_EQ(header.has_value(), c.known);
+        if (!header) continue;
+        EXPECT_EQ(header->width, c.w);
+        EXPECT_EQ(header->height, c.h);
+    }
+    EXPECT_TRUE(engine::decodeWebPicture(png, 1024));
+    EXPECT_TRUE(engine::decodeWebPicture(jpeg, 1024));
+    EXPECT_FALSE(engine::decodeWebPicture(png, 19)) << "wider than allowed";
+    EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 20, 11), 1024)) << "a lying header";
+    EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 0, 10), 1024));
+}
