@@ -12,6 +12,7 @@
 #include "game/level_catalogue.h"
 #include "game/level_check.h"
 #include "game/level_components.h"
+#include "budget_table.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -30,12 +31,14 @@ void BM_CheckShippedLevels(benchmark::State& state) {
     engine::Log::setCurrent(nullptr);
 }
 BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
+RUBOUT_BUDGET("BM_CheckShippedLevels", 2, "s", "--check-levels over the shipped levels");
 
 // Every picture of a level rasterised at the size it is drawn, as the game does when the
 // level is put in place: erasable pictures decoded for the finger, the rest for the window.
 long long rasteriseLevel(const LoadedLevel& level, const std::string& data) {
     long long pixels = 0;
     std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& o) {
+        if (!o.activeSelf()) return;  // drawn, and decoded, only once a rule shows it
         if (auto* e = o.getComponent<engine::ErasableSurface>()) {
             auto picture = std::make_shared<engine::SharedPicture>(data + "/" + e->picture,
                                                                     static_cast<int>(std::lround(e->size.x)),
@@ -76,5 +79,6 @@ void BM_LoadLargestShippedLevel(benchmark::State& state) {
     state.counters["pixels"] = static_cast<double>(most);
 }
 BENCHMARK(BM_LoadLargestShippedLevel)->Unit(benchmark::kMillisecond);
+RUBOUT_BUDGET("BM_LoadLargestShippedLevel", 30, "ms", "the largest shipped level read and all its pictures rasterised");
 
 }  // namespace

@@ -21,7 +21,10 @@
 #include "engine/render/text_surface.h"
 #include "engine/ui/widgets.h"
 #include "game/level_catalogue.h"
+#include "game/erasable_part.h"
 #include "game/level_check.h"
+#include "game/prefab_level_controller_level27.h"
+#include "game/prefab_level_controller_level40.h"
 #include "game/level_components.h"
 
 namespace fs = std::filesystem;
@@ -181,6 +184,32 @@ private:
     std::map<std::tuple<std::string, int, int>, std::optional<engine::PixelImage>> pictures_;
 };
 
+// A pick-one or poll level with no win template finishes in place: the picture as its rule
+// leaves it once the first choice is taken (the way the level tests solve it).
+std::unique_ptr<GameObject> solvedInPlace(const GameObject& root) {
+    auto solved = root.cloneTree();
+    if (auto* pick = solved->getComponent<PrefabLevelControllerLevel27>()) {
+        for (size_t i = 0; i < pick->deleteOneOfThis.size(); ++i) {
+            ErasablePart* candidate = pick->deleteOneOfThis[i].get();
+            if (!candidate) continue;
+            if (i > 0 && pick->go) {
+                auto stand = pick->go->cloneTree();
+                stand->setLocalPosition(solved->inverseTransformPoint(candidate->gameObject()->position()));
+                solved->adoptChild(std::move(stand));
+            }
+            candidate->gameObject()->setActive(false);
+        }
+        if (pick->emojiParticle) pick->emojiParticle->setActive(true);
+        return solved;
+    }
+    if (auto* poll = solved->getComponent<PrefabLevelControllerLevel40>()) {
+        if (!poll->deleteThis.empty() && poll->deleteThis[0]) poll->deleteThis[0]->gameObject()->setActive(false);
+        if (poll->emojiParticalSystem) poll->emojiParticalSystem->setActive(true);
+        return solved;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 int runContactSheet(const std::string& outPng, const std::string& contentDir, std::ostream& err) {
@@ -245,7 +274,9 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
         for (int side = 0; side < 2; ++side) {
             const int cx = x + side * (kCellW + kGap), cy = y + kLabelH;
             painter.drawTree(*backdrop, cx, cy);
+            std::unique_ptr<GameObject> finished;
             const GameObject* tree = side == 0 ? &root : winPictureOf(root);
+            if (side == 1 && !tree) tree = (finished = solvedInPlace(root)).get();
             if (tree) {
                 painter.drawTree(*tree, cx, cy);
             } else {

@@ -63,10 +63,10 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
     GameObject* buttonObject = uiObject(world, tile, "Button", {0, -183, 0});
     scene::addButton(buttonObject, art("pill_locked.svg"), {390, 96}, palette::white, kGalleryOrder + 2, nullptr);
     display->buttonImage = buttonObject->getComponent<ui::Image>();
-    GameObject* status = uiObject(world, buttonObject, "StatusIcon", {-150, 4, 0});
+    GameObject* status = scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-150, 4, 0}));
     display->statusIconImage = scene::addImage(status, art("tile_lock.svg"), {56, 56}, palette::white,
                                                kGalleryOrder + 3);
-    display->buttonText = scene::addText(uiObject(world, buttonObject, "Caption", {24, 5, 0}), "", 34, {290, 70},
+    display->buttonText = scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {24, 5, 0})), "", 34, {290, 70},
                                          palette::white, kGalleryOrder + 3);
     return tile;
 }

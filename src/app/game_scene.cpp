@@ -58,7 +58,7 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
     // level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 124}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
     ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 

@@ -160,7 +160,11 @@ void LevelReloader::apply(const LevelFileWatch::Change& change) {
         levels->level = {read.level->entry};
         // Still on the loading screen: it loads the new level itself when its bar is full.
         if (levels->gameObject()->childCount() > 0) {
-            if (levels->uiManager) levels->uiManager->HideWinUI();
+            // A reload in the middle of a win starts the level afresh: the win's pending steps are dropped.
+            if (levels->uiManager) {
+                levels->uiManager->stopAllRoutines();
+                levels->uiManager->HideWinUI();
+            }
             levels->LoadLevel(DataManager::currentLevel());
         }
     }

@@ -60,7 +60,7 @@ private:
         if (!r) {
             // Named as the level file names it, not by where this machine keeps it.
             v.error = r.error();
-            for (size_t at = v.error.find(full); at != std::string::npos; at = v.error.find(full, at))
+            for (size_t at = v.error.find(full); at != std::string::npos; at = v.error.find(full, at + picture.size()))
                 v.error.replace(at, full.size(), picture);
             return v;
         }

@@ -66,6 +66,36 @@ TEST(ContactSheet, DrawsEachLevelAndItsWinPictureSideBySide) {
     EXPECT_LT(fault.g, 60);
 }
 
+// A pick-one level without a win template finishes in place: the first candidate gone, the others
+// replaced by the rule's stand-in, as the game leaves it.
+TEST(ContactSheet, APickOneLevelWithoutAWinTemplateIsDrawnAsItsRuleLeavesIt) {
+    TempDir content;
+    content.write("art/green.svg", square("#00ff00"));
+    content.write("art/red.svg", square("#ff0000"));
+    content.write("levels/01-pick.json", R"({"title": "T", "root": {"name": "Level", "components": [
+        {"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["Left", "Right"], "go": "stone"}],
+        "children": [{"name": "Left", "sprite": "art/green.svg", "size": [300, 300], "position": [-250, 0]},
+                     {"name": "Right", "sprite": "art/green.svg", "size": [300, 300], "position": [250, 0]}]},
+        "templates": {"stone": {"name": "Stone", "sprite": "art/red.svg", "size": [300, 300]}}})");
+    const std::string out = content.str() + "/sheet.png";
+    std::ostringstream err;
+    ASSERT_EQ(runContactSheet(out, content.str(), err), 0) << err.str();
+    Picture sheet = loadRgba(out);
+    ASSERT_TRUE(sheet) << IMG_GetError();
+    const int cellWidth = (sheet->w - 2 * 24 - 10) / 2;
+    const float scale = cellWidth / 1080.0f;
+    const int middle = sheet->h - 24 - static_cast<int>(700 * scale);  // world y 0 in the cell row
+    auto at = [&](int cell, float worldX) {
+        return pixelAt(sheet.get(), 24 + cell * (cellWidth + 10) + static_cast<int>((540 + worldX) * scale), middle);
+    };
+    EXPECT_GT(at(0, -250).g, 200);
+    EXPECT_GT(at(0, 250).g, 200);
+    SDL_Color erased = at(1, -250), stone = at(1, 250);
+    EXPECT_FALSE(erased.g > 200 && erased.r < 60) << "the chosen candidate is gone";
+    EXPECT_GT(stone.r, 200);
+    EXPECT_LT(stone.g, 60);
+}
+
 TEST(ContactSheet, TheCommandWritesTheShippedLevelsSheetAndRefusesAnUnwritablePath) {
     TempDir dir;
     const std::string out = dir.str() + "/levels.png";
