@@ -234,7 +234,7 @@ PictureCheck checkPictureFile(const std::string& path) {
     if (ec) return refused("cannot be read (" + ec.message() + ")");
     std::ifstream in(path, std::ios::binary);
     if (!in) return refused("cannot be read");
-    // A PNG needs its first bytes only; an SVG is read whole (within its limit) to count its elements.
+    // The first bytes tell the format and a PNG's declared size; the rest is read only within the limits.
     std::string bytes(4096, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
