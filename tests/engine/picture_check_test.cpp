@@ -18,6 +18,14 @@ std::string pngDeclaring(unsigned width, unsigned height) {
     return png + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
 }
 
+// A whole PNG: the header, then an IDAT whose length may lie, then IEND.
+std::string pngWithData(unsigned width, unsigned height, unsigned declaredDataLength, const std::string& data) {
+    std::string png = pngDeclaring(width, height);
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((declaredDataLength >> shift) & 0xff);
+    png += "IDAT" + data + std::string(4, '\0');
+    return png + std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+}
+
 std::string svg(const std::string& attributes) {
     return "<svg xmlns='http://www.w3.org/2000/svg' " + attributes + "><rect width='5' height='5'/></svg>";
 }
@@ -30,11 +38,15 @@ TEST(PictureCheck, TheDeclaredSizeIsReadAndHeldToTheLimits) {
         std::string error;
     };
     const Case cases[] = {
-        {"small png", pngDeclaring(30, 20), true, 30, 20, ""},
-        {"png at the side limit", pngDeclaring(8192, 10), true, 8192, 10, ""},
+        {"small png", pngWithData(30, 20, 0, ""), true, 30, 20, ""},
+        {"png at the side limit", pngWithData(8192, 10, 0, ""), true, 8192, 10, ""},
         {"85-byte png declaring 20000x20000", pngDeclaring(20000, 20000), false, 0, 0, "declares 20000x20000 pixels"},
         {"png over the pixel limit", pngDeclaring(8000, 8000), false, 0, 0, "more than the limit"},
         {"png of zero width", pngDeclaring(0, 10), false, 0, 0, "declares a zero size"},
+        {"whole png", pngWithData(30, 20, 3, "abc"), true, 30, 20, ""},
+        {"png without IEND", pngDeclaring(30, 20), false, 0, 0, "chunks are cut short"},
+        // The decoder would loop for ever on the last bytes of such a file.
+        {"png whose chunk runs past its end", pngWithData(4, 4, 0x40000012u, "abc"), false, 0, 0, "run past its end"},
         {"png with the top bit set", pngDeclaring(0x80000000u, 1), false, 0, 0, "more than the limit"},
         {"png cut in its header", pngDeclaring(10, 10).substr(0, 20), false, 0, 0, "cut short"},
         {"svg in pixels", svg("width='40' height='30'"), true, 40, 30, ""},

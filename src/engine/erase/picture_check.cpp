@@ -44,7 +44,22 @@ std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
            static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3]));
 }
 
-PictureCheck checkPng(std::string_view bytes) {
+// The PNG decoder reads past the end of data that stops inside a chunk (it then loops on
+// the last bytes for ever), so every chunk must lie whole within the file, up to IEND.
+bool chunksAreWhole(std::string_view bytes) {
+    std::size_t at = kPngSignature.size();
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = bigEndian32(bytes, at);
+        if (length > bytes.size() - at - 12) return false;
+        const bool end = bytes.substr(at + 4, 4) == "IEND";
+        at += 12 + static_cast<std::size_t>(length);
+        if (end) return true;
+    }
+    return false;
+}
+
+// The declared size, from the first 24 bytes.
+PictureCheck checkPngHeader(std::string_view bytes) {
     // Signature, then the IHDR chunk: length, type, width, height.
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return refused("not a readable picture (its PNG header is cut short)");
     const std::uint32_t w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
@@ -56,6 +71,13 @@ PictureCheck checkPng(std::string_view bytes) {
     header.width = static_cast<int>(w);
     header.height = static_cast<int>(h);
     return withinLimits(header, true);
+}
+
+PictureCheck checkPng(std::string_view bytes) {
+    PictureCheck check = checkPngHeader(bytes);
+    if (check.ok && !chunksAreWhole(bytes))
+        return refused("not a readable picture (its PNG chunks are cut short or run past its end)");
+    return check;
 }
 
 bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.'; }
@@ -212,7 +234,7 @@ PictureCheck checkPictureFile(const std::string& path) {
     if (ec) return refused("cannot be read (" + ec.message() + ")");
     std::ifstream in(path, std::ios::binary);
     if (!in) return refused("cannot be read");
-    // A PNG needs its first bytes only; an SVG is read whole (within its limit) to count its elements.
+    // The first bytes tell the format and a PNG's declared size; the rest is read only within the limits.
     std::string bytes(4096, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -220,7 +242,12 @@ PictureCheck checkPictureFile(const std::string& path) {
         if (size > kMaxPictureFileBytes)
             return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
                            std::to_string(kMaxPictureFileBytes));
-        return checkPng(bytes);
+        // The declared size first, from the header alone; then every chunk, from the whole file.
+        if (PictureCheck header = checkPngHeader(bytes); !header.ok) return header;
+        std::string whole;
+        std::string why;
+        if (!readPictureFile(path, whole, why)) return refused(why);
+        return checkPng(whole);
     }
     if (!looksLikeSvg(bytes)) return checkPictureBytes(bytes);
     if (size > kMaxSvgBytes)
