@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/http/http_client.h"
@@ -44,7 +44,8 @@ std::string pictureFile(const TempDir& dir, int w, int h, bool jpeg) {
 // The same file claiming another size in its header.
 std::string declaring(std::string file, int w, int h) {
     auto put = [&file](std::size_t at, std::uint32_t v, int bytes) {
-        for (int i = bytes - 1; i >= 0; --i, v >>= 8) file[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
+        for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+            file[at + static_cast<std::size_t>(i)] = static_cast<char>(v & 0xFF);
     };
     if (file.compare(1, 3, "PNG") == 0) {
         put(16, static_cast<std::uint32_t>(w), 4);
@@ -53,7 +54,8 @@ std::string declaring(std::string file, int w, int h) {
     }
     for (std::size_t at = 2; at + 9 < file.size();) {
         const auto marker = static_cast<unsigned char>(file[at + 1]);
-        const std::size_t length = static_cast<unsigned char>(file[at + 2]) << 8 | static_cast<unsigned char>(file[at + 3]);
+        const std::size_t length =
+            static_cast<unsigned char>(file[at + 2]) << 8 | static_cast<unsigned char>(file[at + 3]);
         if (marker == 0xC0 || marker == 0xC2) {
             put(at + 5, static_cast<std::uint32_t>(h), 2);
             put(at + 7, static_cast<std::uint32_t>(w), 2);
@@ -194,17 +196,19 @@ TEST(CrossPromotion, OnlyTheSchemesThePolicyKnowsAreOpenedTheRestAreLoggedAsRefu
 }
 
 TEST(CrossPromotion, AMissingFieldKeepsTheSceneValueAnEmptyOneReplacesIt) {
-    PromotionRun run;
-    run.push->adr_LinkPush = "https://scene.example/details?id=scene";
-    run.push->adr_NameGamePush = "Scene Game";
-    auto config = std::make_shared<RemoteConfigData>();
-    config->data.Push_Adr_nameGame = "Doodle Pond";  // the link field is missing
-    RemoteConfigManager::setConfig(config);
-    run.frames(60 * 2 + 2);
-    EXPECT_EQ(run.push->adr_LinkPush, "https://scene.example/details?id=scene");
-    EXPECT_EQ(run.push->adr_NameGamePush, "Doodle Pond");
-    run.popup->setActive(true);
-    EXPECT_EQ(run.name->text, "Doodle Pond");
+    {  // one engine at a time
+        PromotionRun run;
+        run.push->adr_LinkPush = "https://scene.example/details?id=scene";
+        run.push->adr_NameGamePush = "Scene Game";
+        auto config = std::make_shared<RemoteConfigData>();
+        config->data.Push_Adr_nameGame = "Doodle Pond";  // the link field is missing
+        RemoteConfigManager::setConfig(config);
+        run.frames(60 * 2 + 2);
+        EXPECT_EQ(run.push->adr_LinkPush, "https://scene.example/details?id=scene");
+        EXPECT_EQ(run.push->adr_NameGamePush, "Doodle Pond");
+        run.popup->setActive(true);
+        EXPECT_EQ(run.name->text, "Doodle Pond");
+    }
 
     PromotionRun empty;
     empty.push->adr_LinkPush = "https://scene.example/details?id=scene";

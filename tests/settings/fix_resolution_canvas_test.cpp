@@ -85,8 +85,10 @@ TEST(FixResolutionCanvas, PicksTheNearestTemplateTheWiderOnATieAndFallsBackBeyon
                                                                     static_cast<float>(c.height), 0).Name());
         EXPECT_TRUE(canvas.game.logContains(expected)) << expected;
     }
-    Canvas none({}, 600, 1000);
-    EXPECT_EQ(none.fit->FindTemplateIndex(), -1);
+    {
+        Canvas none({}, 600, 1000);  // one engine at a time
+        EXPECT_EQ(none.fit->FindTemplateIndex(), -1);
+    }
     Canvas quiet({kNarrow}, 500, 1000);
     quiet.fit->isDebug = false;
     quiet.game.rt->camera.setScreenSize(400, 1000);
