@@ -48,13 +48,6 @@ int clampToInt(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
-// floor() of a value already known to lie in int's range, without the library call that
-// the baseline instruction set needs for it.
-int floorInRange(double v) {
-    const int i = static_cast<int>(v);
-    return i - (i > v ? 1 : 0);
-}
-
 }  // namespace
 
 Capsule::Capsule(float x0, float y0, float x1, float y1, float radius)
@@ -68,16 +61,6 @@ Capsule::Rows Capsule::rows(int height) const {
     const double top = std::min(y0_, y1_) - radius_;
     const double bottom = std::max(y0_, y1_) + radius_;
     return {clampToInt(std::ceil(top - 0.5), 0, height), clampToInt(std::floor(bottom - 0.5) + 1, 0, height)};
-}
-
-Capsule::Span Capsule::tapSpan(int y, int width) const {
-    const double dy = y + 0.5 - y0_, rest = radius_ * radius_ - dy * dy;
-    if (rest < 0) return {};
-    const double half = std::sqrt(rest);
-    // Clamped to just outside the row first, so the whole-number steps stay in range.
-    const double lo = std::clamp(x0_ - half - 0.5, -1.0, width + 1.0);
-    const double hi = std::clamp(x0_ + half - 0.5, -1.0, width + 1.0);
-    return {std::clamp(-floorInRange(-lo), 0, width), std::clamp(floorInRange(hi) + 1, 0, width)};
 }
 
 Capsule::Span Capsule::sweptSpan(int y, int width) const {

@@ -22,25 +22,30 @@ struct SpanCount {
     bool anyLeft = false;  // any pixel not yet erased
 };
 
-// Without the popcount instruction in the baseline x86-64 set, a few shifts beat a library call.
-int bitsSet16(std::uint32_t v) {
-    v = v - ((v >> 1) & 0x5555);
-    v = (v & 0x3333) + ((v >> 2) & 0x3333);
-    v = (v + (v >> 4)) & 0x0f0f;
-    return static_cast<int>((v + (v >> 8)) & 0x1f);
-}
-
-// Sixteen visibility bits from bit `first` of a row's words.
+// Sixteen visibility bits from bit `first` of a row's words. On a little-endian machine bit
+// i of the words is bit i % 8 of byte i / 8, so one unaligned four-byte read holds them
+// without the branch a read across two words would need (the row has a spare word).
 std::uint32_t sixteenBits(const std::uint64_t* row, int first) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint32_t bytes;
+    std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(row) + first / 8, sizeof bytes);
+    return (bytes >> (first % 8)) & 0xffff;
+#else
     const int word = first / 64, shift = first % 64;
     std::uint64_t bits = row[word] >> shift;
     if (shift > 48) bits |= row[word + 1] << (64 - shift);
     return static_cast<std::uint32_t>(bits & 0xffff);
+#endif
 }
 
 // Counts and clears a whole row span in one pass, sixteen pixels a step and no branch per
 // pixel: a remaining byte is 255 or 0, so its top bit tells whether the pixel is still there,
 // and with the visibility bit whether a visible one goes.
+#if defined(__x86_64__) && defined(__GNUC__)
+// Built twice: with the popcount instruction for the processors that have it (nearly all),
+// and without; the loader picks one once.
+__attribute__((target_clones("popcnt", "default")))
+#endif
 SpanCount clearSpan(const std::uint64_t* visibleRow, std::uint8_t* row, int first, int end) {
     int sum = 0;
     std::uint32_t any = 0;
@@ -52,7 +57,7 @@ SpanCount clearSpan(const std::uint64_t* visibleRow, std::uint8_t* row, int firs
         const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), zero);
         any |= live;
-        sum += bitsSet16(live & sixteenBits(visibleRow, x));
+        sum += __builtin_popcount(live & sixteenBits(visibleRow, x));
     }
     if (x < end) {
         // The last few pixels as one more step whose bytes past the span are kept; the
@@ -64,7 +69,7 @@ SpanCount clearSpan(const std::uint64_t* visibleRow, std::uint8_t* row, int firs
         const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left)) & ((1u << n) - 1);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(left, keep));
         any |= live;
-        sum += bitsSet16(live & sixteenBits(visibleRow, x));
+        sum += __builtin_popcount(live & sixteenBits(visibleRow, x));
         x = end;
     }
 #endif
@@ -110,8 +115,10 @@ bool CoverageMask::stampSegment(float x0, float y0, float x1, float y1, float ra
     const Capsule::Rows rows = capsule.rows(height_);
     bool changed = false;
     int minX = width_, maxX = -1, minY = height_, maxY = -1;
+    const bool tap = capsule.isTap() && width_ > 0;
     for (int y = rows.first; y < rows.end; ++y) {
-        const Capsule::Span span = capsule.span(y, width_);
+        // A tap's rows skip the test of which shape it is.
+        const Capsule::Span span = tap ? capsule.tapSpan(y, width_) : capsule.span(y, width_);
         std::uint8_t* remaining = remaining_.data() + index(0, y);
         if (span.end <= span.first) continue;
         const SpanCount count = clearSpan(visibleBits_.data() + rowWords_ * static_cast<std::size_t>(y), remaining,
