@@ -31,14 +31,6 @@ using engine::Vec3;
 
 namespace {
 
-// Waits for a routine of the bot's own to run to its end.
-engine::WaitUntil finish(engine::Routine& sub) {
-    return engine::WaitUntil{[&sub] {
-        sub.resumeIfDue();
-        return sub.done();
-    }};
-}
-
 bool shown(const GameObject* o) { return o && o->activeInHierarchy() && !o->pendingDestroy(); }
 
 GameObject* findNamed(GameObject* root, const std::string& name) { return root ? root->findInTree(name) : nullptr; }
@@ -123,27 +115,22 @@ bool Autoplay::topmostAt(GameObject* target) const {
 
 engine::Routine Autoplay::play() {
     for (int i = 0; i < options_.levels; ++i) {
-        engine::Routine level = playLevel();
-        level.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(level);
-            co_await ended;
-        }
+        co_await playLevel();
         if (finished_) co_return;
     }
     // The next level in place, and every record on its way, before the bot is done.
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
-    engine::WaitUntil condition1{[this] {
+    engine::WaitUntil nextLevelUp{[this] {
         GameObject* root = levelRoot();
         return (root && solution::judging(*root)) || pastDeadline();
     }};
-    co_await condition1;
+    co_await nextLevelUp;
     if (pastDeadline()) {
         fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) + " did not appear");
         co_return;
     }
-    engine::WaitUntil condition2{[this] { return rt_.requestsInFlight() == 0; }};
-    co_await condition2;
+    engine::WaitUntil requestsDone{[this] { return rt_.requestsInFlight() == 0; }};
+    co_await requestsDone;
     engine::logInfo("autoplay: " + std::to_string(solved_) + " levels solved");
     finished_ = true;
 }
@@ -151,13 +138,13 @@ engine::Routine Autoplay::play() {
 engine::Routine Autoplay::playLevel() {
     // The first level waits for the loading bar as well.
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
-    engine::WaitUntil condition3{[this] {
+    engine::WaitUntil levelPlayable{[this] {
         GameObject* root = levelRoot();
         UIManager* screen = rt_.world.findComponent<UIManager>();
         return (root && solution::judging(*root) && screen && !shown(screen->NextLevelButton.get())) ||
                pastDeadline();
     }};
-    co_await condition3;
+    co_await levelPlayable;
     const int level = DataManager::currentLevel();
     const std::string title = LevelManager::instance ? LevelManager::instance->currentTerm : std::string();
     const std::string name = "level " + std::to_string(level) + (title.empty() ? "" : " (" + title + ")");
@@ -174,35 +161,17 @@ engine::Routine Autoplay::playLevel() {
     {
         const bool video = level >= 4 && !(AdsManager::instance && AdsManager::instance->noAdsOn());
         if (video) {
-            engine::Routine ready = awaitVideoReady("the hint on " + name);
-            ready.begin(rt_.clock);
-            engine::WaitUntil ended = finish(ready);
-            co_await ended;
+            co_await awaitVideoReady("the hint on " + name);
             if (finished_) co_return;
         }
-        engine::Routine press = tap(screen->helpButton.get());
-        press.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(press);
-            co_await ended;
-        }
-        engine::Routine watch = watchVideo();
-        watch.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(watch);
-            co_await ended;
-        }
+        co_await tap(screen->helpButton.get());
+        co_await watchVideo();
         if (finished_) co_return;
     }
     // A deliberate miss: a tap on the picture away from every part.
     if (GameObject* root = levelRoot()) {
         if (std::optional<Vec3> spot = solution::missSpot(*root)) {
-            engine::Routine press = tapAt(*spot);
-            press.begin(rt_.clock);
-            {
-            engine::WaitUntil ended = finish(press);
-            co_await ended;
-        }
+            co_await tapAt(*spot);
         } else {
             engine::logWarning("autoplay: " + name + " has no spot off its parts for the miss");
         }
@@ -225,12 +194,7 @@ engine::Routine Autoplay::playLevel() {
         }
         lastRoot = root;
         lastWhat = stroke->what;
-        engine::Routine move = drag(std::move(stroke->points));
-        move.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(move);
-            co_await ended;
-        }
+        co_await drag(std::move(stroke->points));
         co_await engine::NextFrame{};
     }
     if (DataManager::currentLevel() == level) {
@@ -244,31 +208,21 @@ engine::Routine Autoplay::playLevel() {
 
     // The end of the level: the popups that came due, then the next-level button.
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
-    engine::WaitUntil condition4{[this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
-    co_await condition4;
+    engine::WaitUntil nextButtonShown{[this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
+    co_await nextButtonShown;
     if (!shown(screen->NextLevelButton.get())) {
         fail("no next-level button appeared after " + name + " within " +
              std::to_string(static_cast<int>(options_.levelTimeLimit)) + " seconds of game time");
         co_return;
     }
     {
-        engine::Routine answers = answerPopups();
-        answers.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(answers);
-            co_await ended;
-        }
+        co_await answerPopups();
     }
     if (finished_) co_return;
     checkGiftUnlocked(name);
     if (finished_) co_return;
     {
-        engine::Routine press = tap(screen->NextLevelButton.get());
-        press.begin(rt_.clock);
-        {
-            engine::WaitUntil ended = finish(press);
-            co_await ended;
-        }
+        co_await tap(screen->NextLevelButton.get());
     }
     if (shown(screen->NextLevelButton.get()) || pastDeadline()) fail("the next-level button after " + name + " did not take");
 }
@@ -298,12 +252,7 @@ engine::Routine Autoplay::answerPopups() {
             presses = moreGamesPresses(moreGames);
             what = presses.size() > 1 ? "more-games popup: its button, then close" : "more-games popup: close";
         } else if (shown(offer)) {
-            engine::Routine ready = awaitVideoReady("the gift offer");
-            ready.begin(rt_.clock);
-            {
-                engine::WaitUntil ended = finish(ready);
-                co_await ended;
-            }
+            co_await awaitVideoReady("the gift offer");
             if (finished_) co_return;
             co_await engine::WaitSeconds{0.4};  // grown into place for the frame
             requestShot("gift-offer");
@@ -323,12 +272,7 @@ engine::Routine Autoplay::answerPopups() {
             co_await engine::NextFrame{};
             co_await engine::NextFrame{};
             // The gift just collected, full screen, then back to the tiles.
-            engine::Routine view = viewCollectedGift();
-            view.begin(rt_.clock);
-            {
-                engine::WaitUntil ended = finish(view);
-                co_await ended;
-            }
+            co_await viewCollectedGift();
             if (finished_) co_return;
             presses = {findNamed(gallery, "CloseButton")};
             what = "gallery: close";
@@ -341,18 +285,8 @@ engine::Routine Autoplay::answerPopups() {
                 fail("a popup after a win has no button to answer it with");
                 co_return;
             }
-            engine::Routine press = tap(button);
-            press.begin(rt_.clock);
-            {
-                engine::WaitUntil ended = finish(press);
-                co_await ended;
-            }
-            engine::Routine watch = watchVideo();
-            watch.begin(rt_.clock);
-            {
-                engine::WaitUntil ended = finish(watch);
-                co_await ended;
-            }
+            co_await tap(button);
+            co_await watchVideo();
             if (finished_) co_return;
         }
         co_await engine::NextFrame{};  // what the answer brings (the thank-you panel) shows a frame later
@@ -397,10 +331,7 @@ engine::Routine Autoplay::watchVideo() {
     engine::WaitUntil played{[this, ref] { return !ref || ref->finished() || pastDeadline(); }};
     co_await played;
     if (ref && !pastDeadline()) {
-        engine::Routine press = tap(ref->closeButton.get());
-        press.begin(rt_.clock);
-        engine::WaitUntil ended = finish(press);
-        co_await ended;
+        co_await tap(ref->closeButton.get());
     }
     engine::WaitUntil gone{[this, ref] { return !ref || pastDeadline(); }};
     co_await gone;
@@ -420,16 +351,10 @@ engine::Routine Autoplay::viewCollectedGift() {
     if (!tile) co_return;
     engine::logInfo("autoplay: viewing a collected gift full screen");
     {
-        engine::Routine press = tap(tile->mainImage->gameObject());
-        press.begin(rt_.clock);
-        engine::WaitUntil ended = finish(press);
-        co_await ended;
+        co_await tap(tile->mainImage->gameObject());
     }
     // tap() waits for the close button to stop growing.
-    engine::Routine close = tapWhenStill(view->closeButton->gameObject(), "picture");
-    close.begin(rt_.clock);
-    engine::WaitUntil ended = finish(close);
-    co_await ended;
+    co_await tapWhenStill(view->closeButton->gameObject(), "picture");
 }
 
 engine::Routine Autoplay::tapWhenStill(GameObject* target, std::string shot) {
@@ -442,10 +367,7 @@ engine::Routine Autoplay::tapWhenStill(GameObject* target, std::string shot) {
     requestShot(shot);
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
-    engine::Routine press = tap(ref.get());
-    press.begin(rt_.clock);
-    engine::WaitUntil ended = finish(press);
-    co_await ended;
+    co_await tap(ref.get());
 }
 
 void Autoplay::checkGiftUnlocked(const std::string& level) {
@@ -465,7 +387,7 @@ engine::Routine Autoplay::tap(GameObject* target) {
     // Shown, grown to its size (it does not move between two frames) and on top.
     Vec3 lastPosition{std::numeric_limits<float>::max(), 0, 0};
     Vec3 lastScale{};
-    engine::WaitUntil condition5{[this, ref, &lastPosition, &lastScale] {
+    engine::WaitUntil settledOnTop{[this, ref, &lastPosition, &lastScale] {
         if (pastDeadline()) return true;
         GameObject* o = ref.get();
         if (!o || !shown(o)) return false;
@@ -475,16 +397,11 @@ engine::Routine Autoplay::tap(GameObject* target) {
         lastScale = scale;
         return still && topmostAt(o);
     }};
-    co_await condition5;
+    co_await settledOnTop;
     if (!ref || pastDeadline()) co_return;
     if (options_.visiblePace) co_await engine::WaitSeconds{kVisiblePause};
     if (!ref) co_return;
-    engine::Routine press = tapAt(ref->position());
-    press.begin(rt_.clock);
-    {
-            engine::WaitUntil ended = finish(press);
-            co_await ended;
-        }
+    co_await tapAt(ref->position());
 }
 
 engine::Routine Autoplay::tapAt(Vec3 world) {

@@ -90,7 +90,7 @@ struct NextFrame {
     void await_resume() const noexcept {}
 };
 
-// Waits until the condition holds. GCC 12 may destroy the temporaries of a
+// Waits until the condition holds. GCC 12 (seen with 12.2) may destroy the temporaries of a
 // co_await expression twice, so this keeps its condition behind a pointer that a
 // second destruction finds empty; and a condition whose captures own memory
 // (a string, a shared pointer) must be a named object, not a lambda written
