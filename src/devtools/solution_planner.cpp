@@ -54,13 +54,16 @@ std::vector<Cell> occupiedCells(const ErasablePart& part) {
     engine::CoverageMask* mask = surface ? surface->mask() : nullptr;
     if (!mask || !part.gameObject()->activeInHierarchy()) return cells;
     std::vector<char> seen(static_cast<size_t>(kColumns) * kRows, 0);
+    // The picture's placement is affine: worked out once for the part, not once a pixel.
     const GameObject* o = surface->gameObject();
+    const Vec3 origin = o->transformPoint({0, 0, 0});
+    const Vec3 alongX = o->transformPoint({1, 0, 0}) - origin, alongY = o->transformPoint({0, 1, 0}) - origin;
     for (int y = 0; y < mask->height(); ++y)
         for (int x = 0; x < mask->width(); ++x) {
             if (!mask->wasVisible(x, y) || mask->remainingAlpha(x, y) == 0) continue;
-            Vec3 local{(x + 0.5f) * surface->size.x / mask->width() - surface->size.x / 2,
-                       surface->size.y / 2 - (y + 0.5f) * surface->size.y / mask->height(), 0};
-            auto cell = cellAt(o->transformPoint(local));
+            const float lx = (x + 0.5f) * surface->size.x / mask->width() - surface->size.x / 2;
+            const float ly = surface->size.y / 2 - (y + 0.5f) * surface->size.y / mask->height();
+            auto cell = cellAt(origin + alongX * lx + alongY * ly);
             if (!cell) continue;
             char& s = seen[indexOf(*cell)];
             if (!s) cells.push_back(*cell);
