@@ -37,14 +37,7 @@ void GameScreen::solveLevel() {
 
 void GameScreen::seconds(double s) { game.frames(static_cast<int>(s * 60 + 0.5)); }
 
-void GameScreen::tap(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    engine::Vec2 at = game.rt->camera.worldToScreen(o->position());
-    game.rt->pointer.pushDown(at);
-    game.frame();
-    game.rt->pointer.pushUp(at);
-    game.frame();
-}
+void GameScreen::tap(engine::GameObject* o) { game.tap(o); }
 
 bool GameScreen::shown(engine::GameObject* o) const { return o && o->activeInHierarchy(); }
 

@@ -8,6 +8,7 @@
 
 #include "engine/runtime.h"
 #include "net/net_manager.h"
+#include "support/game_fixture.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_keep_objects.h"
 #include "platform/open_link_policy.h"
@@ -48,13 +49,7 @@ struct FacadeRun {
         RemoteConfigManager::forgetForNewRun();
     }
 
-    std::vector<std::string> opened() const {
-        std::vector<std::string> links;
-        for (const auto& line : rt->log.captured())
-            if (line.rfind("open-link: ", 0) == 0 && line.rfind("open-link: refused", 0) != 0)
-                links.push_back(line.substr(11));
-        return links;
-    }
+    std::vector<std::string> opened() const { return openedLinks(rt->log); }
     bool logHas(const std::string& text) const {
         for (const auto& line : rt->log.captured())
             if (line.find(text) != std::string::npos) return true;

@@ -16,6 +16,7 @@
 #include "engine/http/http_client.h"
 #include "engine/http/web_picture_download.h"
 #include "engine/loopback_http_server.h"
+#include "support/game_fixture.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/web_picture_decode.h"
 #include "engine/runtime.h"
@@ -108,13 +109,7 @@ struct PromotionRun {
         for (const auto& line : rt->log.captured()) n += line == text;
         return n;
     }
-    std::vector<std::string> opened() const {
-        std::vector<std::string> links;
-        for (const auto& line : rt->log.captured())
-            if (line.rfind("open-link: ", 0) == 0 && line.rfind("open-link: refused", 0) != 0)
-                links.push_back(line.substr(11));
-        return links;
-    }
+    std::vector<std::string> opened() const { return openedLinks(rt->log); }
     // Shows the popup with the icon at the address, and waits for the download to end.
     void showWithIcon(const std::string& address) {
         push->adr_LinkIconPush = address;

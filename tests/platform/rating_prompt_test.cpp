@@ -68,13 +68,7 @@ struct RatingRun {
         RemoteConfigManager::forgetForNewRun();
     }
 
-    std::vector<std::string> opened() const {
-        std::vector<std::string> links;
-        for (const auto& line : rt->log.captured())
-            if (line.rfind("open-link: ", 0) == 0 && line.rfind("open-link: refused", 0) != 0)
-                links.push_back(line.substr(11));
-        return links;
-    }
+    std::vector<std::string> opened() const { return openedLinks(rt->log); }
     bool logHas(const std::string& text) const {
         const auto lines = rt->log.captured();
         return std::find(lines.begin(), lines.end(), text) != lines.end();

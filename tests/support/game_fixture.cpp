@@ -1,5 +1,7 @@
 #include "support/game_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 
 #include "app/game_scene.h"
@@ -58,6 +60,24 @@ bool HeadlessGame::logContains(const std::string& text) const {
     for (auto& l : rt->log.captured())
         if (l.find(text) != std::string::npos) return true;
     return false;
+}
+
+void HeadlessGame::tap(engine::GameObject* o) {
+    ASSERT_NE(o, nullptr);
+    const engine::Vec2 at = rt->camera.worldToScreen(o->position());
+    rt->pointer.pushDown(at);
+    frame();
+    rt->pointer.pushUp(at);
+    frame();
+}
+
+std::vector<std::string> openedLinks(const engine::Log& log) {
+    const std::string opened = "open-link: ";
+    std::vector<std::string> links;
+    for (const auto& line : log.captured())
+        if (line.rfind(opened, 0) == 0 && line.rfind("open-link: refused", 0) != 0)
+            links.push_back(line.substr(opened.size()));
+    return links;
 }
 
 LoadedLevel makePictureLevel(const std::string& name, const std::string& title) {

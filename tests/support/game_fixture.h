@@ -31,6 +31,8 @@ struct HeadlessGame {
     bool runUntil(const std::function<bool()>& condition, int maxFrames = 100000);
     std::vector<std::string> logLines() const { return rt->log.captured(); }
     bool logContains(const std::string& text) const;
+    // A press and release at the middle of the object, a frame each.
+    void tap(engine::GameObject* o);
 
     std::unique_ptr<TempDir> ownDir;
     std::string dataDir;
@@ -40,6 +42,9 @@ struct HeadlessGame {
 
 // A one-picture level template named name, with title term title.
 LoadedLevel makePictureLevel(const std::string& name, const std::string& title);
+
+// The links handed to the open-link service, from the lines the service logs.
+std::vector<std::string> openedLinks(const engine::Log& log);
 
 // The repository's data folder.
 std::string shippedDataDir();

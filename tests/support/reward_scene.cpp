@@ -59,14 +59,7 @@ void RewardScene::solveLevel() {
 
 void RewardScene::seconds(double s) { game.frames(static_cast<int>(s * 60 + 0.5)); }
 
-void RewardScene::tap(engine::GameObject* o) {
-    ASSERT_NE(o, nullptr);
-    engine::Vec2 at = game.rt->camera.worldToScreen(o->position());
-    game.rt->pointer.pushDown(at);
-    game.frame();
-    game.rt->pointer.pushUp(at);
-    game.frame();
-}
+void RewardScene::tap(engine::GameObject* o) { game.tap(o); }
 
 int RewardScene::count(const std::string& text) const {
     int n = 0;
