@@ -111,16 +111,3 @@ void PopupColumn::remapReferences(const engine::CloneMap& map) {
     map.remap(backdrop);
     for (auto& e : popups) map.remap(e.popup);
 }
-
-void SettingToggle::start() { show(read ? read() : true); }
-
-void SettingToggle::Toggle() {
-    bool on = !(read ? read() : true);
-    if (write) write(on);
-    engine::logInfo(name + (on ? " on" : " off"));
-    show(on);
-}
-
-void SettingToggle::show(bool on) {
-    if (icon) icon->sprite = on ? onPicture : offPicture;
-}

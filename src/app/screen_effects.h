@@ -82,20 +82,3 @@ public:
     void lateUpdate() override;
     void remapReferences(const engine::CloneMap& map) override;
 };
-
-// A round settings button that switches a stored on/off setting and shows its state.
-class SettingToggle : public engine::ComponentOf<SettingToggle> {
-public:
-    std::function<bool()> read;
-    std::function<void(bool)> write;
-    engine::Ref<engine::ui::Image> icon;
-    std::string onPicture;
-    std::string offPicture;
-    std::string name;  // for the log
-
-    void Toggle();
-    void start() override;
-
-private:
-    void show(bool on);
-};
