@@ -24,14 +24,14 @@ using engine::GameObject;
 
 namespace {
 
-// Decodes each picture once per drawn size; remembers what it found.
+// Decodes each picture once per drawn size; remembers what it found. Whether an erasable
+// picture shows anything is the loader's own check; here only decoding is left to try.
 class PictureProbe {
 public:
     explicit PictureProbe(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
     struct Verdict {
         std::string error;  // "" when the picture decodes
-        bool showsSomething = false;
     };
 
     const Verdict& probe(const std::string& picture, engine::Vec2 size) {
@@ -40,14 +40,11 @@ public:
         auto key = std::make_tuple(picture, w, h);
         auto it = seen_.find(key);
         if (it != seen_.end()) return it->second;
-        // A small copy answers both questions for nearly every picture and costs a fraction of
-        // the full size; only a picture that seems to show nothing is looked at as drawn.
+        // A small copy tells whether the picture decodes at a fraction of the full size's cost.
         const float shrink = std::min(1.0f, kProbeSide / static_cast<float>(std::max(w, h)));
         const int sw = std::max(1, static_cast<int>(std::lround(w * shrink)));
         const int sh = std::max(1, static_cast<int>(std::lround(h * shrink)));
-        Verdict v = decode(picture, sw, sh);
-        if (v.error.empty() && !v.showsSomething && (sw != w || sh != h)) v = decode(picture, w, h);
-        return seen_.emplace(key, std::move(v)).first->second;
+        return seen_.emplace(key, decode(picture, sw, sh)).first->second;
     }
 
 private:
@@ -62,18 +59,9 @@ private:
             v.error = r.error();
             for (size_t at = v.error.find(full); at != std::string::npos; at = v.error.find(full, at + picture.size()))
                 v.error.replace(at, full.size(), picture);
-            return v;
         }
-        const engine::PixelImage& img = r.value();
-        for (int y = 0; y < img.height && !v.showsSomething; ++y)
-            for (int x = 0; x < img.width; ++x)
-                if (img.alphaAt(x, y) > 16) {
-                    v.showsSomething = true;
-                    break;
-                }
         return v;
     }
-
 
     std::string dataDir_;
     std::map<std::tuple<std::string, int, int>, Verdict> seen_;
@@ -97,9 +85,6 @@ void checkPictures(const std::string& file, const std::string& tree, const GameO
         if (auto* surface = o.getComponent<engine::ErasableSurface>()) {
             const auto& v = pictures.probe(surface->picture, surface->size);
             if (!v.error.empty()) fault("sprite", v.error);
-            else if (!v.showsSomething)
-                fault("sprite", "picture \"" + surface->picture +
-                                    "\" shows nothing (an erasable part needs visible pixels)");
         } else if (auto* sprite = o.getComponent<engine::Sprite>()) {
             // An erasable node keeps its sprite switched off; its Surface child is checked instead.
             if (sprite->enabled()) {
