@@ -20,7 +20,7 @@
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
-#include "platform/haptics.h"
+#include "platform/desktop_haptics.h"
 #include "platform/simulated_ad_network.h"
 
 namespace fs = std::filesystem;

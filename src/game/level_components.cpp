@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/adapters/analytics_sdk.h"
 #include "engine/core/log.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/surface_component.h"
@@ -18,7 +19,6 @@
 #include "game/prefab_level_controller_type2.h"
 #include "game/prefab_level_controller_type3.h"
 #include "game/tutorial_hand.h"
-#include "platform/analytics_sdk_desktop.h"
 
 using nlohmann::json;
 using engine::GameObject;
@@ -270,14 +270,14 @@ void parseLevel40(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     std::vector<std::string> names;
     for (auto& o : options) {
         const std::string& name = o->gameObject()->name();
-        if (!SimulatedAnalyticsSdk::validEventName(name))
+        if (!AnalyticsSdk::validEventName(name))
             return ctx.fail("deleteThis", "option \"" + name +
                                               "\" is not usable in an event name (letters, digits and _ only, "
                                               "starting with a letter)");
         names.push_back(name);
     }
     std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
-    if (!SimulatedAnalyticsSdk::validEventName("POLL_" + names[0] + "_" + names[1]))
+    if (!AnalyticsSdk::validEventName("POLL_" + names[0] + "_" + names[1]))
         return ctx.fail("deleteThis", "option names are too long: POLL_" + names[0] + "_" + names[1] +
                                           " exceeds 40 characters");
     GameObject* emoji = ctx.objectField(spec, "emojiParticalSystem", false);

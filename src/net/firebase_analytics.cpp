@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "platform/analytics_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
 
 Firebase_Analytics* Firebase_Analytics::current = nullptr;
 

@@ -48,18 +48,6 @@ void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(Dependenc
     }
 }
 
-bool SimulatedAnalyticsSdk::validEventName(const std::string& name) {
-    if (name.empty() || name.size() > 40) return false;
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (!letter(name[0])) return false;
-    for (char c : name)
-        if (!letter(c) && !digit(c) && c != '_') return false;
-    for (const char* reserved : {"firebase_", "google_", "ga_"})
-        if (name.rfind(reserved, 0) == 0) return false;
-    return true;
-}
-
 void SimulatedAnalyticsSdk::logEvent(const std::string& name) {
     if (!collecting_) return;
     if (!validEventName(name)) {

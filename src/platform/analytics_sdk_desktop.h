@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/analytics_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
 
 namespace engine {
 class Runtime;
@@ -36,10 +36,6 @@ public:
 
     bool collecting() const { return collecting_; }
     std::string eventFile() const;
-
-    // The vendor's rule for event names: 1 to 40 letters, digits and underscores,
-    // starting with a letter, not in a reserved prefix.
-    static bool validEventName(const std::string& name);
 
 private:
     Options options_;

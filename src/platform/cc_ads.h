@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "platform/ad_mediation_sdk.h"
+#include "engine/adapters/ad_mediation_sdk.h"
 
 // Rewarded videos through the ad mediation SDK: starts the SDK, keeps one
 // video loaded (retrying failed loads with a capped exponential wait) and

@@ -7,9 +7,10 @@
 #include "engine/runtime.h"
 #include "net/firebase_analytics.h"
 #include "net/remote_config_manager.h"
-#include "platform/analytics_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
 #include "platform/cc_ads.h"
 #include "platform/open_link.h"
+#include "platform/store_review_simulated.h"
 
 CC_Interface* CC_Interface::current = nullptr;
 

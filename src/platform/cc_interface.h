@@ -8,7 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "net/net_manager.h"
-#include "platform/store_review.h"
+#include "engine/adapters/store_review.h"
 
 struct DataRemote;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_mediation_sdk.h"
+#include "engine/adapters/ad_mediation_sdk.h"
 
 namespace engine {
 class Runtime;

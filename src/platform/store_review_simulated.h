@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/store_review.h"
+#include "engine/adapters/store_review.h"
 
 // The desktop's store review: a request answers a frame later, as the store
 // would, and the review flow shows the in-game review sheet until the player
@@ -21,3 +21,6 @@ private:
     Failures failures_;
     int requests_ = 0;
 };
+
+// The service of this build: on the desktop, the simulated store review.
+std::shared_ptr<StoreReviewClient> makeStoreReviewClient();

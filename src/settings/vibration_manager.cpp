@@ -2,7 +2,7 @@
 
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
-#include "platform/haptics.h"
+#include "engine/adapters/haptics.h"
 
 void VibrationManager::start() { showSetting(DataManager::vibrationStatus()); }
 

@@ -5,7 +5,7 @@
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"
-#include "support/game_fixture.h"
+#include "support/headless_runtime.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(Easing, InOutCubicAndTheOthersMeetTheirDefinitionAndClampTheFraction) {
 
 struct TweenScene {
     TweenScene() { object = game.rt->world.createObject("Thing"); }
-    HeadlessGame game;
+    HeadlessRuntime game;
     engine::GameObject* object = nullptr;
 };
 

@@ -8,7 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
-#include "support/game_fixture.h"
+#include "support/headless_runtime.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ namespace ui = engine::ui;
 Vec2 screenOf(float x, float y) { return {540 + x, 960 - y}; }
 
 struct EventSystemTest : ::testing::Test {
-    HeadlessGame game;
+    HeadlessRuntime game;
     engine::Runtime* rt = game.rt.get();
     ui::EventSystem* events = nullptr;
     std::vector<std::string> clicks;

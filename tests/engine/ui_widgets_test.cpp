@@ -10,7 +10,7 @@
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "engine/runtime.h"
-#include "support/game_fixture.h"
+#include "support/headless_runtime.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ TEST(Layers, TheNamedLayersHaveTheEngineNumbers) {
 }
 
 struct WidgetTest : ::testing::Test {
-    HeadlessGame game;
+    HeadlessRuntime game;
     engine::Runtime* rt = game.rt.get();
     GameObject* object(const std::string& name, GameObject* parent = nullptr) {
         return rt->world.createObject(name, parent);

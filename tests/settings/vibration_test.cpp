@@ -4,7 +4,7 @@
 
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
-#include "platform/haptics.h"
+#include "engine/adapters/haptics.h"
 #include "settings/vibration_manager.h"
 #include "support/game_fixture.h"
 

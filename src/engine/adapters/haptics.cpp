@@ -1,8 +1,15 @@
-#include "platform/haptics.h"
+#include "engine/adapters/haptics.h"
 
 #include "engine/core/log.h"
 
 Haptics* Haptics::installed_ = nullptr;
+
+namespace {
+class LogOnlyHaptics : public Haptics {
+public:
+    void play(Pattern pattern) override { logPulse(pattern); }
+};
+}  // namespace
 
 std::string Haptics::patternName(Pattern pattern) {
     switch (pattern) {
@@ -11,12 +18,12 @@ std::string Haptics::patternName(Pattern pattern) {
     return "Unknown";
 }
 
-Haptics& Haptics::current() {
-    static DesktopHaptics desktop;
-    return installed_ ? *installed_ : desktop;
-}
+void Haptics::logPulse(Pattern pattern) { engine::logInfo("haptic pulse: " + patternName(pattern)); }
 
-void DesktopHaptics::play(Pattern pattern) { engine::logInfo("haptic pulse: " + patternName(pattern)); }
+Haptics& Haptics::current() {
+    static LogOnlyHaptics unplugged;
+    return installed_ ? *installed_ : unplugged;
+}
 
 HapticsInstallation::HapticsInstallation(Haptics& haptics) : previous_(Haptics::installed_) {
     Haptics::installed_ = &haptics;

@@ -1,4 +1,4 @@
-#include "platform/analytics_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
 
 AnalyticsSdk* AnalyticsSdk::installed_ = nullptr;
 
@@ -21,3 +21,15 @@ AnalyticsInstallation::AnalyticsInstallation(AnalyticsSdk& sdk) : previous_(Anal
 }
 
 AnalyticsInstallation::~AnalyticsInstallation() { AnalyticsSdk::installed_ = previous_; }
+
+bool AnalyticsSdk::validEventName(const std::string& name) {
+    if (name.empty() || name.size() > 40) return false;
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (!letter(name[0])) return false;
+    for (char c : name)
+        if (!letter(c) && !digit(c) && c != '_') return false;
+    for (const char* reserved : {"firebase_", "google_", "ga_"})
+        if (name.rfind(reserved, 0) == 0) return false;
+    return true;
+}

@@ -28,6 +28,3 @@ public:
     virtual std::shared_ptr<StoreReviewOperation> requestReviewFlow() = 0;
     virtual std::shared_ptr<StoreReviewOperation> launchReviewFlow(const ReviewInfo& info) = 0;
 };
-
-// The service of this build: on the desktop, the simulated store review.
-std::shared_ptr<StoreReviewClient> makeStoreReviewClient();

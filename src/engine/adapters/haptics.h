@@ -2,8 +2,9 @@
 
 #include <string>
 
-// The haptics facility: plays predefined feedback patterns by name. A device build
-// installs its own adapter; without one the desktop adapter is used.
+// The haptics facility: plays predefined feedback patterns by name. The assembly
+// installs the adapter of its platform; with none installed each pulse is only
+// written to the log, so that a game without a motor still keeps account of it.
 class Haptics {
 public:
     enum class Pattern { Success };
@@ -12,19 +13,15 @@ public:
     virtual void play(Pattern pattern) = 0;
 
     static std::string patternName(Pattern pattern);
+    // The log line of one pulse, for adapters that have no motor to drive.
+    static void logPulse(Pattern pattern);
 
-    // The installed adapter, or the desktop one.
+    // The installed adapter, or the log-only one.
     static Haptics& current();
 
 private:
     friend class HapticsInstallation;
     static Haptics* installed_;
-};
-
-// The desktop has no motor: each pulse is one log line.
-class DesktopHaptics : public Haptics {
-public:
-    void play(Pattern pattern) override;
 };
 
 // Makes an adapter the current one for its lifetime.

@@ -1,3 +1,3 @@
-#include "platform/ad_mediation_sdk.h"
+#include "engine/adapters/ad_mediation_sdk.h"
 
 AdMediationSdk* AdMediationSdk::installed_ = nullptr;

@@ -19,6 +19,9 @@ public:
         UnavailableOther,
     };
     static std::string statusName(DependencyStatus status);
+    // The vendor's rule for event names: 1 to 40 letters, digits and underscores,
+    // starting with a letter, not in a reserved prefix.
+    static bool validEventName(const std::string& name);
 
     virtual ~AnalyticsSdk() = default;
 

@@ -1,0 +1,3 @@
+#include "platform/desktop_haptics.h"
+
+void DesktopHaptics::play(Pattern pattern) { logPulse(pattern); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/runtime.h"
+#include "support/temp_dir.h"
+
+// The engine alone, headless on the fixed-step clock, with a data folder of its
+// own; its log is captured and kept off stderr.
+struct HeadlessRuntime {
+    explicit HeadlessRuntime(double step = 1.0 / 60.0);
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt->frame();
+    }
+
+    TempDir dir;
+    std::unique_ptr<engine::Runtime> rt;
+};
