@@ -142,7 +142,8 @@ void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& 
     screen.giftOfferPopUp = offer;
     screen.successGiftOfferPopUp = success;
     // A gift collected by a video announces itself in the same popup.
-    if (screen.adsManager) screen.adsManager->successUnlockedGiftPopup = success->getComponent<SuccessEarnGiftPopup>();
+    if (auto* ads = dynamic_cast<AdsManager*>(screen.adsManager.get()))
+        ads->successUnlockedGiftPopup = success->getComponent<SuccessEarnGiftPopup>();
 }
 
 void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager& screen) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/constant.h"
 #include "game/data_manager.h"
+#include "gallery/gift_offer.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_state_string.h"
 
@@ -11,10 +12,18 @@ GalleryInformation* GalleryInformation::instance = nullptr;
 void GalleryInformation::awake() {
     // A newer catalogue replaces an older one.
     instance = this;
+    DueGiftOffer::current = this;
 }
 
 void GalleryInformation::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    DueGiftOffer::current = nullptr;
+    instance = nullptr;
+}
+
+void GalleryInformation::showDueGift(int levelPlayed, engine::GameObject* offerPopup,
+                                     engine::GameObject* successPopup) {
+    ::showDueGift(levelPlayed, offerPopup, successPopup);
 }
 
 void GalleryInformation::onEnable() { LoadData(); }

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/render/picture.h"
 #include "gallery/gift_status.h"
+#include "game/end_of_level_services.h"
 
 class GalleryPopup;
 class GiftDisplay;
@@ -23,7 +24,7 @@ struct Gift {
 // The gift catalogue and its saved states. Every change of a state is set on
 // the list, then saved, then loaded again, in one frame: the load redraws the
 // gallery and the badge.
-class GalleryInformation : public engine::ComponentOf<GalleryInformation> {
+class GalleryInformation : public engine::ComponentOf<GalleryInformation>, public DueGiftOffer {
 public:
     static GalleryInformation* instance;
 
@@ -38,6 +39,9 @@ public:
     // position outside the catalogue.
     bool setGiftStatus(int position, GiftStatus status);
     bool hasGift(int position) const { return position >= 0 && static_cast<size_t>(position) < giftList.size(); }
+
+    // The gift offer of the end-of-level sequence (showDueGift of the gift popups).
+    void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) override;
 
     void awake() override;
     void onEnable() override;

@@ -9,7 +9,7 @@
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "game/data_manager.h"
-#include "platform/ads_manager.h"
+#include "gallery/gift_video_ads.h"
 
 namespace ui = engine::ui;
 
@@ -86,7 +86,7 @@ void GalleryPopup::DisplayGift() {
                 if (tile->buttonText) tile->buttonText->text = translated("Watch To Unlock");
                 if (button)
                     button->addListener([position] {
-                        if (AdsManager::instance) AdsManager::instance->ShowAdsForGiftGallery(position);
+                        if (GiftVideoAds::current) GiftVideoAds::current->ShowAdsForGiftGallery(position);
                         else engine::logWarning("gift tile: the game screen has no ads component");
                     });
                 break;

@@ -3,7 +3,8 @@
 #include "engine/core/log.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
-#include "platform/ads_manager.h"
+#include "gallery/gift_video_ads.h"
+#include "game/end_of_level_services.h"
 
 namespace {
 // Gift id's picture in the image; a position outside the catalogue leaves it as it is.
@@ -24,8 +25,8 @@ void OfferEarnGiftPopup::Displaydata(int id) {
 }
 
 void OfferEarnGiftPopup::ClaimButton() {
-    if (AdsManager::instance)
-        AdsManager::instance->ShowAdsForGiftGallery(currentid);
+    if (GiftVideoAds::current)
+        GiftVideoAds::current->ShowAdsForGiftGallery(currentid);
     else
         engine::logWarning("gift claim: the game screen has no ads component");
     gameObject()->setActive(false);
@@ -61,8 +62,7 @@ void SuccessEarnGiftPopup::remapReferences(const engine::CloneMap& map) {
 void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) {
     GalleryInformation* gallery = GalleryInformation::instance;
     if (!gallery || gallery->giftList.empty()) {
-        engine::logWarning("a gift is due after " + std::to_string(levelPlayed) +
-                           " solved levels, but the game has no gift catalogue");
+        warnNoGiftCatalogue(levelPlayed);
         return;
     }
     if (levelPlayed == 5) {

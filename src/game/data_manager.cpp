@@ -5,8 +5,8 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "game/constant.h"
+#include "game/remote_config_in_force.h"
 #include "net/remote_config_data.h"
-#include "platform/cc_interface.h"
 
 DataManager* DataManager::instance = nullptr;
 
@@ -20,13 +20,6 @@ bool getBool(const char* key, bool fallback) { return store().getInt(key, fallba
 void setBool(const char* key, bool on) { store().setInt(key, on ? 1 : 0); }
 
 int plusOne(int value) { return value == INT_MAX ? value : value + 1; }
-
-// The configuration in force, or a fresh one (all zero) before the facade has one.
-const DataRemote& remote() {
-    static const DataRemote fresh{};
-    CC_Interface* facade = CC_Interface::current;
-    return facade && facade->dataRemote ? *facade->dataRemote : fresh;
-}
 }  // namespace
 
 int DataManager::currentLevel() { return getInt(CONSTANT::CURRENT_LEVEL, 1); }
@@ -39,9 +32,9 @@ void DataManager::advanceLevelCounters() {
     setLevelPlayed(plusOne(levelPlayed()));
 }
 
-int DataManager::CountMatchShowAds() { return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remote().Rate_indexShow); }
+int DataManager::CountMatchShowAds() { return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remoteConfigInForce().Rate_indexShow); }
 void DataManager::setCountMatchShowAds(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_ADS, value); }
-int DataManager::CountMatchShowPush() { return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remote().Push_indexShow); }
+int DataManager::CountMatchShowPush() { return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remoteConfigInForce().Push_indexShow); }
 void DataManager::setCountMatchShowPush(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, value); }
 bool DataManager::soundStatus() { return getBool(CONSTANT::SOUND, true); }
 void DataManager::setSoundStatus(bool on) { setBool(CONSTANT::SOUND, on); }

@@ -2,7 +2,7 @@
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "settings/vibration_manager.h"
+#include "game/vibration_pulse.h"
 
 using namespace level_rules;
 
@@ -28,7 +28,7 @@ void PrefabLevelControllerLevel27::CheckLevelComplete() {
     advanceCounters();
     winGameUi(uiManager);
     if (emojiParticle) emojiParticle->setActive(true);
-    VibrationManager::DoVibrate();
+    VibrationPulse::DoVibrate();
     placeWinObject(*this, winPrefab);
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "platform/cc_interface.h"
-#include "settings/vibration_manager.h"
+#include "net/analytics_bridge.h"
+#include "game/vibration_pulse.h"
 
 using namespace level_rules;
 
@@ -28,12 +28,12 @@ void PrefabLevelControllerLevel40::CheckLevelComplete() {
             option->SwitchOffErasing();
         }
     }
-    CC_Interface::LogEventFirebase(eventName);
+    AnalyticsBridge::LogEventFirebase(eventName);
     stopJudging();
     if (emojiParticalSystem) emojiParticalSystem->setActive(true);
     advanceCounters();
     winGameUi(uiManager);
-    VibrationManager::DoVibrate();
+    VibrationPulse::DoVibrate();
     placeWinObject(*this, winPrefab);
     for (const auto& option : deleteThis)
         if (option) option->RemoveMachinery();

@@ -6,7 +6,7 @@
 #include "game/mouse_hover_ui.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
-#include "settings/vibration_manager.h"
+#include "game/vibration_pulse.h"
 
 using namespace level_rules;
 
@@ -29,7 +29,7 @@ void PrefabLevelControllerType1::CheckLevelComplete() {
         if (DataManager::currentLevel() <= 3) TutorialHand::Hide(*world());
         advanceCounters();
         winGameUi(uiManager);
-        VibrationManager::DoVibrate();
+        VibrationPulse::DoVibrate();
         placeWinObject(*this, winPrefab);
         return;
     }

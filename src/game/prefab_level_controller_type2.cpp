@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
 #include "game/prefab_level_controller_ticks.h"
-#include "settings/vibration_manager.h"
+#include "game/vibration_pulse.h"
 
 using namespace level_rules;
 
@@ -45,7 +45,7 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
             placeTick(*part);
             part->SetShown(false);
             ++num;
-            VibrationManager::DoVibrate();
+            VibrationPulse::DoVibrate();
         } else {
             part->Reset();
         }
@@ -57,7 +57,7 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
         return;
     }
     stopJudging();
-    VibrationManager::DoVibrate();
+    VibrationPulse::DoVibrate();
     advanceCounters();
     winGameUi(uiManager);
     if (engine::GameObject* win = placeWinObject(*this, winPrefab)) {

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "settings/vibration_manager.h"
+#include "game/vibration_pulse.h"
 
 using namespace level_rules;
 
@@ -28,7 +28,7 @@ void PrefabLevelControllerType3::CheckLevelComplete() {
         stopJudging();
         hideEach(deleteThis);
         world()->instantiate(*nextPhasePrefab, gameObject()->parent(), true);
-        VibrationManager::DoVibrate();
+        VibrationPulse::DoVibrate();
         world()->destroy(gameObject());
         return;
     }
@@ -38,7 +38,7 @@ void PrefabLevelControllerType3::CheckLevelComplete() {
     winGameUi(uiManager);
     if (winPrefab) {
         world()->instantiate(*winPrefab, gameObject()->parent(), true);
-        VibrationManager::DoVibrate();
+        VibrationPulse::DoVibrate();
         world()->destroy(gameObject());
     }
 }

@@ -6,24 +6,14 @@
 
 #include "engine/core/log.h"
 #include "engine/runtime.h"
-#include "gallery/gift_offer.h"
 #include "game/data_manager.h"
+#include "game/end_of_level_services.h"
 #include "game/level_manager.h"
 #include "game/mouse_hover_ui.h"
+#include "game/remote_config_in_force.h"
 #include "net/remote_config_data.h"
-#include "platform/ads_manager.h"
-#include "platform/cc_interface.h"
-#include "platform/cc_push.h"
-#include "settings/sound_manager.h"
 
 namespace {
-// The configuration in force, or a fresh one (all zero) before any answer arrived.
-const DataRemote& remote() {
-    static const DataRemote fresh{};
-    CC_Interface* facade = CC_Interface::current;
-    return facade && facade->dataRemote ? *facade->dataRemote : fresh;
-}
-
 void setShown(const engine::Ref<engine::GameObject>& o, bool shown) {
     if (o) o->setActive(shown);
 }
@@ -66,7 +56,7 @@ void UIManager::WinGameUIEnable() {
     if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
     if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
 
-    const DataRemote& config = remote();
+    const DataRemote& config = remoteConfigInForce();
     if (DataManager::currentLevel() > config.Rate_levelStartShow)
         DataManager::setCountMatchShowAds(minusOne(DataManager::CountMatchShowAds()));
     ShowRatingPopUp();
@@ -84,14 +74,14 @@ void UIManager::WinGameUIEnable() {
 void UIManager::ShowRatingPopUp() {
     const int64_t solved = solvedLevel();
     if (!DataManager::ratedStatus() &&
-        (solved == remote().Rate_levelStartShow || DataManager::CountMatchShowAds() == 0))
+        (solved == remoteConfigInForce().Rate_levelStartShow || DataManager::CountMatchShowAds() == 0))
         startRoutine(showAfterDelay(ratingPopUp));
 }
 
 void UIManager::ShowMoregamePopUp() {
     const int64_t solved = solvedLevel();
-    const bool downloaded = CC_Push::instance && CC_Push::instance->isGameDownloaded;
-    if (!downloaded && (solved == remote().Push_levelStartShow || DataManager::CountMatchShowPush() == 0))
+    const bool downloaded = PromotedGame::current && PromotedGame::current->IsGameDownloaded();
+    if (!downloaded && (solved == remoteConfigInForce().Push_levelStartShow || DataManager::CountMatchShowPush() == 0))
         startRoutine(showAfterDelay(moregamesPopUp));
 }
 
@@ -108,7 +98,11 @@ engine::Routine UIManager::showAfterDelay(engine::Ref<engine::GameObject> popup)
 
 engine::Routine UIManager::WaitThenShowOfferGift() {
     co_await engine::WaitSeconds{delayTime};
-    showDueGift(DataManager::levelPlayed(), giftOfferPopUp.get(), successGiftOfferPopUp.get());
+    const int played = DataManager::levelPlayed();
+    if (DueGiftOffer::current)
+        DueGiftOffer::current->showDueGift(played, giftOfferPopUp.get(), successGiftOfferPopUp.get());
+    else
+        warnNoGiftCatalogue(played);
 }
 
 void UIManager::HideWinUI() {

@@ -2,12 +2,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/interface_ref.h"
 #include "engine/core/routine.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/ui/widgets.h"
-
-class SoundManager;
-class AdsManager;
+#include "game/end_of_level_services.h"
 
 // The game screen: the widgets over the level, the eraser cursor, the
 // no-connection notice and the sequence that follows a solved level.
@@ -30,8 +29,8 @@ public:
     engine::Ref<engine::GameObject> moregamesPopUp;
     engine::Ref<engine::GameObject> giftOfferPopUp;
     engine::Ref<engine::GameObject> successGiftOfferPopUp;
-    engine::Ref<SoundManager> soundManager;
-    engine::Ref<AdsManager> adsManager;
+    engine::InterfaceRef<WinSound> soundManager;    // the SoundManager
+    engine::InterfaceRef<EndOfLevelAd> adsManager;  // the AdsManager
 
     // Called by the completion rule that solved the level, after it advanced the counters.
     void WinGameUIEnable();

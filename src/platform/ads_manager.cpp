@@ -28,10 +28,13 @@ void giveHint() {
 void AdsManager::awake() {
     // A later instance replaces an earlier one.
     instance = this;
+    GiftVideoAds::current = this;
 }
 
 void AdsManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    GiftVideoAds::current = nullptr;
+    instance = nullptr;
 }
 
 void AdsManager::ShowLongAds() {

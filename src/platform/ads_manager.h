@@ -2,13 +2,15 @@
 
 #include "engine/core/component.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gift_video_ads.h"
+#include "game/end_of_level_services.h"
 
 class SuccessEarnGiftPopup;
 
 // The game side of ads: a rewarded video pays for a hint from level 4 on and
 // for collecting a waiting gift early; the end-of-level ad record. While the
 // developer panel's no-ads switch is on, rewards come without a video or record.
-class AdsManager : public engine::ComponentOf<AdsManager> {
+class AdsManager : public engine::ComponentOf<AdsManager>, public EndOfLevelAd, public GiftVideoAds {
 public:
     static AdsManager* instance;
 
@@ -21,13 +23,13 @@ public:
     // Outcome of a hint video.
     void CallbackRewardSuccess(bool isComplete);
     // A waiting gift's tile and the gift offer's claim.
-    void ShowAdsForGiftGallery(int id);
+    void ShowAdsForGiftGallery(int id) override;
     void CallbackRewardSuccessUnlockGift(bool isComplete);
     // The gift at curentIndexGift is collected, saved, and its popup shows;
     // a position outside the catalogue changes nothing.
     void UnlockGift();
     // Just before the next-level button shows: the end-of-level ad record, and nothing else.
-    void ShowShortAds();
+    void ShowShortAds() override;
 
     bool noAdsOn() const { return noAdsToggle && noAdsToggle->isOn(); }
 

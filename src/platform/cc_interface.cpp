@@ -5,9 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime.h"
-#include "net/firebase_analytics.h"
 #include "net/remote_config_manager.h"
-#include "engine/adapters/analytics_sdk.h"
 #include "platform/cc_ads.h"
 #include "platform/open_link.h"
 #include "platform/store_review_simulated.h"
@@ -30,6 +28,7 @@ void CC_Interface::awake() {
         return;
     }
     current = this;
+    RemoteConfigHolder::current = this;
     _reviewManager = makeStoreReviewClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
@@ -39,6 +38,7 @@ void CC_Interface::start() { GetRemoteConfig(); }
 void CC_Interface::onDestroy() {
     if (current != this) return;
     NetManager::OnCallback.unsubscribe(configSubscription_);
+    RemoteConfigHolder::current = nullptr;
     current = nullptr;
 }
 
@@ -110,10 +110,4 @@ engine::Routine CC_Interface::WaitReview() {
     co_await over;
     // A failed flow is only logged: the player is not sent to the store page instead.
     if (flow->errorCode() != 0) engine::logInfo("Error Rate");
-}
-
-void CC_Interface::LogEventFirebase(const std::string& eventName) {
-    Firebase_Analytics* analytics = Firebase_Analytics::current;
-    if (!analytics || !analytics->isInit_firebase()) return;
-    if (AnalyticsSdk* sdk = AnalyticsSdk::current()) sdk->logEvent(eventName);
 }

@@ -7,15 +7,17 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "net/net_manager.h"
 #include "engine/adapters/store_review.h"
+#include "game/remote_config_in_force.h"
+#include "net/analytics_bridge.h"
+#include "net/net_manager.h"
 
 struct DataRemote;
 
 // The facade over outside services: the remote configuration the game reads,
-// the outside links, pause logging. One lives for the whole run; a facade
-// made while another is live removes its own object at once.
-class CC_Interface : public engine::ComponentOf<CC_Interface> {
+// the outside links, pause logging, and (inherited) LogEventFirebase. One lives
+// for the whole run; a facade made while another is live removes its own object at once.
+class CC_Interface : public engine::ComponentOf<CC_Interface>, public AnalyticsBridge, public RemoteConfigHolder {
 public:
     static CC_Interface* current;
 
@@ -53,8 +55,8 @@ public:
     // A rewarded video; callback hears whether it was watched to the end.
     // where and level are for the record of the caller, not used here.
     void ShowRewardAds(std::function<void(bool)> callback, const std::string& where, int level);
-    // One analytics event without parameters; dropped unless the library is up.
-    static void LogEventFirebase(const std::string& eventName);
+    // The configuration in force, as the game screen and the progress store read it.
+    const DataRemote* configInForce() const override { return dataRemote.get(); }
 
 private:
     Notification::Subscription configSubscription_ = 0;

@@ -11,11 +11,15 @@
 CC_Push* CC_Push::instance = nullptr;
 
 void CC_Push::awake() {
-    if (!instance) instance = this;
+    if (instance) return;
+    instance = this;
+    PromotedGame::current = this;
 }
 
 void CC_Push::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    PromotedGame::current = nullptr;
+    instance = nullptr;
 }
 
 void CC_Push::start() { LoadData(2.0f); }

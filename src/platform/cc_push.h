@@ -6,10 +6,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
 #include "engine/ui/widgets.h"
+#include "game/end_of_level_services.h"
 
 // Cross-promotion of another of our games: its store link, name and icon from
 // the remote configuration, and whether the player has already followed the link.
-class CC_Push : public engine::ComponentOf<CC_Push> {
+class CC_Push : public engine::ComponentOf<CC_Push>, public PromotedGame {
 public:
     static CC_Push* instance;  // the first one created
 
@@ -18,7 +19,7 @@ public:
     std::string adr_NameGamePush;
     bool isGameDownloaded = false;
 
-    bool IsGameDownloaded() const { return isGameDownloaded; }
+    bool IsGameDownloaded() const override { return isGameDownloaded; }
     // Takes the promoted game from the configuration in force after delay seconds.
     void LoadData(float delay);
     engine::Routine IELoadData(float delay);

@@ -8,13 +8,14 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/notification.h"
+#include "game/end_of_level_services.h"
 
 // Raised after every press of the sound-effects button.
 using ClickSoundAction = engine::Notification;
 
 // The two sound settings and their buttons, the music playlist, and the effects
 // played one-shot over the music on the one audio source.
-class SoundManager : public engine::ComponentOf<SoundManager> {
+class SoundManager : public engine::ComponentOf<SoundManager>, public WinSound {
 public:
     static SoundManager* instance;
     static ClickSoundAction OnSoundClicked;
@@ -33,7 +34,7 @@ public:
     void SoundOnOff();
     void BackgroundMusicOnOff();
     void PlaySoundTap();
-    void PlayWinSound();
+    void PlayWinSound() override;
     void PlayFailSound();
 
     void awake() override;

@@ -2,7 +2,6 @@
 
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
-#include "engine/adapters/haptics.h"
 
 void VibrationManager::start() { showSetting(DataManager::vibrationStatus()); }
 
@@ -10,10 +9,6 @@ void VibrationManager::VibrateOnOff() {
     const bool on = !DataManager::vibrationStatus();
     DataManager::setVibrationStatus(on);
     showSetting(on);
-}
-
-void VibrationManager::DoVibrate() {
-    if (DataManager::vibrationStatus()) Haptics::current().play(Haptics::Pattern::Success);
 }
 
 void VibrationManager::showSetting(bool on) {

@@ -4,9 +4,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/vibration_pulse.h"
 
-// The vibration button and the one pulse that acknowledges a success.
-class VibrationManager : public engine::ComponentOf<VibrationManager> {
+// The vibration button and, inherited, the one pulse that acknowledges a success
+// (DoVibrate: one success pulse when vibration is on).
+class VibrationManager : public engine::ComponentOf<VibrationManager>, public VibrationPulse {
 public:
     engine::Ref<engine::GameObject> vibrateButton;  // carries the image that shows the setting
     std::string vibrateOn;                          // pictures under the data folder
@@ -14,8 +16,6 @@ public:
 
     // Bound to the button: flips the stored setting and the picture.
     void VibrateOnOff();
-    // One success pulse when vibration is on; reads the setting afresh each time.
-    static void DoVibrate();
 
     void start() override;
 

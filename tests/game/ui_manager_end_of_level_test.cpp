@@ -53,7 +53,9 @@ TEST(EndOfLevel, NoAdRecordWhileTheNoAdsSwitchIsOn) {
     s.setPrompts(100, 5, 100, 5);
     auto* toggle = s.game.rt->world.createObject("NoAds")->addComponent<engine::ui::Toggle>();
     toggle->setIsOn(true);
-    s.ui->adsManager->noAdsToggle = toggle;
+    auto* ads = dynamic_cast<AdsManager*>(s.ui->adsManager.get());
+    ASSERT_NE(ads, nullptr);
+    ads->noAdsToggle = toggle;
     s.solveLevel();
     s.seconds(3);
     EXPECT_TRUE(s.shown(s.ui->NextLevelButton.get()));

@@ -25,8 +25,9 @@ std::vector<std::string> oneShots(const GameScreen& s) {
 // The shipped screen: its buttons click, its sound button silences the clicks, a win sounds.
 TEST(GameScreenSound, ButtonsClickAWinSoundsAndTheSoundButtonSilencesBoth) {
     GameScreen s;
-    ASSERT_NE(s.ui->soundManager.get(), nullptr);
-    EXPECT_TRUE(s.ui->soundManager->audioSource->isPlaying()) << "the music plays from the start";
+    auto* sound = dynamic_cast<SoundManager*>(s.ui->soundManager.get());
+    ASSERT_NE(sound, nullptr) << "the screen's win sound is the sound manager's";
+    EXPECT_TRUE(sound->audioSource->isPlaying()) << "the music plays from the start";
     s.tap(s.find("GalleryButton"));
     EXPECT_EQ(oneShots(s), std::vector<std::string>{"tap.wav"});
     s.hidePopups();
@@ -44,7 +45,7 @@ TEST(GameScreenSound, ButtonsClickAWinSoundsAndTheSoundButtonSilencesBoth) {
     s.tap(s.find("VibrationButton"));
     s.solveLevel();
     EXPECT_EQ(oneShots(s).size(), 4u);
-    EXPECT_TRUE(s.ui->soundManager->audioSource->isPlaying());
+    EXPECT_TRUE(sound->audioSource->isPlaying());
 }
 
 // A touch on the picture area that erases nothing gets a small puff at the finger; a

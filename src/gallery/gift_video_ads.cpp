@@ -1,0 +1,3 @@
+#include "gallery/gift_video_ads.h"
+
+GiftVideoAds* GiftVideoAds::current = nullptr;

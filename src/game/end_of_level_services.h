@@ -1,0 +1,54 @@
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+// What the end-of-level sequence asks of the sound, ads, gallery and
+// cross-promotion, which build on the game and so are known here only by
+// these calls. Each is a direct call, made where the sequence always made it.
+
+// The win sound (SoundManager), reached through UIManager.soundManager.
+class WinSound {
+public:
+    virtual void PlayWinSound() = 0;
+
+protected:
+    ~WinSound() = default;
+};
+
+// The end-of-level ad record (AdsManager), reached through UIManager.adsManager.
+class EndOfLevelAd {
+public:
+    virtual void ShowShortAds() = 0;
+
+protected:
+    ~EndOfLevelAd() = default;
+};
+
+// The gift catalogue (GalleryInformation) registers itself while it is the live one.
+class DueGiftOffer {
+public:
+    static DueGiftOffer* current;
+
+    // After the gift routine's wait: the gift that levelPlayed has reached, if any.
+    virtual void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) = 0;
+
+protected:
+    ~DueGiftOffer() = default;
+};
+
+// The warning of a gift that comes due in a game without a gift catalogue.
+void warnNoGiftCatalogue(int levelPlayed);
+
+// The cross-promotion (CC_Push) registers itself while it is the live one.
+class PromotedGame {
+public:
+    static PromotedGame* current;
+
+    // True once the promoted game has been opened.
+    virtual bool IsGameDownloaded() const = 0;
+
+protected:
+    ~PromotedGame() = default;
+};

@@ -1,0 +1,11 @@
+#include "game/remote_config_in_force.h"
+
+#include "net/remote_config_data.h"
+
+RemoteConfigHolder* RemoteConfigHolder::current = nullptr;
+
+const DataRemote& remoteConfigInForce() {
+    static const DataRemote fresh{};
+    const DataRemote* held = RemoteConfigHolder::current ? RemoteConfigHolder::current->configInForce() : nullptr;
+    return held ? *held : fresh;
+}

@@ -1,0 +1,10 @@
+#include "net/analytics_bridge.h"
+
+#include "engine/adapters/analytics_sdk.h"
+#include "net/firebase_analytics.h"
+
+void AnalyticsBridge::LogEventFirebase(const std::string& eventName) {
+    Firebase_Analytics* analytics = Firebase_Analytics::current;
+    if (!analytics || !analytics->isInit_firebase()) return;
+    if (AnalyticsSdk* sdk = AnalyticsSdk::current()) sdk->logEvent(eventName);
+}
