@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/runtime.h"
+#include "game/data_manager.h"
+#include "game/remote_config_in_force.h"
 #include "net/net_manager.h"
 #include "support/game_fixture.h"
 #include "net/remote_config_manager.h"
@@ -185,6 +187,33 @@ TEST(CcInterface, RemovedFacadeStopsListeningForConfigurations) {
     run.rt->world.destroyImmediate(CC_Interface::current->gameObject());
     EXPECT_EQ(CC_Interface::current, nullptr);
     EXPECT_TRUE(NetManager::OnCallback.empty());
+}
+
+// The game screen and the progress store read the configuration through the live facade only:
+// fresh before its first frame and after its removal, never the newcomer's of a reload.
+TEST(CcInterface, TheGameReadsTheConfigurationOfTheLiveFacadeOnly) {
+    auto stored = std::make_shared<RemoteConfigData>();
+    stored->data.Rate_indexShow = 4;
+    FacadeRun run;
+    RemoteConfigManager::setConfig(stored);
+    EXPECT_EQ(remoteConfigInForce().Rate_indexShow, 0) << "before the facade's first frame";
+    EXPECT_EQ(DataManager::CountMatchShowAds(), 0);
+
+    run.rt->frame();
+    CC_Interface* first = CC_Interface::current;
+    EXPECT_EQ(&remoteConfigInForce(), &stored->data);
+    EXPECT_EQ(DataManager::CountMatchShowAds(), 4) << "the countdown starts from the configuration in force";
+
+    auto fresher = std::make_shared<RemoteConfigData>();
+    fresher->data.Rate_indexShow = 6;
+    RemoteConfigManager::setConfig(fresher);
+    run.rt->world.requestReload();
+    run.rt->frame();  // the newcomer removes itself; the first facade keeps its configuration
+    ASSERT_EQ(CC_Interface::current, first);
+    EXPECT_EQ(&remoteConfigInForce(), &stored->data);
+
+    run.rt->world.destroyImmediate(CC_Interface::current->gameObject());
+    EXPECT_EQ(remoteConfigInForce().Rate_indexShow, 0) << "the removed facade's configuration is not read";
 }
 
 TEST(CcInterface, PauseIsLoggedAndResumeIsNot) {
