@@ -22,7 +22,7 @@ Vec2 screenOf(float x, float y) { return {540 + x, 960 - y}; }
 
 struct EventSystemTest : ::testing::Test {
     HeadlessGame game;
-    engine::Runtime* rt = game.rt.get();
+    engine::Runtime* rt = game.rt;
     ui::EventSystem* events = nullptr;
     std::vector<std::string> clicks;
 

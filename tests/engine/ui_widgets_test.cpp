@@ -62,7 +62,7 @@ TEST(Layers, TheNamedLayersHaveTheEngineNumbers) {
 
 struct WidgetTest : ::testing::Test {
     HeadlessGame game;
-    engine::Runtime* rt = game.rt.get();
+    engine::Runtime* rt = game.rt;
     GameObject* object(const std::string& name, GameObject* parent = nullptr) {
         return rt->world.createObject(name, parent);
     }
