@@ -43,7 +43,7 @@ std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
 
 }  // namespace
 
-GameAssembly::GameAssembly(Key, GameRun run) : run_(std::move(run)) {}
+GameAssembly::GameAssembly(Key, GameRun run) : run_(std::move(run)) { registerGameComponents(registry_); }
 
 GameAssembly::~GameAssembly() = default;
 
@@ -130,7 +130,6 @@ void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {
 }
 
 void GameAssembly::buildCatalogue() {
-    registerGameComponents(registry_);
     if (!run_.levelFile.empty()) {
         catalogue_ = loadWatchedLevel(run_.levelFile, levelFault_);
         levelWatch_ = std::make_unique<LevelFileWatch>(run_.levelFile, contentDir_, run_.levelWatchInterval);

@@ -28,7 +28,7 @@ struct HeadlessGame {
     // The fixture's run on the fixed-step clock.
     static GameRun headlessRun(double step = 1.0 / 60.0, const std::string& dataDir = "");
 
-    // Adds the shipped translations.
+    // Adds the translations of the run's content: the shipped ones unless the run names other content.
     void loadShippedTranslations();
     // The whole game scene, on a given catalogue (under the game's rule set).
     void startGameScene(std::vector<LoadedLevel> catalogue);
