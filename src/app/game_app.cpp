@@ -8,44 +8,27 @@
 #include <iostream>
 #include <thread>
 
-#include "app/game_scene.h"
-#include "app/level_watch.h"
+#include "app/game_assembly.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
-#include "engine/audio/sdl_mixer_audio.h"
-#include "engine/platform/device_id.h"
-#include "engine/platform/reachability.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
-#include "game/level_catalogue.h"
-#include "game/level_components.h"
-#include "platform/analytics_sdk_desktop.h"
-#include "platform/desktop_haptics.h"
-#include "platform/simulated_ad_network.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-fs::path executableDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path() : exe.parent_path();
-}
-
-// Next to the binary (the build tree links the data in), else in the share
-// folder of an installed one; never a path of the tree it was built from.
-fs::path findShipped(const std::string& relative) {
-    const fs::path installed = executableDir() / ".." / "share" / "rubout";
-    for (const fs::path& base : {executableDir(), installed}) {
-        std::error_code ec;
-        if (fs::exists(base / relative, ec)) return fs::weakly_canonical(base / relative, ec);
-    }
-    return (installed / relative).lexically_normal();
+GameRun runOf(const CommandLine& cl) {
+    GameRun run;
+    run.dataDir = cl.dataDir;
+    run.settingsFile = cl.settingsFile;
+    run.logFile = cl.logFile;
+    run.headless = cl.headless;
+    run.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
+    run.offline = cl.offline;
+    run.levelFile = cl.levelFile;
+    return run;
 }
 }  // namespace
-
-std::string findContentDir() { return findShipped("data").string(); }
-std::string findShippedSettings() { return findShipped("config/settings.json").string(); }
 
 int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     CommandLine cl = commandLine;
@@ -55,90 +38,27 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
         std::cerr << "rubout: " << refused << "\n";
         return 2;
     }
-    auto settings = engine::loadBuildSettings(cl.settingsFile);
-    if (!settings.settings) {
-        std::cerr << "rubout: " << settings.error << "\n";
+    GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
+    if (!opened.game) {
+        std::cerr << "rubout: " << opened.error << "\n";
         return 2;
     }
-    std::error_code ec;
-    fs::create_directories(cl.dataDir, ec);
-    if (ec) {
-        std::cerr << "rubout: cannot create the data folder " << cl.dataDir << ": " << ec.message() << "\n";
-        return 2;
-    }
-
-    engine::Runtime::Options options;
-    options.dataDir = cl.dataDir;
-    options.logFile = cl.logFile;
-    options.headless = cl.headless;
-    options.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
-    options.settings = *settings.settings;
-    options.device = engine::DeviceInfo::fromEnvironment();
-
-    // The log goes to its file before anything else writes to it.
-    engine::Log early;
-    if (!cl.logFile.empty() && !early.openFile(cl.logFile)) {
-        std::cerr << "rubout: cannot write the log file " << cl.logFile << "\n";
-        return 2;
-    }
-    engine::Log::setCurrent(&early);
-    options.device.deviceId = engine::loadOrCreateDeviceId(cl.dataDir);
-    engine::Log::setCurrent(nullptr);
-
-    // Made before the runtime so that it outlives everything that asks it.
-    std::unique_ptr<engine::ReachabilityMonitor> reachability;
-    if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
-
-    engine::Runtime rt(std::move(options));
-    for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
-    if (cl.offline) rt.networkReachable = [] { return false; };
-    else rt.networkReachable = [&reachability] { return reachability->reachable(); };
-
-    std::string contentDir = cl.levelFile.empty() ? findContentDir() : contentDirOfLevelFile(cl.levelFile);
-    if (auto err = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !err.empty())
-        rt.log.error(err);
-
-    ComponentRegistry registry;
-    registerGameComponents(registry);
-    std::string levelFault;
-    std::vector<LoadedLevel> catalogue =
-        cl.levelFile.empty()
-            ? withPlayableRules(loadLevelCatalogue((fs::path(contentDir) / "levels").string(), contentDir, registry))
-            : loadWatchedLevel(cl.levelFile, levelFault);
-    std::unique_ptr<LevelFileWatch> levelWatch;
-    if (!cl.levelFile.empty()) levelWatch = std::make_unique<LevelFileWatch>(cl.levelFile, contentDir);
-    rt.log.info("level catalogue: " + std::to_string(catalogue.size()) + " levels");
+    GameAssembly& game = *opened.game;
+    engine::Runtime& rt = game.runtime();
 
     std::unique_ptr<engine::SdlFrontend> window;
     if (!cl.headless) {
         std::string why;
-        window = engine::SdlFrontend::open("Rubout", contentDir, why);
+        window = engine::SdlFrontend::open("Rubout", game.contentDir(), why);
         if (!window) {
             std::cerr << "rubout: " << why << "; to play without a window use --headless\n";
             return 2;
         }
         if (!cl.screenshotFile.empty()) window->keepFramesForScreenshots();
-        std::string noSound;
-        if (auto audio = engine::SdlMixerAudio::open(noSound)) rt.setAudio(std::move(audio));
-        else rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
     }
-
-    // Desktop stand-ins for the device's haptics and analytics library.
-    DesktopHaptics haptics;
-    HapticsInstallation hapticsInstalled(haptics);
-    SimulatedAnalyticsSdk analytics(SimulatedAnalyticsSdk::optionsFor(rt));
-    AnalyticsInstallation analyticsInstalled(analytics);
-    SimulatedAdNetwork adNetwork(rt, SimulatedAdNetwork::optionsFor(rt));
-    AdMediationInstallation adNetworkInstalled(adNetwork);
-
-    rt.world.setSceneBuilder([&](engine::World& w) {
-        assembleGameScene(w, catalogue);
-        if (levelWatch)
-            addLevelReloader(w, *levelWatch, catalogue, levelFault, [&window] {
-                if (window) window->reloadPictures();
-            });
+    game.start([&window] {
+        if (window) window->reloadPictures();
     });
-    rt.world.loadScene();
 
     std::unique_ptr<Autoplay> bot;
     if (cl.autoplayLevels) {

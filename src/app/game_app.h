@@ -4,10 +4,7 @@
 #include <string>
 
 #include "app/command_line.h"
-
-// Where the shipped data (levels, art, translations) and settings are.
-std::string findContentDir();
-std::string findShippedSettings();
+#include "app/shipped_files.h"
 
 // Runs the game until the window closes, --run-seconds is reached or stop is set.
 // Returns the process exit status.

@@ -7,7 +7,6 @@
 #include <memory>
 #include <thread>
 
-#include "app/game_scene.h"
 #include "app/level_watch.h"
 #include "engine/render/sprite.h"
 #include "game/level_manager.h"
@@ -28,20 +27,27 @@ std::string levelWithPicture(const std::string& partName, const std::string& pic
 
 const char* kSpot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
 
+// The game of rubout --level on a content folder of the test's own, with the shipped translations.
+GameRun watchedRun(const TempDir& content) {
+    GameRun run = HeadlessGame::headlessRun();
+    run.levelFile = content.write("levels/01-try.json", levelWithPicture("Sun"));
+    content.write("art/spot.svg", kSpot);
+    fs::create_directory_symlink(shippedDataDir() + "/i18n", content.path() / "i18n");
+    run.levelWatchInterval = 20ms;
+    return run;
+}
+
 class WatchedLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = content.write("levels/01-try.json", levelWithPicture("Sun"));
-        content.write("art/spot.svg", kSpot);
-        game.loadShippedTranslations();
-        catalogue = loadWatchedLevel(file, fault);
-        watch = std::make_unique<LevelFileWatch>(file, content.str(), 20ms);
-        game.rt->world.setSceneBuilder([this](engine::World& w) {
-            assembleGameScene(w, catalogue);
-            addLevelReloader(w, *watch, catalogue, fault);
-        });
-        game.rt->world.loadScene();
+        game.startShippedGame();
         ASSERT_TRUE(game.runUntil([] { return loadedLevel() != nullptr; }));
+    }
+
+    // The fault on show, "" while the file is sound.
+    std::string fault() {
+        auto* reloader = game.rt->world.findComponent<LevelReloader>();
+        return reloader && reloader->fault ? *reloader->fault : "reloader missing";
     }
 
     static engine::GameObject* loadedLevel() {
@@ -69,11 +75,7 @@ protected:
     engine::GameObject* banner() { return game.rt->world.find("Canvas")->findInTree("LevelFault"); }
 
     TempDir content;
-    std::string file;
-    HeadlessGame game;
-    std::vector<LoadedLevel> catalogue;
-    std::string fault;
-    std::unique_ptr<LevelFileWatch> watch;
+    HeadlessGame game{watchedRun(content)};
 };
 
 TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithItsFault) {
@@ -84,8 +86,8 @@ TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithI
 
     rewrite("levels/01-try.json", levelWithPicture("Star", "art/missing.svg"));
     // The watch may catch the file half written first; that shows as a fault of its own until the rest lands.
-    ASSERT_TRUE(waitFor([this] { return fault.find("01-try.json: root/Level/Star.sprite") != std::string::npos; }))
-        << fault;
+    ASSERT_TRUE(waitFor([this] { return fault().find("01-try.json: root/Level/Star.sprite") != std::string::npos; }))
+        << fault();
     EXPECT_TRUE(game.logContains("level file broken"));
     ASSERT_TRUE(banner());
     EXPECT_TRUE(banner()->activeSelf());
@@ -97,7 +99,7 @@ TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithI
 
     rewrite("levels/01-try.json", levelWithPicture("Star"));
     ASSERT_TRUE(waitFor([] { return loadedLevel() && loadedLevel()->findInTree("Star"); }));
-    EXPECT_TRUE(fault.empty());
+    EXPECT_EQ(fault(), "");
     EXPECT_FALSE(banner()->activeSelf());
 }
 

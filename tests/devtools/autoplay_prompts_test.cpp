@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_scene.h"
 #include "devtools/autoplay.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
@@ -42,14 +41,6 @@ std::string level(float keepX) {
 struct PromptsRun {
     PromptsRun() {
         RemoteConfigManager::forgetForNewRun();
-        engine::Runtime::Options o;
-        o.dataDir = dataDir.str();
-        o.headless = true;
-        o.fixedStep = 1.0 / 60.0;
-        o.settings.links.storeAppPage = "https://play.google.com/store/apps/details?id=";
-        rt = std::make_unique<engine::Runtime>(std::move(o));
-        rt->log.setEchoToStderr(false);
-        rt->log.setCapture(true);
         auto config = std::make_shared<RemoteConfigData>();
         config->data.Rate_levelStartShow = 1;
         config->data.Rate_indexShow = 50;
@@ -62,19 +53,21 @@ struct PromptsRun {
         content.write("art/square.svg", kSquare);
         ComponentRegistry registry;
         registerGameComponents(registry);
+        std::vector<LoadedLevel> catalogue;
         for (int i = 0; i < 3; ++i) {
             LevelReadResult r = readLevelText(level(200), "level" + std::to_string(i) + ".json",
                                               content.str(), registry);
             EXPECT_TRUE(r.level) << r.error;
             if (r.level) catalogue.push_back(std::move(*r.level));
         }
-        rt->world.setSceneBuilder([this](engine::World& w) { assembleGameScene(w, catalogue); });
-        rt->world.loadScene();
+        game.startGameScene(std::move(catalogue));
         if (auto* loading = rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.1f;
     }
-    ~PromptsRun() {
-        rt.reset();
-        RemoteConfigManager::forgetForNewRun();
+    ~PromptsRun() { RemoteConfigManager::forgetForNewRun(); }
+    static engine::BuildSettings settings() {
+        engine::BuildSettings s;
+        s.links.storeAppPage = "https://play.google.com/store/apps/details?id=";
+        return s;
     }
     void run(Autoplay& bot) {
         for (int i = 0; i < 60 * 600 && !bot.finished(); ++i) {
@@ -88,9 +81,9 @@ struct PromptsRun {
         return n;
     }
 
-    TempDir dataDir, content;
-    std::unique_ptr<engine::Runtime> rt;
-    std::vector<LoadedLevel> catalogue;
+    TempDir content;
+    HeadlessGame game{1.0 / 60.0, "", settings()};
+    engine::Runtime* rt = game.rt;
 };
 
 }  // namespace

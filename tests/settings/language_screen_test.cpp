@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -17,33 +18,33 @@ namespace {
 using engine::GameObject;
 
 struct LanguageScreenTest : ::testing::Test {
-    HeadlessGame game;
+    std::unique_ptr<HeadlessGame> game = std::make_unique<HeadlessGame>();
     UIManager* screen = nullptr;
 
     void start() {
-        game.startShippedGame();
-        ASSERT_TRUE(game.runUntil(
+        game->startShippedGame();
+        ASSERT_TRUE(game->runUntil(
             [] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
-        game.frame();
-        screen = game.rt->world.findComponent<UIManager>();
+        game->frame();
+        screen = game->rt->world.findComponent<UIManager>();
         ASSERT_TRUE(screen);
     }
     void tapOn(GameObject* o) {
         ASSERT_TRUE(o);
-        engine::Vec2 at = game.rt->camera.worldToScreen(o->position());
-        game.rt->pointer.pushDown(at);
-        game.frame();
-        game.rt->pointer.pushUp(at);
-        game.frame();
+        engine::Vec2 at = game->rt->camera.worldToScreen(o->position());
+        game->rt->pointer.pushDown(at);
+        game->frame();
+        game->rt->pointer.pushUp(at);
+        game->frame();
     }
-    std::string translated(const std::string& term) { return game.rt->localization.translate(term); }
+    std::string translated(const std::string& term) { return game->rt->localization.translate(term); }
 };
 
 TEST_F(LanguageScreenTest, PickingArabicOnTheGameScreenRenewsTheLabelAndTheTitleAtOnce) {
     start();
-    auto* panel = game.rt->world.findComponent<LanguageButton>();
+    auto* panel = game->rt->world.findComponent<LanguageButton>();
     ASSERT_TRUE(panel);
-    tapOn(game.rt->world.find("Language Button"));
+    tapOn(game->rt->world.find("Language Button"));
     ASSERT_TRUE(panel->objLanguagePane->activeInHierarchy()) << "the language button opens the panel";
     GameObject* arabic = nullptr;
     for (GameObject* e : panel->entries())
@@ -57,16 +58,14 @@ TEST_F(LanguageScreenTest, PickingArabicOnTheGameScreenRenewsTheLabelAndTheTitle
 }
 
 TEST_F(LanguageScreenTest, AFreshInstallOnAnArabicDeviceShowsTheNumberFirst) {
-    game.rt.reset();
-    engine::Runtime::Options o;
-    o.dataDir = game.dataDir;
-    o.fixedStep = 1.0 / 60;
-    o.device.systemLanguage = "Arabic";
-    game.rt = std::make_unique<engine::Runtime>(o);
-    game.rt->log.setEchoToStderr(false);
+    GameRun arabic = HeadlessGame::headlessRun();
+    arabic.device = engine::DeviceInfo{};
+    arabic.device->systemLanguage = "Arabic";
+    game.reset();
+    game = std::make_unique<HeadlessGame>(arabic);
     start();
     EXPECT_EQ(screen->textLevel->text, "1 " + translated("Level"));
-    auto* panel = game.rt->world.findComponent<LanguageButton>();
+    auto* panel = game->rt->world.findComponent<LanguageButton>();
     ASSERT_TRUE(panel);
     int framed = 0;
     for (GameObject* e : panel->entries()) {
@@ -86,16 +85,16 @@ TEST_F(LanguageScreenTest, EveryTermOnTheScreenIsTranslatedInEveryLanguageAndEve
         if (auto* b = o.getComponent<engine::LocalizedText>(); b && !b->term().empty()) terms.insert(b->term());
         for (auto& c : o.children()) walk(*c);
     };
-    for (GameObject* root : game.rt->world.rootObjects()) walk(*root);
-    for (const LoadedLevel& l : game.catalogue) terms.insert(l.entry.titleTerm);
+    for (GameObject* root : game->rt->world.rootObjects()) walk(*root);
+    for (const LoadedLevel& l : game->catalogue) terms.insert(l.entry.titleTerm);
     ASSERT_GT(terms.size(), 10u);
 
-    auto& loc = game.rt->localization;
+    auto& loc = game->rt->localization;
     for (const std::string& language : loc.languages()) {
         loc.setCurrentLanguage(language);
         for (const std::string& term : terms) EXPECT_NE(loc.translate(term), "") << language << ": " << term;
     }
-    auto* panel = game.rt->world.findComponent<LanguageButton>();
+    auto* panel = game->rt->world.findComponent<LanguageButton>();
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->entries().size(), loc.languages().size());
     for (GameObject* e : panel->entries()) EXPECT_TRUE(loc.hasLanguage(e->name())) << e->name();

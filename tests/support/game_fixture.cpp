@@ -3,49 +3,66 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 
-#include "app/game_scene.h"
 #include "engine/render/sprite.h"
-#include "game/level_components.h"
 
 std::string shippedDataDir() { return std::string(RUBOUT_SOURCE_DIR) + "/data"; }
 
-HeadlessGame::HeadlessGame(double step, const std::string& dir) : HeadlessGame(step, dir, engine::BuildSettings{}) {}
+namespace {
+std::unique_ptr<GameAssembly> openHeadless(GameRun run, const std::string& dataDir) {
+    run.dataDir = dataDir;
+    run.headless = true;
+    run.captureLog = true;
+    if (run.fixedStep <= 0) run.fixedStep = 1.0 / 60.0;
+    if (!run.settings && run.settingsFile.empty()) run.settings = engine::BuildSettings{};
+    if (run.contentDir.empty() && run.levelFile.empty()) run.contentDir = shippedDataDir();
+    if (!run.device) run.device = engine::DeviceInfo{};
+    if (!run.offline && !run.reachability)
+        run.reachability = [] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; };
+    GameAssembly::Opened opened = GameAssembly::open(std::move(run));
+    if (!opened.game) throw std::runtime_error("the headless game cannot start: " + opened.error);
+    return std::move(opened.game);
+}
+}  // namespace
 
-HeadlessGame::HeadlessGame(double step, const std::string& dir, const engine::BuildSettings& settings) {
-    if (dir.empty()) {
-        ownDir = std::make_unique<TempDir>();
-        dataDir = ownDir->str();
-    } else {
-        dataDir = dir;
-    }
-    engine::Runtime::Options o;
-    o.dataDir = dataDir;
-    o.headless = true;
-    o.fixedStep = step;
-    o.settings = settings;
-    rt = std::make_unique<engine::Runtime>(o);
-    rt->log.setEchoToStderr(false);
-    rt->log.setCapture(true);
+GameRun HeadlessGame::headlessRun(double step, const std::string& dataDir) {
+    GameRun run;
+    run.fixedStep = step;
+    run.dataDir = dataDir;
+    return run;
 }
 
-HeadlessGame::~HeadlessGame() { rt.reset(); }
+HeadlessGame::HeadlessGame(double step, const std::string& dir) : HeadlessGame(headlessRun(step, dir)) {}
 
-void HeadlessGame::loadShippedTranslations() {
-    rt->localization.loadFolder(shippedDataDir() + "/i18n");
-}
+HeadlessGame::HeadlessGame(double step, const std::string& dir, const engine::BuildSettings& settings)
+    : HeadlessGame([&] {
+          GameRun run = headlessRun(step, dir);
+          run.settings = settings;
+          return run;
+      }()) {}
+
+HeadlessGame::HeadlessGame(GameRun run)
+    : ownDir(run.dataDir.empty() ? std::make_unique<TempDir>() : nullptr),
+      dataDir(ownDir ? ownDir->str() : run.dataDir),
+      assembly(openHeadless(std::move(run), dataDir)),
+      rt(&assembly->runtime()),
+      catalogue(assembly->catalogue()) {}
+
+HeadlessGame::~HeadlessGame() { assembly.reset(); }
+
+void HeadlessGame::loadShippedTranslations() { assembly->loadTranslations(); }
 
 void HeadlessGame::startGameScene(std::vector<LoadedLevel> levels) {
-    catalogue = std::move(levels);
-    rt->world.setSceneBuilder([this](engine::World& w) { assembleGameScene(w, catalogue); });
-    rt->world.loadScene();
+    assembly->chooseLevels(std::move(levels));
+    assembly->buildCatalogue();
+    assembly->start();
 }
 
 void HeadlessGame::startShippedGame() {
     loadShippedTranslations();
-    ComponentRegistry registry;
-    registerGameComponents(registry);
-    startGameScene(loadLevelCatalogue(shippedDataDir() + "/levels", shippedDataDir(), registry));
+    assembly->buildCatalogue();
+    assembly->start();
 }
 
 bool HeadlessGame::runUntil(const std::function<bool()>& condition, int maxFrames) {

@@ -28,11 +28,22 @@ engine::BuildSettings RewardScene::adSettings() {
     return s;
 }
 
+namespace {
+GameRun runWith(SimulatedAdNetwork::Options ads, engine::BuildSettings settings, SimulatedAdNetwork*& network) {
+    GameRun run = HeadlessGame::headlessRun();
+    run.settings = std::move(settings);
+    run.adapters.adNetwork = [ads, &network](engine::Runtime& rt) {
+        auto made = std::make_unique<SimulatedAdNetwork>(rt, ads);
+        network = made.get();
+        return made;
+    };
+    return run;
+}
+}  // namespace
+
 RewardScene::RewardScene(SimulatedAdNetwork::Options ads, engine::BuildSettings settings,
                          std::vector<LoadedLevel> levels)
-    : game(1.0 / 60, "", settings) {
-    network = std::make_unique<SimulatedAdNetwork>(*game.rt, ads);
-    installed = std::make_unique<AdMediationInstallation>(*network);
+    : game(runWith(ads, std::move(settings), network)) {
     RemoteConfigManager::forgetForNewRun();
     game.loadShippedTranslations();
     if (levels.empty()) levels = {makePictureLevel("Level A", "TITLE_A"), makePictureLevel("Level B", "TITLE_B")};

@@ -12,8 +12,8 @@ class UIManager;
 class GiftDisplay;
 
 // The whole game screen, headless, on picture-only levels and the shipped
-// translations, with the simulated ad network installed and well-formed ad keys
-// (unless told otherwise). Prompts never come; the first level is up.
+// translations, with the simulated ad network on the given options and well-formed
+// ad keys (unless told otherwise). Prompts never come; the first level is up.
 struct RewardScene {
     explicit RewardScene(SimulatedAdNetwork::Options ads = quickAds(), engine::BuildSettings settings = adSettings(),
                          std::vector<LoadedLevel> levels = {});
@@ -32,8 +32,7 @@ struct RewardScene {
     GiftDisplay* tile(size_t i) const;
     engine::GameObject* gallery() const;
 
+    SimulatedAdNetwork* network = nullptr;  // the game's own, made with the scene
     HeadlessGame game;
-    std::unique_ptr<SimulatedAdNetwork> network;
-    std::unique_ptr<AdMediationInstallation> installed;
     UIManager* ui = nullptr;
 };

@@ -1,0 +1,172 @@
+#include "app/game_assembly.h"
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "app/game_scene.h"
+#include "app/level_watch.h"
+#include "app/shipped_files.h"
+#include "engine/audio/sdl_mixer_audio.h"
+#include "engine/core/log.h"
+#include "engine/platform/device_id.h"
+#include "engine/runtime.h"
+#include "game/level_components.h"
+#include "engine/adapters/ad_mediation_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
+#include "platform/analytics_sdk_desktop.h"
+#include "platform/desktop_haptics.h"
+#include "engine/adapters/haptics.h"
+#include "platform/simulated_ad_network.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A captured run reads every line in one place: the lines written before the store
+// existed join its log in the order they came.
+void carryOver(const engine::Log& early, engine::Log& log) {
+    for (const std::string& line : early.captured()) {
+        const std::string_view text = line;
+        if (text.starts_with("warning: ")) log.warning(text.substr(9));
+        else if (text.starts_with("error: ")) log.error(text.substr(7));
+        else log.info(text);
+    }
+}
+
+std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
+    if (rt.headless()) return nullptr;
+    std::string noSound;
+    if (auto audio = engine::SdlMixerAudio::open(noSound)) return audio;
+    rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
+    return nullptr;
+}
+
+}  // namespace
+
+GameAssembly::GameAssembly(Key, GameRun run) : run_(std::move(run)) { registerGameComponents(registry_); }
+
+GameAssembly::~GameAssembly() = default;
+
+GameAssembly::Opened GameAssembly::open(GameRun run) {
+    auto game = std::make_unique<GameAssembly>(Key{}, std::move(run));
+    if (std::string error = game->openStore(); !error.empty()) return {nullptr, error};
+    return {std::move(game), ""};
+}
+
+GameAssembly::Opened GameAssembly::prepare(GameRun run) {
+    Opened opened = open(std::move(run));
+    if (opened.game) {
+        opened.game->loadTranslations();
+        opened.game->buildCatalogue();
+    }
+    return opened;
+}
+
+std::string GameAssembly::openStore() {
+    std::vector<std::string> settingsWarnings;
+    engine::BuildSettings settings;
+    if (run_.settings) {
+        settings = *run_.settings;
+    } else {
+        auto loaded = engine::loadBuildSettings(run_.settingsFile);
+        if (!loaded.settings) return loaded.error;
+        settings = std::move(*loaded.settings);
+        settingsWarnings = std::move(loaded.warnings);
+    }
+    std::error_code ec;
+    fs::create_directories(run_.dataDir, ec);
+    if (ec) return "cannot create the data folder " + run_.dataDir + ": " + ec.message();
+
+    engine::Runtime::Options options;
+    options.dataDir = run_.dataDir;
+    options.logFile = run_.logFile;
+    options.headless = run_.headless;
+    options.fixedStep = run_.fixedStep;
+    options.settings = std::move(settings);
+    options.device = run_.device ? *run_.device : engine::DeviceInfo::fromEnvironment();
+
+    // The log goes to its file before anything else writes to it.
+    engine::Log early;
+    if (run_.captureLog) {
+        early.setEchoToStderr(false);
+        early.setCapture(true);
+    }
+    if (!run_.logFile.empty() && !early.openFile(run_.logFile)) return "cannot write the log file " + run_.logFile;
+    engine::Log::setCurrent(&early);
+    options.device.deviceId = engine::loadOrCreateDeviceId(run_.dataDir);
+    engine::Log::setCurrent(nullptr);
+
+    // Made before the runtime so that it outlives everything that asks it.
+    if (!run_.offline)
+        reachability_ = run_.reachability ? std::make_unique<engine::ReachabilityMonitor>(run_.reachability)
+                                          : std::make_unique<engine::ReachabilityMonitor>();
+
+    runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    engine::Runtime& rt = *runtime_;
+    if (run_.captureLog) {
+        rt.log.setEchoToStderr(false);
+        rt.log.setCapture(true);
+        carryOver(early, rt.log);
+    }
+    for (auto& w : settingsWarnings) rt.log.warning("settings file " + run_.settingsFile + ": " + w);
+    if (run_.offline) rt.networkReachable = [] { return false; };
+    else rt.networkReachable = [monitor = reachability_.get()] { return monitor->reachable(); };
+
+    contentDir_ = !run_.contentDir.empty()   ? run_.contentDir
+                  : !run_.levelFile.empty() ? contentDirOfLevelFile(run_.levelFile)
+                                            : findContentDir();
+    return "";
+}
+
+void GameAssembly::loadTranslations() {
+    engine::Runtime& rt = *runtime_;
+    if (auto err = rt.localization.loadFolder((fs::path(contentDir_) / "i18n").string()); !err.empty())
+        rt.log.error(err);
+}
+
+void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {
+    run_.levelFile.clear();
+    run_.levels = std::move(levels);
+}
+
+void GameAssembly::buildCatalogue() {
+    if (!run_.levelFile.empty()) {
+        catalogue_ = loadWatchedLevel(run_.levelFile, levelFault_);
+        levelWatch_ = std::make_unique<LevelFileWatch>(run_.levelFile, contentDir_, run_.levelWatchInterval);
+    } else if (run_.levels) {
+        catalogue_ = withPlayableRules(std::move(*run_.levels));
+        run_.levels.reset();
+    } else {
+        const std::string levelsDir =
+            run_.levelsDir.empty() ? (fs::path(contentDir_) / "levels").string() : run_.levelsDir;
+        catalogue_ = withPlayableRules(loadLevelCatalogue(levelsDir, contentDir_, registry_));
+    }
+    runtime_->log.info("level catalogue: " + std::to_string(catalogue_.size()) + " levels");
+}
+
+void GameAssembly::installAdapters() {
+    engine::Runtime& rt = *runtime_;
+    const GameAdapters& a = run_.adapters;
+    if (auto audio = a.audio ? a.audio(rt) : soundDevice(rt)) rt.setAudio(std::move(audio));
+
+    haptics_ = a.haptics ? a.haptics(rt) : std::make_unique<DesktopHaptics>();
+    if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(*haptics_);
+    analytics_ = a.analytics ? a.analytics(rt)
+                             : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));
+    if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(*analytics_);
+    adNetwork_ = a.adNetwork ? a.adNetwork(rt)
+                             : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
+    if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(*adNetwork_);
+}
+
+void GameAssembly::start(std::function<void()> onLevelReloaded) {
+    if (started_) return;
+    started_ = true;
+    installAdapters();
+    runtime_->world.setSceneBuilder([this, onLevelReloaded = std::move(onLevelReloaded)](engine::World& w) {
+        assembleGameScene(w, catalogue_);
+        if (levelWatch_) addLevelReloader(w, *levelWatch_, catalogue_, levelFault_, onLevelReloaded);
+    });
+    runtime_->world.loadScene();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/build_settings.h"
+#include "engine/platform/reachability.h"
+#include "engine/platform/device_info.h"
+#include "game/level_catalogue.h"
+
+namespace engine {
+class AudioOutput;
+class Runtime;
+}  // namespace engine
+class AdMediationSdk;
+class AdMediationInstallation;
+class AnalyticsInstallation;
+class AnalyticsSdk;
+class Haptics;
+class HapticsInstallation;
+class LevelFileWatch;
+
+// The outside services the game talks to. An empty maker stands for the desktop's own:
+// the sound device (none without a window), the log-line haptics, the simulated
+// analytics library and the simulated ad network.
+struct GameAdapters {
+    template <class T>
+    using Maker = std::function<std::unique_ptr<T>(engine::Runtime&)>;
+
+    Maker<engine::AudioOutput> audio;  // may make none: the game then goes on silent
+    Maker<Haptics> haptics;
+    Maker<AnalyticsSdk> analytics;
+    Maker<AdMediationSdk> adNetwork;
+};
+
+// What one run of the game is made of.
+struct GameRun {
+    std::string dataDir;
+    std::string settingsFile;                       // read unless settings are given
+    std::optional<engine::BuildSettings> settings;
+    std::string logFile;                            // "": stderr
+    bool captureLog = false;                        // kept for reading and off stderr
+    bool headless = false;
+    double fixedStep = 0;                           // 0: frame time is measured
+    std::optional<engine::DeviceInfo> device;       // language and region; else the desktop locale's
+    bool offline = false;                           // else the network's reachability is watched
+    std::function<engine::NetworkReachability()> reachability;  // how it is probed; empty: the system's tables
+    std::string contentDir;                         // "": the shipped data, or the one of the level file
+    // The levels: one watched file, else a given list, else every file of levelsDir
+    // ("": the content's levels folder).
+    std::string levelFile;
+    std::optional<std::vector<LoadedLevel>> levels;
+    std::string levelsDir;
+    std::chrono::milliseconds levelWatchInterval{200};
+    GameAdapters adapters;
+};
+
+// Builds the game the way it ships: settings, log, device identifier, the store,
+// translations, the rule set and catalogue, the adapters and the scene. main and the
+// tests both run it; a test swaps adapters only.
+class GameAssembly {
+public:
+    struct Opened {
+        std::unique_ptr<GameAssembly> game;
+        std::string error;  // one line for the command line when the run cannot start
+    };
+
+    // Settings, data folder, log, device identifier and store.
+    static Opened open(GameRun run);
+    // open, then the translations and the catalogue: all that comes before a window.
+    static Opened prepare(GameRun run);
+
+    struct Key {
+    private:
+        friend class GameAssembly;
+        Key() = default;
+    };
+    GameAssembly(Key, GameRun run);
+    ~GameAssembly();
+    GameAssembly(const GameAssembly&) = delete;
+    GameAssembly& operator=(const GameAssembly&) = delete;
+
+    void loadTranslations();
+    // A given list in place of the run's level source; before buildCatalogue.
+    void chooseLevels(std::vector<LoadedLevel> levels);
+    // Logs how many levels it holds.
+    void buildCatalogue();
+    // Sound, the other adapters, then the scene. onLevelReloaded runs when a watched
+    // level file is put in place again (a window forgets the pictures it holds).
+    void start(std::function<void()> onLevelReloaded = {});
+
+    engine::Runtime& runtime() { return *runtime_; }
+    const GameRun& run() const { return run_; }
+    // Swappable until start.
+    GameAdapters& adapters() { return run_.adapters; }
+    const std::string& contentDir() const { return contentDir_; }
+    std::vector<LoadedLevel>& catalogue() { return catalogue_; }
+    bool started() const { return started_; }
+
+    Haptics* haptics() const { return haptics_.get(); }
+    AnalyticsSdk* analytics() const { return analytics_.get(); }
+    AdMediationSdk* adNetwork() const { return adNetwork_.get(); }
+
+private:
+    std::string openStore();
+    void installAdapters();
+
+    GameRun run_;
+    std::string contentDir_;
+    // Declared in the order they are made: each outlives what was made after it.
+    std::unique_ptr<engine::ReachabilityMonitor> reachability_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    ComponentRegistry registry_;
+    std::vector<LoadedLevel> catalogue_;
+    std::string levelFault_;
+    std::unique_ptr<LevelFileWatch> levelWatch_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<HapticsInstallation> hapticsInstalled_;
+    std::unique_ptr<AnalyticsSdk> analytics_;
+    std::unique_ptr<AnalyticsInstallation> analyticsInstalled_;
+    std::unique_ptr<AdMediationSdk> adNetwork_;
+    std::unique_ptr<AdMediationInstallation> adNetworkInstalled_;
+    bool started_ = false;
+};

@@ -1,0 +1,173 @@
+// The game the tests play is the one main ships: one assembly builds both, and a
+// test swaps no more than an adapter.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game_assembly.h"
+#include "game/level_components.h"
+#include "game/level_manager.h"
+#include "net/firebase_analytics.h"
+#include "engine/adapters/ad_mediation_sdk.h"
+#include "platform/analytics_sdk_desktop.h"
+#include "platform/desktop_haptics.h"
+#include "platform/cc_ads.h"
+#include "platform/cc_interface.h"
+#include "engine/adapters/haptics.h"
+#include "platform/simulated_ad_network.h"
+#include "settings/vibration_manager.h"
+#include "support/game_fixture.h"
+#include "support/process_run.h"
+#include "support/reward_scene.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Frames with a little real time between them: the analytics check answers on its own thread.
+bool playUntil(HeadlessGame& game, const std::function<bool()>& condition) {
+    for (int i = 0; i < 600; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(2ms);
+        game.frames(5);
+    }
+    return condition();
+}
+
+std::vector<std::string> linesOf(const std::string& file) {
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// What the game logs at start before the first message goes out: no clock time or identifier in it.
+std::vector<std::string> startUpLines(const std::vector<std::string>& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log) {
+        if (line.rfind("warning: <color=", 0) == 0) break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const char* kSpot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
+
+std::string phase(const std::string& name, const std::string& next) {
+    const std::string rule = next.empty() ? R"("isThisFinalPhase": true)" : R"("nextPhasePrefab": ")" + next + "\"";
+    return R"({"name": ")" + name + R"(", "components": [{"type": "PrefabLevelControllerType3", "deleteThis": ["P)" +
+           name + R"("], )" + rule + R"(}], "children": [{"name": "P)" + name +
+           R"(", "sprite": "art/spot.svg", "size": [100, 100]}]})";
+}
+
+LoadedLevel phasedLevel(const TempDir& content, const std::string& file, const std::string& lastNext) {
+    const std::string json = R"({"title": "TITLE_A", "root": )" + phase("one", "two") + R"(, "templates": {"two": )" +
+                             phase("two", "three") + R"(, "three": )" + phase("three", lastNext) + "}}";
+    ComponentRegistry registry;
+    registerGameComponents(registry);
+    LevelReadResult read = readLevelText(json, file, content.str(), registry);
+    EXPECT_TRUE(read.level) << read.error;
+    return read.level ? std::move(*read.level) : LoadedLevel{};
+}
+
+}  // namespace
+
+TEST(GameAssembly, TheHeadlessGameRunsTheDesktopAdaptersThatMainInstalls) {
+    HeadlessGame game(1.0 / 60, "", RewardScene::adSettings());
+    game.startShippedGame();
+
+    auto* haptics = dynamic_cast<DesktopHaptics*>(&Haptics::current());
+    ASSERT_NE(haptics, nullptr);
+    EXPECT_EQ(haptics, game.assembly->haptics());
+    VibrationManager::DoVibrate();
+    EXPECT_TRUE(game.logContains("haptic pulse: " + Haptics::patternName(Haptics::Pattern::Success)));
+
+    auto* analytics = dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current());
+    ASSERT_NE(analytics, nullptr);
+    ASSERT_TRUE(playUntil(game, [] { return Firebase_Analytics::current && Firebase_Analytics::current->isInit_firebase(); }));
+    ASSERT_NE(CC_Interface::current, nullptr);
+    CC_Interface::current->LogEventFirebase("ASSEMBLY_CHECK");
+    const std::vector<std::string> events = linesOf(analytics->eventFile());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find("\"ASSEMBLY_CHECK\""), std::string::npos) << events[0];
+    EXPECT_FALSE(game.logContains("no analytics library"));
+
+    auto* network = dynamic_cast<SimulatedAdNetwork*>(AdMediationSdk::current());
+    ASSERT_NE(network, nullptr);
+    ASSERT_NE(CC_Ads::Current, nullptr);
+    EXPECT_TRUE(game.runUntil([] { return CC_Ads::Current->isRewardedAdReady(); }, 60 * 5))
+        << "the game's ads ask the simulated network for their video";
+    EXPECT_FALSE(network->loadRequestTimes().empty());
+}
+
+TEST(GameAssembly, AnAdapterOfTheTestsOwnStandsInForTheDesktopOne) {
+    struct CountingHaptics : Haptics {
+        void play(Pattern) override { ++pulses; }
+        int pulses = 0;
+    };
+    CountingHaptics* made = nullptr;
+    GameRun run = HeadlessGame::headlessRun();
+    run.adapters.haptics = [&made](engine::Runtime&) {
+        auto haptics = std::make_unique<CountingHaptics>();
+        made = haptics.get();
+        return haptics;
+    };
+    {
+        HeadlessGame game(run);
+        game.startShippedGame();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(&Haptics::current(), made);
+        VibrationManager::DoVibrate();
+        EXPECT_EQ(made->pulses, 1);
+        EXPECT_FALSE(game.logContains("haptic pulse: "));
+        EXPECT_NE(dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current()), nullptr)
+            << "the others stay the desktop's";
+    }
+    EXPECT_EQ(AnalyticsSdk::current(), nullptr) << "a closed game leaves no adapter behind";
+    EXPECT_EQ(AdMediationSdk::current(), nullptr);
+    EXPECT_EQ(dynamic_cast<CountingHaptics*>(&Haptics::current()), nullptr);
+    EXPECT_EQ(dynamic_cast<DesktopHaptics*>(&Haptics::current()), nullptr) << "only the log-only stand-in is left";
+}
+
+TEST(GameAssembly, AGivenCatalogueKeepsOnlyTheLevelsTheRulesCanPlay) {
+    TempDir content;
+    content.write("art/spot.svg", kSpot);
+    std::vector<LoadedLevel> levels;
+    levels.push_back(phasedLevel(content, "loop.json", "two"));
+    levels.push_back(phasedLevel(content, "chain.json", ""));
+    HeadlessGame game;
+    game.startGameScene(std::move(levels));
+    ASSERT_EQ(game.catalogue.size(), 1u);
+    EXPECT_EQ(game.catalogue[0].file, "chain.json");
+    EXPECT_TRUE(game.logContains("level file skipped: loop.json"));
+    EXPECT_TRUE(game.logContains("level catalogue: 1 levels"));
+    ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
+    EXPECT_TRUE(LevelManager::instance->gameObject()->child(0)->findInTree("Pone")) << "the playable level is up";
+}
+
+TEST(GameAssembly, MainAndTheHeadlessGameStartAlike) {
+    TempDir dir;
+    const std::string settings = std::string(RUBOUT_SOURCE_DIR) + "/config/settings.json";
+    const std::string logFile = dir.str() + "/main.log";
+    ProcessResult main = runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 1 --settings '" +
+                                    settings + "' --data-dir '" + dir.str() + "/main' --log '" + logFile + "'");
+    ASSERT_EQ(main.status, 0) << main.output;
+    const std::vector<std::string> shipped = startUpLines(linesOf(logFile));
+
+    GameRun run = HeadlessGame::headlessRun();
+    run.settingsFile = settings;
+    run.offline = true;
+    HeadlessGame game(run);
+    game.startShippedGame();
+    game.frames(60);
+    const std::vector<std::string> tested = startUpLines(game.logLines());
+
+    EXPECT_FALSE(shipped.empty());
+    EXPECT_EQ(tested, shipped);
+}
