@@ -51,13 +51,13 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     CommandLine cl = commandLine;
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
-    if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
-        std::cerr << "rubout: " << refused << "\n";
+    if (engine::Result<void> usable = checkOptionFiles(cl); !usable) {
+        std::cerr << "rubout: " << usable.error() << "\n";
         return 2;
     }
     auto settings = engine::loadBuildSettings(cl.settingsFile);
-    if (!settings.settings) {
-        std::cerr << "rubout: " << settings.error << "\n";
+    if (!settings) {
+        std::cerr << "rubout: " << settings.error() << "\n";
         return 2;
     }
     std::error_code ec;
@@ -72,7 +72,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     options.logFile = cl.logFile;
     options.headless = cl.headless;
     options.fixedStep = cl.fixedDt ? *cl.fixedDt : (cl.headless ? 1.0 / 60.0 : 0.0);
-    options.settings = *settings.settings;
+    options.settings = settings->settings;
     options.device = engine::DeviceInfo::fromEnvironment();
 
     // The log goes to its file before anything else writes to it.
@@ -90,13 +90,13 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     if (!cl.offline) reachability = std::make_unique<engine::ReachabilityMonitor>();
 
     engine::Runtime rt(std::move(options));
-    for (auto& w : settings.warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
+    for (auto& w : settings->warnings) rt.log.warning("settings file " + cl.settingsFile + ": " + w);
     if (cl.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [&reachability] { return reachability->reachable(); };
 
     std::string contentDir = cl.levelFile.empty() ? findContentDir() : contentDirOfLevelFile(cl.levelFile);
-    if (auto err = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !err.empty())
-        rt.log.error(err);
+    if (auto loaded = rt.localization.loadFolder((fs::path(contentDir) / "i18n").string()); !loaded)
+        rt.log.error(loaded.error());
 
     ComponentRegistry registry;
     registerGameComponents(registry);

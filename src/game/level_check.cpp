@@ -141,7 +141,8 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
     std::error_code ec;
     if (!fs::is_directory(i18n, ec)) {
         result.faults.push_back(i18n + ": no translations folder, so no title can be translated");
-    } else if (std::string err = translations.loadFolder(i18n); !err.empty()) {
+    } else if (engine::Result<void> loaded = translations.loadFolder(i18n); !loaded) {
+        const std::string& err = loaded.error();
         size_t start = 0;
         while (start < err.size()) {
             size_t end = err.find('\n', start);

@@ -60,8 +60,8 @@ bool LevelParseContext::pictureUsable(const std::string& path, std::string& why)
         return false;
     }
     const engine::PictureCheck check = engine::checkPictureFile(target.string());
-    if (!check.ok) {
-        why = "picture \"" + path + "\": " + check.error;
+    if (!check) {
+        why = "picture \"" + path + "\": " + check.error();
         return false;
     }
     return true;

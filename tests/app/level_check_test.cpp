@@ -65,7 +65,7 @@ TEST(LevelCheck, EveryShippedLevelPassesTheCheck) {
     ComponentRegistry registry;
     registerGameComponents(registry);
     engine::Localization translations;
-    ASSERT_EQ(translations.loadFolder(data + "/i18n"), "");
+    ASSERT_TRUE(translations.loadFolder(data + "/i18n"));
     std::string listError;
     std::vector<std::string> files = levelFilesIn(data + "/levels", listError);
     ASSERT_EQ(listError, "");

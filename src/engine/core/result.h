@@ -15,7 +15,7 @@ struct Failure {
 };
 
 template <class T>
-class [[nodiscard]] Result {
+class Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure) : error_(std::move(failure.message)) {}
@@ -30,6 +30,8 @@ public:
     T* operator->() { return &*value_; }
     // Empty when ok().
     const std::string& error() const { return error_; }
+    // Hands this failure on to a caller of another result type.
+    Failure failure() const { return Failure{error_}; }
 
 private:
     std::optional<T> value_;
@@ -39,7 +41,7 @@ private:
 // For operations that only succeed or fail. A failure stays one even when its
 // message is empty.
 template <>
-class [[nodiscard]] Result<void> {
+class Result<void> {
 public:
     Result() = default;
     Result(Failure failure) : failed_(true), error_(std::move(failure.message)) {}
@@ -47,6 +49,7 @@ public:
     bool ok() const { return !failed_; }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return error_; }
+    Failure failure() const { return Failure{error_}; }
 
 private:
     bool failed_ = false;
