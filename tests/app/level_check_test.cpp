@@ -66,9 +66,9 @@ TEST(LevelCheck, EveryShippedLevelPassesTheCheck) {
     registerGameComponents(registry);
     engine::Localization translations;
     ASSERT_TRUE(translations.loadFolder(data + "/i18n"));
-    std::string listError;
-    std::vector<std::string> files = levelFilesIn(data + "/levels", listError);
-    ASSERT_EQ(listError, "");
+    engine::Result<std::vector<std::string>> listed = levelFilesIn(data + "/levels");
+    ASSERT_TRUE(listed) << listed.error();
+    const std::vector<std::string>& files = listed.value();
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
         EXPECT_EQ(checkLevelFile(file, data, registry, translations), std::vector<std::string>{}) << file;
