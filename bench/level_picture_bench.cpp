@@ -25,7 +25,7 @@ std::vector<std::string> shippedPictures() {
 void CheckPictureBeforeDecoding(benchmark::State& state) {
     const std::vector<std::string> files = shippedPictures();
     std::size_t next = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(engine::checkPictureFile(files[next++ % files.size()]).ok);
+    for (auto _ : state) benchmark::DoNotOptimize(engine::checkPictureFile(files[next++ % files.size()]).ok());
 }
 
 // Every erasable picture of the shipped level that takes longest, decoded at its size:

@@ -60,12 +60,13 @@ void BM_LoadLargestShippedLevel(benchmark::State& state) {
     const std::string data = shippedDataDir();
     ComponentRegistry registry;
     registerGameComponents(registry);
-    std::string listError, largest;
+    std::string largest;
     long long most = -1;
-    for (const std::string& file : levelFilesIn(data + "/levels", listError)) {
+    const engine::Result<std::vector<std::string>> listed = levelFilesIn(data + "/levels");
+    for (const std::string& file : listed ? listed.value() : std::vector<std::string>{}) {
         LevelReadResult r = readLevelFile(file, data, registry);
-        if (!r.level) continue;
-        long long pixels = rasteriseLevel(*r.level, data);
+        if (!r) continue;
+        long long pixels = rasteriseLevel(r.value(), data);
         if (pixels > most) {
             most = pixels;
             largest = file;
@@ -73,7 +74,7 @@ void BM_LoadLargestShippedLevel(benchmark::State& state) {
     }
     for (auto _ : state) {
         LevelReadResult r = readLevelFile(largest, data, registry);
-        benchmark::DoNotOptimize(rasteriseLevel(*r.level, data));
+        benchmark::DoNotOptimize(rasteriseLevel(r.value(), data));
     }
     state.SetLabel(std::filesystem::path(largest).filename().string());
     state.counters["pixels"] = static_cast<double>(most);

@@ -225,13 +225,13 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     translations.setCurrentLanguage("English");
     ComponentRegistry registry;
     registerGameComponents(registry);
-    std::string listError;
-    std::vector<std::string> files = levelFilesIn((fs::path(contentDir) / "levels").string(), listError);
-    if (!listError.empty() || files.empty()) {
-        err << "rubout: --contact-sheet: " << (listError.empty() ? "no level files in " + contentDir + "/levels" : listError)
+    engine::Result<std::vector<std::string>> listed = levelFilesIn((fs::path(contentDir) / "levels").string());
+    if (!listed || listed->empty()) {
+        err << "rubout: --contact-sheet: " << (listed ? "no level files in " + contentDir + "/levels" : listed.error())
             << "\n";
         return 2;
     }
+    const std::vector<std::string>& files = listed.value();
 
     const int count = static_cast<int>(files.size());
     const int columns = std::min(count, kLevelsPerRow), rows = (count + kLevelsPerRow - 1) / kLevelsPerRow;
@@ -257,8 +257,9 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
         const SDL_Rect label{x, y, kPairW, kLabelH};
         const Color ink{0.22f, 0.19f, 0.33f, 1};
         LevelReadResult read = readLevelFile(files[i], contentDir, registry);
-        std::string fault = read.level ? checkLevelRules(*read.level) : read.error;
-        if (!fault.empty()) {
+        const engine::Result<void> usable = read ? checkLevelRules(read.value()) : read.failure();
+        if (!usable) {
+            const std::string& fault = usable.error();
             ++faulty;
             painter.drawText(name, 20, x + kPairW / 2.0f, y + 18, ink, label, 0);
             canvas.fill(x, y + kLabelH, kPairW, kCellH, {0.55f, 0.08f, 0.12f, 1});
@@ -266,10 +267,10 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
                              {x, y + kLabelH, kPairW, kCellH}, kPairW - 20);
             continue;
         }
-        const GameObject& root = *read.level->entry.levelPrefab;
-        std::string title = translations.translate(read.level->entry.titleTerm);
+        const GameObject& root = *read->entry.levelPrefab;
+        std::string title = translations.translate(read->entry.titleTerm);
         painter.drawText(name, 20, x + kPairW / 2.0f, y + 16, ink, label, 0);
-        painter.drawText(title.empty() ? "(" + read.level->entry.titleTerm + ")" : title, 17, x + kPairW / 2.0f,
+        painter.drawText(title.empty() ? "(" + read->entry.titleTerm + ")" : title, 17, x + kPairW / 2.0f,
                          y + 42, ink, label, 0);
         for (int side = 0; side < 2; ++side) {
             const int cx = x + side * (kCellW + kGap), cy = y + kLabelH;

@@ -34,16 +34,16 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     CommandLine cl = commandLine;
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
-    if (std::string refused = refusedOptionFiles(cl); !refused.empty()) {
-        std::cerr << "rubout: " << refused << "\n";
+    if (engine::Result<void> usable = checkOptionFiles(cl); !usable) {
+        std::cerr << "rubout: " << usable.error() << "\n";
         return 2;
     }
     GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
-    if (!opened.game) {
-        std::cerr << "rubout: " << opened.error << "\n";
+    if (!opened) {
+        std::cerr << "rubout: " << opened.error() << "\n";
         return 2;
     }
-    GameAssembly& game = *opened.game;
+    GameAssembly& game = *opened.value();
     engine::Runtime& rt = game.runtime();
 
     std::unique_ptr<engine::SdlFrontend> window;

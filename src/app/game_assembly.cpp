@@ -50,33 +50,32 @@ GameAssembly::~GameAssembly() = default;
 
 GameAssembly::Opened GameAssembly::open(GameRun run) {
     auto game = std::make_unique<GameAssembly>(Key{}, std::move(run));
-    if (std::string error = game->openStore(); !error.empty()) return {nullptr, error};
-    return {std::move(game), ""};
+    if (engine::Result<void> opened = game->openStore(); !opened) return opened.failure();
+    return game;
 }
 
 GameAssembly::Opened GameAssembly::prepare(GameRun run) {
     Opened opened = open(std::move(run));
-    if (opened.game) {
-        opened.game->loadTranslations();
-        opened.game->buildCatalogue();
-    }
+    if (!opened) return opened;
+    opened.value()->loadTranslations();
+    opened.value()->buildCatalogue();
     return opened;
 }
 
-std::string GameAssembly::openStore() {
+engine::Result<void> GameAssembly::openStore() {
     std::vector<std::string> settingsWarnings;
     engine::BuildSettings settings;
     if (run_.settings) {
         settings = *run_.settings;
     } else {
         auto loaded = engine::loadBuildSettings(run_.settingsFile);
-        if (!loaded.settings) return loaded.error;
-        settings = std::move(*loaded.settings);
-        settingsWarnings = std::move(loaded.warnings);
+        if (!loaded) return loaded.failure();
+        settings = std::move(loaded->settings);
+        settingsWarnings = std::move(loaded->warnings);
     }
     std::error_code ec;
     fs::create_directories(run_.dataDir, ec);
-    if (ec) return "cannot create the data folder " + run_.dataDir + ": " + ec.message();
+    if (ec) return engine::Failure{"cannot create the data folder " + run_.dataDir + ": " + ec.message()};
 
     engine::Runtime::Options options;
     options.dataDir = run_.dataDir;
@@ -92,7 +91,7 @@ std::string GameAssembly::openStore() {
         early.setEchoToStderr(false);
         early.setCapture(true);
     }
-    if (!run_.logFile.empty() && !early.openFile(run_.logFile)) return "cannot write the log file " + run_.logFile;
+    if (!run_.logFile.empty() && !early.openFile(run_.logFile)) return engine::Failure{"cannot write the log file " + run_.logFile};
     engine::Log::setCurrent(&early);
     options.device.deviceId = engine::loadOrCreateDeviceId(run_.dataDir);
     engine::Log::setCurrent(nullptr);
@@ -116,13 +115,13 @@ std::string GameAssembly::openStore() {
     contentDir_ = !run_.contentDir.empty()   ? run_.contentDir
                   : !run_.levelFile.empty() ? contentDirOfLevelFile(run_.levelFile)
                                             : findContentDir();
-    return "";
+    return {};
 }
 
 void GameAssembly::loadTranslations() {
     engine::Runtime& rt = *runtime_;
-    if (auto err = rt.localization.loadFolder((fs::path(contentDir_) / "i18n").string()); !err.empty())
-        rt.log.error(err);
+    if (auto loaded = rt.localization.loadFolder((fs::path(contentDir_) / "i18n").string()); !loaded)
+        rt.log.error(loaded.error());
 }
 
 void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {

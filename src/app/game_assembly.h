@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/reachability.h"
 #include "engine/platform/device_info.h"
@@ -64,10 +65,8 @@ struct GameRun {
 // tests both run it; a test swaps adapters only.
 class GameAssembly {
 public:
-    struct Opened {
-        std::unique_ptr<GameAssembly> game;
-        std::string error;  // one line for the command line when the run cannot start
-    };
+    // The game, or one line for the command line when the run cannot start.
+    using Opened = engine::Result<std::unique_ptr<GameAssembly>>;
 
     // Settings, data folder, log, device identifier and store.
     static Opened open(GameRun run);
@@ -106,7 +105,7 @@ public:
     AdMediationSdk* adNetwork() const { return adNetwork_.get(); }
 
 private:
-    std::string openStore();
+    engine::Result<void> openStore();
     void installAdapters();
 
     GameRun run_;

@@ -124,8 +124,11 @@ LevelReadResult readWatchedLevel(const std::string& text, const std::string& fil
     ComponentRegistry registry;
     registerGameComponents(registry);
     LevelReadResult r = readLevelText(text, fileName, contentDir, registry);
-    if (r.level) {
-        if (std::string fault = checkLevelRules(*r.level); !fault.empty()) return {std::nullopt, fault};
+    if (!r) return r;
+    if (engine::Result<void> rules = checkLevelRules(r.value()); !rules) {
+        // Its trees may still name one another; they go with it.
+        releaseLevel(r.value());
+        return rules.failure();
     }
     return r;
 }
@@ -143,21 +146,21 @@ void LevelReloader::update() {
 void LevelReloader::apply(const LevelFileWatch::Change& change) {
     const std::string name = fs::path(watch->file()).filename().string();
     LevelReadResult read = change.text ? readWatchedLevel(*change.text, name, watch->contentDir())
-                                       : LevelReadResult{std::nullopt, change.readError};
-    if (!read.level) {
-        engine::logError("level file broken, the last good version stays: " + read.error);
-        if (fault) *fault = read.error;
-        if (bannerText) bannerText->text = read.error;
+                                       : LevelReadResult{engine::Failure{change.readError}};
+    if (!read) {
+        engine::logError("level file broken, the last good version stays: " + read.error());
+        if (fault) *fault = read.error();
+        if (bannerText) bannerText->text = read.error();
         if (banner) banner->setActive(true);
         return;
     }
     if (onReloaded) onReloaded();
-    if (catalogue) *catalogue = {*read.level};
+    if (catalogue) *catalogue = {read.value()};
     if (fault) fault->clear();
     if (banner) banner->setActive(false);
     LevelManager* levels = LevelManager::instance;
     if (levels) {
-        levels->level = {read.level->entry};
+        levels->level = {read->entry};
         // Still on the loading screen: it loads the new level itself when its bar is full.
         if (levels->gameObject()->childCount() > 0) {
             // A reload in the middle of a win starts the level afresh: the win's pending steps are dropped.
@@ -198,12 +201,12 @@ std::vector<LoadedLevel> loadWatchedLevel(const std::string& levelFile, std::str
     LevelFileWatch::Change first = readChange(levelFile);
     const std::string name = fs::path(levelFile).filename().string();
     LevelReadResult read = first.text ? readWatchedLevel(*first.text, name, contentDirOfLevelFile(levelFile))
-                                      : LevelReadResult{std::nullopt, first.readError};
-    if (read.level) {
+                                      : LevelReadResult{engine::Failure{first.readError}};
+    if (read) {
         fault.clear();
-        return {std::move(*read.level)};
+        return {std::move(read).value()};
     }
-    fault = read.error;
+    fault = read.error();
     engine::logError("level file broken: " + fault);
     return {};
 }

@@ -10,24 +10,24 @@ namespace {
 
 constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
-std::string logFileProblem(const std::string& path) {
+engine::Result<void> checkLogFile(const std::string& path) {
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return "";  // made when the log opens
-    if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return "";
+    if (stat(path.c_str(), &st) != 0) return {};  // made when the log opens
+    if (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode)) return {};
     if (S_ISFIFO(st.st_mode)) {
         // Without a reader a plain open would wait for one for ever.
         int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) return "--log " + path + " is a pipe that nothing reads";
+        if (fd < 0) return engine::Failure{"--log " + path + " is a pipe that nothing reads"};
         close(fd);
-        return "";
+        return {};
     }
-    return "--log " + path + " is not a file the log can be written to";
+    return engine::Failure{"--log " + path + " is not a file the log can be written to"};
 }
 
-std::string screenshotProblem(const std::string& path) {
+engine::Result<void> checkScreenshotFile(const std::string& path) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return "";
-    const std::string refusal = "--screenshot " + path + " exists and is not a PNG; it is left as it is";
+    if (lstat(path.c_str(), &st) != 0) return {};
+    const engine::Failure refusal{"--screenshot " + path + " exists and is not a PNG; it is left as it is"};
     if (!S_ISREG(st.st_mode)) return refusal;
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return refusal;
@@ -35,15 +35,15 @@ std::string screenshotProblem(const std::string& path) {
     const ssize_t n = read(fd, head, sizeof head);
     close(fd);
     if (n != static_cast<ssize_t>(sizeof head) || std::memcmp(head, kPngSignature, sizeof head) != 0) return refusal;
-    return "";
+    return {};
 }
 
 }  // namespace
 
-std::string refusedOptionFiles(const CommandLine& cl) {
+engine::Result<void> checkOptionFiles(const CommandLine& cl) {
     if (!cl.logFile.empty())
-        if (std::string why = logFileProblem(cl.logFile); !why.empty()) return why;
+        if (engine::Result<void> usable = checkLogFile(cl.logFile); !usable) return usable;
     if (!cl.screenshotFile.empty())
-        if (std::string why = screenshotProblem(cl.screenshotFile); !why.empty()) return why;
-    return "";
+        if (engine::Result<void> usable = checkScreenshotFile(cl.screenshotFile); !usable) return usable;
+    return {};
 }

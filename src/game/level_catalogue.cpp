@@ -135,9 +135,8 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
     if (ctx.failed()) return nullptr;
     if (node.contains("sprite")) {
         std::string picture = ctx.textField(node, "sprite", "");
-        std::string why;
-        if (!ctx.pictureUsable(picture, why)) {
-            ctx.fail("sprite", why);
+        if (engine::Result<void> usable = ctx.pictureUsable(picture); !usable) {
+            ctx.fail("sprite", usable.error());
             return nullptr;
         }
         auto* sprite = obj->addComponent<engine::Sprite>();
@@ -191,11 +190,7 @@ void releaseLevel(LoadedLevel& level) {
 
 LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
                               const ComponentRegistry& registry) {
-    LevelReadResult result;
-    auto fault = [&](const std::string& what) {
-        result.error = fileName + ": " + what;
-        return result;
-    };
+    auto fault = [&](const std::string& what) { return engine::Failure{fileName + ": " + what}; };
     if (jsonText.size() > level_limits::kMaxFileBytes)
         return fault("the file is larger than " + std::to_string(level_limits::kMaxFileBytes) + " bytes");
     if (jsonNesting(jsonText) > level_limits::kMaxJsonNesting)
@@ -264,16 +259,15 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
     level.entry.levelPrefab = roots.front();
     level.entry.titleTerm = doc["title"].get<std::string>();
     level.templates = std::move(templates);
-    result.level = std::move(level);
-    return result;
+    return level;
 }
 
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry) {
     std::string name = std::filesystem::path(path).filename().string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {std::nullopt, name + ": not a regular file"};
+    if (!std::filesystem::is_regular_file(path, ec)) return engine::Failure{name + ": not a regular file"};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, name + ": cannot be read"};
+    if (!in) return engine::Failure{name + ": cannot be read"};
     // One byte past the limit is enough to refuse the file.
     std::string text(level_limits::kMaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -281,29 +275,29 @@ LevelReadResult readLevelFile(const std::string& path, const std::string& dataDi
     return readLevelText(text, name, dataDir, registry);
 }
 
-std::vector<std::string> levelFilesIn(const std::string& levelsDir, std::string& error) {
+engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsDir) {
     namespace fs = std::filesystem;
     std::vector<std::string> files;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(levelsDir, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path().string());
-    error = ec ? "cannot list the level folder " + levelsDir + ": " + ec.message() : "";
+    if (ec) return engine::Failure{"cannot list the level folder " + levelsDir + ": " + ec.message()};
     std::sort(files.begin(), files.end());
     return files;
 }
 
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
                                             const ComponentRegistry& registry) {
-    std::string listError;
-    std::vector<std::string> files = levelFilesIn(levelsDir, listError);
-    if (!listError.empty()) engine::logError(listError);
+    std::vector<std::string> files;
+    if (auto listed = levelFilesIn(levelsDir)) files = std::move(listed).value();
+    else engine::logError(listed.error());
     std::vector<LoadedLevel> levels;
     for (auto& f : files) {
         LevelReadResult r = readLevelFile(f, dataDir, registry);
-        if (r.level) {
-            levels.push_back(std::move(*r.level));
+        if (r) {
+            levels.push_back(std::move(r).value());
         } else {
-            engine::logError("level file skipped: " + r.error);
+            engine::logError("level file skipped: " + r.error());
         }
     }
     if (levels.empty()) engine::logError("no usable level in " + levelsDir + ": the game has nothing to play");

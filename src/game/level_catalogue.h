@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "game/level_format.h"
 #include "game/level_manager.h"
 
@@ -15,10 +15,8 @@ struct LoadedLevel {
     std::map<std::string, std::shared_ptr<engine::GameObject>> templates;
 };
 
-struct LevelReadResult {
-    std::optional<LoadedLevel> level;
-    std::string error;  // "<file>: <field>: <what>" when the file is unusable
-};
+// The error reads "<file>: <field>: <what>" when the file is unusable.
+using LevelReadResult = engine::Result<LoadedLevel>;
 
 // For a level that is thrown away: breaks the links between its trees (a component may
 // name the template it stands in), so that they are freed.
@@ -28,8 +26,8 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
                               const ComponentRegistry& registry);
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry);
 
-// The level files of a folder (every *.json), in file-name order; error names a folder that cannot be listed.
-std::vector<std::string> levelFilesIn(const std::string& levelsDir, std::string& error);
+// The level files of a folder (every *.json), in file-name order, or why the folder cannot be listed.
+engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsDir);
 
 // Every *.json file of the folder, in file-name order. Faulty files are logged and skipped;
 // an empty catalogue is logged as an error.

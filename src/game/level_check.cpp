@@ -118,12 +118,12 @@ std::vector<std::string> checkLevelFile(const std::string& path, const std::stri
                                         const ComponentRegistry& registry, engine::Localization& translations) {
     std::vector<std::string> faults;
     LevelReadResult read = readLevelFile(path, dataDir, registry);
-    if (!read.level) {
-        faults.push_back(read.error);
+    if (!read) {
+        faults.push_back(read.error());
         return faults;
     }
-    LoadedLevel& level = *read.level;
-    if (std::string rules = checkLevelRules(level); !rules.empty()) faults.push_back(rules);
+    LoadedLevel& level = read.value();
+    if (engine::Result<void> rules = checkLevelRules(level); !rules) faults.push_back(rules.error());
     PictureProbe pictures(dataDir);
     checkPictures(level.file, "root", *level.entry.levelPrefab, pictures, faults);
     for (auto& [name, tree] : level.templates)
@@ -141,7 +141,8 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
     std::error_code ec;
     if (!fs::is_directory(i18n, ec)) {
         result.faults.push_back(i18n + ": no translations folder, so no title can be translated");
-    } else if (std::string err = translations.loadFolder(i18n); !err.empty()) {
+    } else if (engine::Result<void> loaded = translations.loadFolder(i18n); !loaded) {
+        const std::string& err = loaded.error();
         size_t start = 0;
         while (start < err.size()) {
             size_t end = err.find('\n', start);
@@ -150,10 +151,10 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
             start = end + 1;
         }
     }
-    std::string listError;
-    std::vector<std::string> files = levelFilesIn(levelsDir, listError);
-    if (!listError.empty()) result.faults.push_back(listError);
-    else if (files.empty()) result.faults.push_back(levelsDir + ": no level files (*.json): the game has nothing to play");
+    engine::Result<std::vector<std::string>> listed = levelFilesIn(levelsDir);
+    if (!listed) result.faults.push_back(listed.error());
+    else if (listed->empty()) result.faults.push_back(levelsDir + ": no level files (*.json): the game has nothing to play");
+    const std::vector<std::string> files = listed ? std::move(listed).value() : std::vector<std::string>{};
     for (const std::string& f : files) {
         ++result.filesChecked;
         std::vector<std::string> faults = checkLevelFile(f, dataDir, registry, translations);

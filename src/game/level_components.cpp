@@ -185,12 +185,14 @@ struct GeneralLists {
 
 bool readGeneralLists(const json& spec, GeneralLists& out, LevelParseContext& ctx) {
     out.deleteThis = partList(spec, "deleteThis", ctx);
-    if (!ctx.failed()) out.dontDeleteThis = partList(spec, "dontDeleteThis", ctx);
-    if (!ctx.failed()) out.dontCareThis = partList(spec, "dontCareThis", ctx);
-    if (!ctx.failed())
-        disjoint({{"deleteThis", &out.deleteThis}, {"dontDeleteThis", &out.dontDeleteThis},
-                  {"dontCareThis", &out.dontCareThis}},
-                 ctx);
+    if (ctx.failed()) return false;
+    out.dontDeleteThis = partList(spec, "dontDeleteThis", ctx);
+    if (ctx.failed()) return false;
+    out.dontCareThis = partList(spec, "dontCareThis", ctx);
+    if (ctx.failed()) return false;
+    disjoint({{"deleteThis", &out.deleteThis}, {"dontDeleteThis", &out.dontDeleteThis},
+              {"dontCareThis", &out.dontCareThis}},
+             ctx);
     return !ctx.failed();
 }
 
@@ -214,7 +216,8 @@ void parseType2(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     GeneralLists lists;
     if (!readGeneralLists(spec, lists, ctx)) return;
     auto win = templateOf(spec, "winPrefab", false, ctx);
-    auto tick = ctx.failed() ? nullptr : templateOf(spec, "tick", true, ctx);
+    if (ctx.failed()) return;
+    auto tick = templateOf(spec, "tick", true, ctx);
     if (ctx.failed()) return;
     auto* rule = owner.addComponent<PrefabLevelControllerType2>();
     rule->deleteThis = std::move(lists.deleteThis);
@@ -233,8 +236,10 @@ void parseType3(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     GeneralLists lists;
     if (!readGeneralLists(spec, lists, ctx)) return;
     const bool final = ctx.boolField(spec, "isThisFinalPhase", false);
-    auto next = ctx.failed() ? nullptr : templateOf(spec, "nextPhasePrefab", !final, ctx);
-    auto win = ctx.failed() ? nullptr : templateOf(spec, "winPrefab", false, ctx);
+    if (ctx.failed()) return;
+    auto next = templateOf(spec, "nextPhasePrefab", !final, ctx);
+    if (ctx.failed()) return;
+    auto win = templateOf(spec, "winPrefab", false, ctx);
     if (ctx.failed()) return;
     auto* rule = owner.addComponent<PrefabLevelControllerType3>();
     rule->deleteThis = std::move(lists.deleteThis);
@@ -249,10 +254,13 @@ void parseLevel27(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     if (!onlyFields(spec, {"deleteOneOfThis", "go", "emojiParticle", "winPrefab"}, ctx)) return;
     if (!ruleMayStandHere(owner, ctx)) return;
     PartList candidates = partList(spec, "deleteOneOfThis", ctx);
-    if (!ctx.failed() && candidates.size() < 2) ctx.fail("deleteOneOfThis", "needs at least two candidates");
-    auto go = ctx.failed() ? nullptr : templateOf(spec, "go", true, ctx);
-    GameObject* emoji = ctx.failed() ? nullptr : ctx.objectField(spec, "emojiParticle", false);
-    auto win = ctx.failed() ? nullptr : templateOf(spec, "winPrefab", false, ctx);
+    if (ctx.failed()) return;
+    if (candidates.size() < 2) return ctx.fail("deleteOneOfThis", "needs at least two candidates");
+    auto go = templateOf(spec, "go", true, ctx);
+    if (ctx.failed()) return;
+    GameObject* emoji = ctx.objectField(spec, "emojiParticle", false);
+    if (ctx.failed()) return;
+    auto win = templateOf(spec, "winPrefab", false, ctx);
     if (ctx.failed()) return;
     auto* rule = owner.addComponent<PrefabLevelControllerLevel27>();
     rule->deleteOneOfThis = std::move(candidates);
@@ -281,7 +289,8 @@ void parseLevel40(const json& spec, GameObject& owner, LevelParseContext& ctx) {
         return ctx.fail("deleteThis", "option names are too long: POLL_" + names[0] + "_" + names[1] +
                                           " exceeds 40 characters");
     GameObject* emoji = ctx.objectField(spec, "emojiParticalSystem", false);
-    auto win = ctx.failed() ? nullptr : templateOf(spec, "winPrefab", false, ctx);
+    if (ctx.failed()) return;
+    auto win = templateOf(spec, "winPrefab", false, ctx);
     if (ctx.failed()) return;
     auto* rule = owner.addComponent<PrefabLevelControllerLevel40>();
     rule->deleteThis = std::move(options);
@@ -301,9 +310,12 @@ engine::ui::Text* textOn(GameObject& o) {
 void parseLevel18Plugin(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     if (!onlyFields(spec, {"breadSmall", "breadBig", "number", "kim"}, ctx)) return;
     auto small = partField(spec, "breadSmall", ctx);
-    auto big = ctx.failed() ? nullptr : partField(spec, "breadBig", ctx);
-    GameObject* number = ctx.failed() ? nullptr : ctx.objectField(spec, "number");
-    GameObject* kim = ctx.failed() ? nullptr : ctx.objectField(spec, "kim");
+    if (ctx.failed()) return;
+    auto big = partField(spec, "breadBig", ctx);
+    if (ctx.failed()) return;
+    GameObject* number = ctx.objectField(spec, "number");
+    if (ctx.failed()) return;
+    GameObject* kim = ctx.objectField(spec, "kim");
     if (ctx.failed()) return;
     textOn(*number);
     auto* gauge = owner.addComponent<PrefabLevelControllerLevel18Plugin>();
@@ -316,7 +328,8 @@ void parseLevel18Plugin(const json& spec, GameObject& owner, LevelParseContext& 
 void parseNewLevel3Plugin(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     if (!onlyFields(spec, {"cloth", "kim"}, ctx)) return;
     auto cloth = partField(spec, "cloth", ctx);
-    GameObject* kim = ctx.failed() ? nullptr : ctx.objectField(spec, "kim");
+    if (ctx.failed()) return;
+    GameObject* kim = ctx.objectField(spec, "kim");
     if (ctx.failed()) return;
     auto* gauge = owner.addComponent<PrefabLevelControllerNewLevel3Plugin>();
     gauge->cloth = cloth;
@@ -330,12 +343,13 @@ void parseErasablePart(const json& spec, GameObject& owner, LevelParseContext& c
     auto* tint = owner.child(2)->getComponent<engine::Sprite>();
     if (spec.contains("glow")) {
         std::string glow = ctx.textField(spec, "glow", "");
-        std::string why;
-        if (!ctx.failed() && !ctx.pictureUsable(glow, why)) return ctx.fail("glow", why);
+        if (ctx.failed()) return;
+        if (engine::Result<void> usable = ctx.pictureUsable(glow); !usable) return ctx.fail("glow", usable.error());
         tint->picture = glow;
     }
     auto size = numbersField(spec, "glowSize", 2, {tint->size.x, tint->size.y}, ctx);
-    if (!ctx.failed() && !(size[0] > 0 && size[1] > 0)) return ctx.fail("glowSize", "must be positive");
+    if (ctx.failed()) return;
+    if (!(size[0] > 0 && size[1] > 0)) return ctx.fail("glowSize", "must be positive");
     tint->size = {size[0], size[1]};
 }
 
@@ -343,12 +357,16 @@ void parseText(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     if (!onlyFields(spec, {"text", "fontSize", "color", "size"}, ctx)) return;
     engine::ui::Text* t = textOn(owner);
     t->text = ctx.textField(spec, "text", t->text);
+    if (ctx.failed()) return;
     const double fontSize = ctx.numberField(spec, "fontSize", t->fontSize);
-    if (!ctx.failed() && !(fontSize > 0 && fontSize <= 512)) return ctx.fail("fontSize", "must be between 0 and 512");
+    if (ctx.failed()) return;
+    if (!(fontSize > 0 && fontSize <= 512)) return ctx.fail("fontSize", "must be between 0 and 512");
     t->fontSize = static_cast<float>(fontSize);
     auto rgb = numbersField(spec, "color", 3, {t->color.r, t->color.g, t->color.b}, ctx);
+    if (ctx.failed()) return;
     t->color = {rgb[0], rgb[1], rgb[2], 1};
     auto size = numbersField(spec, "size", 2, {t->size.x, t->size.y}, ctx);
+    if (ctx.failed()) return;
     t->size = {size[0], size[1]};
 }
 
@@ -378,7 +396,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add("DeactiveHandPrefab", parseHand);
 }
 
-std::string checkLevelRules(LoadedLevel& level) {
+engine::Result<void> checkLevelRules(LoadedLevel& level) {
     std::vector<const GameObject*> roots{level.entry.levelPrefab.get()};
     for (auto& [name, t] : level.templates) roots.push_back(t.get());
     for (const GameObject* root : roots) {
@@ -391,26 +409,26 @@ std::string checkLevelRules(LoadedLevel& level) {
             const std::string where = level.file + ": " + templateName(level, chain.back()->gameObject()) +
                                       ": nextPhasePrefab: ";
             auto* nextPhase = next ? next->getComponent<PrefabLevelControllerType3>() : nullptr;
-            if (!nextPhase) return where + "the next phase has no PrefabLevelControllerType3 on its root";
+            if (!nextPhase)
+                return engine::Failure{where + "the next phase has no PrefabLevelControllerType3 on its root"};
             if (!visited.insert(next).second) {
                 for (auto* p : chain) p->nextPhasePrefab.reset();
-                return where + "the phases loop and never reach a final phase";
+                return engine::Failure{where + "the phases loop and never reach a final phase"};
             }
             chain.push_back(nextPhase);
             phase = nextPhase;
         }
     }
-    return "";
+    return {};
 }
 
 std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels) {
     std::vector<LoadedLevel> playable;
     for (auto& level : levels) {
-        std::string fault = checkLevelRules(level);
-        if (fault.empty()) {
+        if (engine::Result<void> rules = checkLevelRules(level)) {
             playable.push_back(std::move(level));
         } else {
-            engine::logError("level file skipped: " + fault);
+            engine::logError("level file skipped: " + rules.error());
             releaseLevel(level);
         }
     }

@@ -30,41 +30,25 @@ std::shared_ptr<engine::GameObject> LevelParseContext::templateNamed(const std::
     return it == templates->end() ? nullptr : it->second;
 }
 
-bool LevelParseContext::pictureUsable(const std::string& path, std::string& why) const {
+engine::Result<void> LevelParseContext::pictureUsable(const std::string& path) const {
     namespace fs = std::filesystem;
-    if (path.find('\0') != std::string::npos) {
-        why = "picture path holds a NUL byte";
-        return false;
-    }
+    using engine::Failure;
+    if (path.find('\0') != std::string::npos) return Failure{"picture path holds a NUL byte"};
     fs::path p(path);
-    if (path.empty() || p.is_absolute() || path.find("..") != std::string::npos) {
-        why = "picture \"" + path + "\" must be a path inside the data folder";
-        return false;
-    }
+    if (path.empty() || p.is_absolute() || path.find("..") != std::string::npos)
+        return Failure{"picture \"" + path + "\" must be a path inside the data folder"};
     auto ext = p.extension().string();
-    if (ext != ".svg" && ext != ".png") {
-        why = "picture \"" + path + "\" must be an SVG or PNG file";
-        return false;
-    }
+    if (ext != ".svg" && ext != ".png") return Failure{"picture \"" + path + "\" must be an SVG or PNG file"};
     std::error_code ec;
     const fs::path full = fs::path(dataDir_) / p;
-    if (!fs::is_regular_file(full, ec)) {
-        why = "picture \"" + path + "\" does not exist";
-        return false;
-    }
+    if (!fs::is_regular_file(full, ec)) return Failure{"picture \"" + path + "\" does not exist"};
     // A link inside the data folder may point anywhere; only where it leads counts.
     const fs::path root = fs::canonical(dataDir_, ec);
     const fs::path target = ec ? fs::path() : fs::canonical(full, ec);
-    if (ec || !isInside(target, root)) {
-        why = "picture \"" + path + "\" leads outside the data folder";
-        return false;
-    }
+    if (ec || !isInside(target, root)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
     const engine::PictureCheck check = engine::checkPictureFile(target.string());
-    if (!check.ok) {
-        why = "picture \"" + path + "\": " + check.error;
-        return false;
-    }
-    return true;
+    if (!check) return Failure{"picture \"" + path + "\": " + check.error()};
+    return {};
 }
 
 void LevelParseContext::fail(const std::string& field, const std::string& what) {

@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/result.h"
 
 // What a component parser may ask while a level file is read.
 class LevelParseContext {
@@ -22,8 +23,8 @@ public:
     engine::GameObject* object(const std::string& name) const;
     // A named template of the same file (win objects, next phases, ticks...).
     std::shared_ptr<engine::GameObject> templateNamed(const std::string& name) const;
-    // A picture path under the data folder that exists and is SVG or PNG.
-    bool pictureUsable(const std::string& path, std::string& why) const;
+    // A picture path under the data folder that exists and is SVG or PNG; else why not.
+    engine::Result<void> pictureUsable(const std::string& path) const;
 
     // Records a fault; the file is then skipped. The first fault is the one reported.
     void fail(const std::string& field, const std::string& what);

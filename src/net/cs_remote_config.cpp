@@ -17,9 +17,10 @@ void CSRemoteConfig::writeFields(JsonWriter& out) const {
     out.endObject();
 }
 
-void CSRemoteConfig::OnData(std::string_view json) {
+engine::Result<void> CSRemoteConfig::OnData(std::string_view json) {
     RemoteConfigReadResult read = readRemoteConfigData(json);
-    if (!read.config) throw RemoteConfigReadError(read.error);
-    remoteConfigData = *read.config;
-    RemoteConfigManager::setConfig(std::make_shared<RemoteConfigData>(std::move(*read.config)));
+    if (!read) return read.failure();
+    remoteConfigData = read.value();
+    RemoteConfigManager::setConfig(std::make_shared<RemoteConfigData>(std::move(read).value()));
+    return {};
 }

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
 #include "net/message.h"
 #include "net/remote_config_data.h"
-
-class RemoteConfigReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Record that receives the remote API host's configuration answer; never sent.
 class CSRemoteConfig final : public CSMessage {
@@ -22,9 +17,9 @@ public:
     std::string_view typeName() const override { return "CSRemoteConfig"; }
 
     // Reads json as a fresh configuration, keeps it and installs it as the
-    // one in force (which stores it). Text that cannot be read raises
-    // RemoteConfigReadError and changes nothing.
-    void OnData(std::string_view json);
+    // one in force (which stores it). Text that cannot be read fails with
+    // the read error and changes nothing.
+    engine::Result<void> OnData(std::string_view json);
 
     RemoteConfigData remoteConfigData;
 

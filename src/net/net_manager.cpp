@@ -129,13 +129,14 @@ void NetManager::LoadRemoteConfig(const std::string& keyValue) {
     }
 }
 
-void NetManager::CallbackSuccess(const WebResponse& www) {
+engine::Result<void> NetManager::CallbackSuccess(const WebResponse& www) {
     const std::string& text = www.text;
-    if (text.empty() || text.find("data") == std::string::npos) return;
+    if (text.empty() || text.find("data") == std::string::npos) return {};
     CSRemoteConfig record;
     engine::logInfo("---------------callback true");
-    record.OnData(text);
+    if (engine::Result<void> installed = record.OnData(text); !installed) return installed;
     OnCallback.raise();
+    return {};
 }
 
 void NetManager::CallbackFail(const WebResponse& www) {

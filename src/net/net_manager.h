@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "net/web_callback.h"
 
 class CSMessage;
@@ -58,8 +59,8 @@ public:
     void SendNotifyUser();
 
     void LoadRemoteConfig(const std::string& keyValue);
-    // Installs the answer of the query; an answer that cannot be read raises an error.
-    static void CallbackSuccess(const WebResponse& www);
+    // Installs the answer of the query; fails with the read error for an answer that cannot be read.
+    static engine::Result<void> CallbackSuccess(const WebResponse& www);
     static void CallbackFail(const WebResponse& www);
 
 private:

@@ -162,9 +162,13 @@ engine::Routine NetMonobehavior::finishGet(Started started, WebCallback callback
 
 bool NetMonobehavior::notify(const WebCallback& callback, const WebResponse& response) const {
     try {
-        callback(response);
+        if (engine::Result<void> handled = callback(response); !handled) {
+            logLine(engine::Log::Level::Error, handled.error());
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
+        // A receiver is outside code: what it raises ends its answer like a failure.
         logLine(engine::Log::Level::Error, e.what());
         return false;
     }

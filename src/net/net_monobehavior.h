@@ -63,6 +63,6 @@ private:
     Started startRequest(engine::HttpRequestSpec spec) const;
     engine::Routine finishSend(Started started, WebCallback callbackSuccess, WebCallback callbackError);
     engine::Routine finishGet(Started started, WebCallback callbackSuccess, WebCallback callbackError);
-    // Runs a notification; false (and logged) when it raised an error.
+    // Runs a notification; false (and logged) when it failed or raised an error.
     bool notify(const WebCallback& callback, const WebResponse& response) const;
 };

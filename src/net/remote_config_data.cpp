@@ -183,11 +183,9 @@ RemoteConfigReadResult readRemoteConfigData(std::string_view json) {
     try {
         root = Json::parse(json.begin(), json.end());
     } catch (const Json::exception& e) {
-        return {std::nullopt, std::string("remote config could not be read as JSON: ") + e.what()};
+        return engine::Failure{std::string("remote config could not be read as JSON: ") + e.what()};
     }
-    if (!root.is_object()) {
-        return {std::nullopt, "remote config is not a JSON object but " + describe(root)};
-    }
+    if (!root.is_object()) return engine::Failure{"remote config is not a JSON object but " + describe(root)};
 
     RemoteConfigData config;
     if (const Json* code = findMember(root, "code")) readText("code", *code, config.code);
@@ -199,5 +197,5 @@ RemoteConfigReadResult readRemoteConfigData(std::string_view json) {
             keepDefault("data", *data, "an object");
         }
     }
-    return {std::move(config), {}};
+    return config;
 }

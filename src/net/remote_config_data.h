@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 class JsonWriter;
 
 // Configuration values from the remote API host. Text fields tell "no text"
@@ -44,10 +46,8 @@ struct RemoteConfigData {
     bool operator==(const RemoteConfigData&) const = default;
 };
 
-struct RemoteConfigReadResult {
-    std::optional<RemoteConfigData> config;  // absent when the text could not be read
-    std::string error;                       // what was wrong, when config is absent
-};
+// The error says what was wrong when the text could not be read.
+using RemoteConfigReadResult = engine::Result<RemoteConfigData>;
 
 // Members set the field of the same name (case counts); other members are
 // ignored and missing ones keep their defaults. A member of the wrong type or

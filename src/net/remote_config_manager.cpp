@@ -20,10 +20,10 @@ std::shared_ptr<RemoteConfigData> loadStored(engine::PreferenceStore& prefs) {
     if (!prefs.hasKey(key)) return nullptr;
     const std::string stored = prefs.getString(key, "");
     RemoteConfigReadResult read = readRemoteConfigData(stored);
-    if (read.config) return std::make_shared<RemoteConfigData>(std::move(*read.config));
+    if (read) return std::make_shared<RemoteConfigData>(std::move(read).value());
     // Kept aside, not lost, before the defaults take its place.
     prefs.setString(RemoteConfigManager::UNREADABLE_COPY_KEY, stored);
-    engine::logWarning(std::string("stored remote config under \"") + key + "\" is unusable (" + read.error +
+    engine::logWarning(std::string("stored remote config under \"") + key + "\" is unusable (" + read.error() +
                        "); starting from the defaults, the old text is kept under \"" +
                        RemoteConfigManager::UNREADABLE_COPY_KEY + "\"");
     return nullptr;

@@ -74,16 +74,16 @@ TEST(BuildSettings, ReadsEveryKeyAndNamesUnknownOnes) {
         "ads": {"sdkKey": "s", "rewardedAdUnitId": "u", "banner": 1},
         "links": {"storeAppPage": "a", "storeDeveloperPage": "b", "communityDeepLink": "c", "communityWebPage": "d"},
         "colour": "blue"})");
-    ASSERT_TRUE(r.settings) << r.error;
-    EXPECT_EQ(r.settings->packageId, "p");
-    EXPECT_EQ(r.settings->environment, "DEV");
-    EXPECT_EQ(r.settings->loggingEndpoints.at("p"), "https://l:8443/?apikey=x");
-    EXPECT_EQ(r.settings->ads.rewardedAdUnitId, "u");
-    EXPECT_EQ(r.settings->links.communityWebPage, "d");
-    EXPECT_EQ(r.warnings, (std::vector<std::string>{"unknown setting \"colour\" ignored", "unknown setting \"ads.banner\" ignored"}));
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r->settings.packageId, "p");
+    EXPECT_EQ(r->settings.environment, "DEV");
+    EXPECT_EQ(r->settings.loggingEndpoints.at("p"), "https://l:8443/?apikey=x");
+    EXPECT_EQ(r->settings.ads.rewardedAdUnitId, "u");
+    EXPECT_EQ(r->settings.links.communityWebPage, "d");
+    EXPECT_EQ(r->warnings, (std::vector<std::string>{"unknown setting \"colour\" ignored", "unknown setting \"ads.banner\" ignored"}));
     auto empty = engine::parseBuildSettings("{}");
-    ASSERT_TRUE(empty.settings);
-    EXPECT_EQ(empty.settings->environment, "RELEASED");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->settings.environment, "RELEASED");
 }
 
 TEST(BuildSettings, UnusableFilesAreRefusedWithTheReason) {
@@ -97,8 +97,8 @@ TEST(BuildSettings, UnusableFilesAreRefusedWithTheReason) {
     };
     for (auto& [text, expected] : cases) {
         auto r = engine::parseBuildSettings(text);
-        EXPECT_FALSE(r.settings) << text;
-        EXPECT_NE(r.error.find(expected), std::string::npos) << r.error;
+        EXPECT_FALSE(r) << text;
+        EXPECT_NE(r.error().find(expected), std::string::npos) << r.error();
     }
 }
 

@@ -72,8 +72,8 @@ LoadedLevel phasedLevel(const TempDir& content, const std::string& file, const s
     ComponentRegistry registry;
     registerGameComponents(registry);
     LevelReadResult read = readLevelText(json, file, content.str(), registry);
-    EXPECT_TRUE(read.level) << read.error;
-    return read.level ? std::move(*read.level) : LoadedLevel{};
+    EXPECT_TRUE(read) << read.error();
+    return read ? std::move(read).value() : LoadedLevel{};
 }
 
 }  // namespace

@@ -65,10 +65,10 @@ TEST(LevelCheck, EveryShippedLevelPassesTheCheck) {
     ComponentRegistry registry;
     registerGameComponents(registry);
     engine::Localization translations;
-    ASSERT_EQ(translations.loadFolder(data + "/i18n"), "");
-    std::string listError;
-    std::vector<std::string> files = levelFilesIn(data + "/levels", listError);
-    ASSERT_EQ(listError, "");
+    ASSERT_TRUE(translations.loadFolder(data + "/i18n"));
+    engine::Result<std::vector<std::string>> listed = levelFilesIn(data + "/levels");
+    ASSERT_TRUE(listed) << listed.error();
+    const std::vector<std::string>& files = listed.value();
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files)
         EXPECT_EQ(checkLevelFile(file, data, registry, translations), std::vector<std::string>{}) << file;

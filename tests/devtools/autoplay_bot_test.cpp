@@ -42,8 +42,8 @@ struct BotRun {
         std::vector<LoadedLevel> catalogue;
         for (size_t i = 0; i < levels.size(); ++i) {
             LevelReadResult r = readLevelText(levels[i], "level" + std::to_string(i) + ".json", content.str(), registry);
-            EXPECT_TRUE(r.level) << r.error;
-            if (r.level) catalogue.push_back(std::move(*r.level));
+            EXPECT_TRUE(r) << r.error();
+            if (r) catalogue.push_back(std::move(r.value()));
         }
         game.startGameScene(std::move(catalogue));
         if (auto* loading = game.rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.1f;

@@ -57,8 +57,8 @@ struct PromptsRun {
         for (int i = 0; i < 3; ++i) {
             LevelReadResult r = readLevelText(level(200), "level" + std::to_string(i) + ".json",
                                               content.str(), registry);
-            EXPECT_TRUE(r.level) << r.error;
-            if (r.level) catalogue.push_back(std::move(*r.level));
+            EXPECT_TRUE(r) << r.error();
+            if (r) catalogue.push_back(std::move(r.value()));
         }
         game.startGameScene(std::move(catalogue));
         if (auto* loading = rt->world.findComponent<LoadingScene>()) loading->loadTime = 0.1f;

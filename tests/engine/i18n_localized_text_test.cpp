@@ -25,7 +25,7 @@ struct LocalizedTextTest : ::testing::Test {
     engine::Localization& loc() { return rt.localization; }
     void SetUp() override {
         rt.log.setEchoToStderr(false);
-        ASSERT_EQ(loc().loadText(kTable), "");
+        ASSERT_TRUE(loc().loadText(kTable));
     }
     engine::ui::Text* makeLabel(const std::string& name, engine::LocalizedText** binding) {
         engine::GameObject* o = rt.world.createObject(name);

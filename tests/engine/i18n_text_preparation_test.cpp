@@ -67,11 +67,10 @@ TEST(RightToLeftText, LinesRunInVisualOrderWithTheLettersAsWritten) {
 
 TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWritten) {
     engine::Localization loc;
-    ASSERT_EQ(loc.loadText(R"({"languages": ["English", "Arabic", "Vietnamese"],
+    ASSERT_TRUE(loc.loadText(R"({"languages": ["English", "Arabic", "Vietnamese"],
         "terms": {"Level": {"English": "Level", "Arabic": "المستوى", "Vietnamese": "Màn"},
                   "Door": {"English": "door", "Arabic": "باب"},
-                  "ArabicName": {"English": "باب OK", "Arabic": "باب"}}})"),
-              "");
+                  "ArabicName": {"English": "باب OK", "Arabic": "باب"}}})"));
     EXPECT_EQ(loc.translate("Level"), "Level");
     // An Arabic word quoted in an English text is turned; the English line keeps its order.
     EXPECT_EQ(loc.translate("ArabicName"), encodeUtf8(U"\u0628\u0627\u0628 OK"));

@@ -11,7 +11,7 @@ TEST(Localization, TablesOfAFolderAddUpAndMissingTermsTranslateToNothing) {
     dir.write("b-levels.json", R"({"languages": ["English", "French"], "terms": {"T1": {"English": "Sun", "French": "Soleil"}}})");
     dir.write("c-broken.json", R"({"languages": "English"})");
     engine::Localization loc;
-    std::string faults = loc.loadFolder(dir.str());
+    const std::string faults = loc.loadFolder(dir.str()).error();
     EXPECT_NE(faults.find("c-broken.json"), std::string::npos) << faults;
     EXPECT_EQ(loc.languages(), (std::vector<std::string>{"English", "Arabic", "French"}));
     EXPECT_EQ(loc.translate("LOADING"), "LOADING");
@@ -29,7 +29,8 @@ TEST(Localization, TablesOfAFolderAddUpAndMissingTermsTranslateToNothing) {
 
 TEST(Localization, ATableNamingAnUndeclaredLanguageIsRefusedWhole) {
     engine::Localization loc;
-    std::string err = loc.loadText(R"({"languages": ["English"], "terms": {"X": {"English": "x", "Dutch": "y"}}})");
+    const std::string err =
+        loc.loadText(R"({"languages": ["English"], "terms": {"X": {"English": "x", "Dutch": "y"}}})").error();
     EXPECT_NE(err.find("unknown language Dutch"), std::string::npos) << err;
     EXPECT_FALSE(loc.hasTerm("X"));
 }

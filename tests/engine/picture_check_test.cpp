@@ -66,12 +66,12 @@ TEST(PictureCheck, TheDeclaredSizeIsReadAndHeldToTheLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const engine::PictureCheck check = checkPictureBytes(c.bytes);
-        EXPECT_EQ(check.ok, c.ok) << check.error;
+        EXPECT_EQ(check.ok(), c.ok) << check.error();
         if (c.ok) {
-            EXPECT_EQ(check.header.width, c.width);
-            EXPECT_EQ(check.header.height, c.height);
+            EXPECT_EQ(check->width, c.width);
+            EXPECT_EQ(check->height, c.height);
         } else {
-            EXPECT_NE(check.error.find(c.error), std::string::npos) << check.error;
+            EXPECT_NE(check.error().find(c.error), std::string::npos) << check.error();
         }
     }
 }
@@ -79,12 +79,12 @@ TEST(PictureCheck, TheDeclaredSizeIsReadAndHeldToTheLimits) {
 TEST(PictureCheck, SvgTextAndElementsAreBounded) {
     std::string many = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
     for (int i = 0; i < engine::kMaxSvgElements; ++i) many += "<g/>";
-    EXPECT_FALSE(checkPictureBytes(many + "</svg>").ok) << "one element more than the limit, with the <svg> itself";
+    EXPECT_FALSE(checkPictureBytes(many + "</svg>").ok()) << "one element more than the limit, with the <svg> itself";
     std::string long_ = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>";
     long_ += std::string(engine::kMaxSvgBytes, ' ');
     const engine::PictureCheck check = checkPictureBytes(long_ + "</svg>");
-    EXPECT_FALSE(check.ok);
-    EXPECT_NE(check.error.find("bytes, more than the limit"), std::string::npos) << check.error;
+    EXPECT_FALSE(check.ok());
+    EXPECT_NE(check.error().find("bytes, more than the limit"), std::string::npos) << check.error();
 }
 
 // An SVG whose size the decoder would read differently (here 970000 wide) is never drawn

@@ -48,7 +48,7 @@ struct Fonts : ::testing::Test {
 
 TEST_F(Fonts, EveryCharacterOfEveryShippedTranslationHasAFont) {
     engine::Localization loc;
-    ASSERT_EQ(loc.loadFolder(std::string(RUBOUT_SOURCE_DIR) + "/data/i18n"), "");
+    ASSERT_TRUE(loc.loadFolder(std::string(RUBOUT_SOURCE_DIR) + "/data/i18n"));
     ASSERT_GE(loc.languages().size(), 4u);
     int checked = 0;
     for (const std::string& language : loc.languages()) {

@@ -126,8 +126,8 @@ TEST(ErasablePartLoading, FaultyRulesAreRefusedWithTheFieldNamed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelReadResult r = readLevelText(c.json, "fixture.json", scene.content.str(), scene.registry);
-        EXPECT_FALSE(r.level);
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error().find(c.error), std::string::npos) << r.error();
     }
 }
 
@@ -152,7 +152,7 @@ TEST(ErasablePartLoading, PollOptionsMustMakeUsableEventNames) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " " + c.b + " " + c.c);
         LevelReadResult r = readLevelText(poll(c.a, c.b, c.c), "poll.json", scene.content.str(), scene.registry);
-        EXPECT_EQ(r.level.has_value(), c.loads) << r.error;
+        EXPECT_EQ(r.ok(), c.loads) << r.error();
     }
 }
 
@@ -180,8 +180,10 @@ TEST(ErasablePartLoading, PhaseChainsMustEndInAFinalPhase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LevelReadResult r = readLevelText(c.json, "fixture.json", scene.content.str(), scene.registry);
-        ASSERT_TRUE(r.level) << r.error;
-        const std::string fault = checkLevelRules(*r.level);
+        ASSERT_TRUE(r) << r.error();
+        const engine::Result<void> rules = checkLevelRules(r.value());
+        const std::string& fault = rules.error();
+        EXPECT_EQ(rules.ok(), c.error.empty()) << fault;
         if (c.error.empty()) {
             EXPECT_EQ(fault, "");
         } else {
@@ -190,7 +192,7 @@ TEST(ErasablePartLoading, PhaseChainsMustEndInAFinalPhase) {
     }
     // The catalogue keeps only the playable ones, and says which it dropped.
     std::vector<LoadedLevel> levels;
-    for (const Case& c : cases) levels.push_back(*readLevelText(c.json, c.name + ".json", scene.content.str(), scene.registry).level);
+    for (const Case& c : cases) levels.push_back(readLevelText(c.json, c.name + ".json", scene.content.str(), scene.registry).value());
     std::vector<LoadedLevel> playable = withPlayableRules(std::move(levels));
     ASSERT_EQ(playable.size(), 1u);
     EXPECT_EQ(playable[0].file, "chain to a final phase.json");

@@ -20,9 +20,9 @@ struct CatalogueTest : ::testing::Test {
 TEST_F(CatalogueTest, AGoodFileGivesATemplateWithPicturesPlacementAndTitle) {
     auto r = read(R"({"title": "T", "root": {"name": "Root", "children": [
         {"name": "Pic", "sprite": "art/a.svg", "size": [300, 200], "position": [10, -20], "rotation": [45], "order": 3}]}})");
-    ASSERT_TRUE(r.level) << r.error;
-    const auto& root = *r.level->entry.levelPrefab;
-    EXPECT_EQ(r.level->entry.titleTerm, "T");
+    ASSERT_TRUE(r) << r.error();
+    const auto& root = *r->entry.levelPrefab;
+    EXPECT_EQ(r->entry.titleTerm, "T");
     ASSERT_EQ(root.childCount(), 1u);
     auto* pic = root.child(0);
     EXPECT_EQ(pic->localPosition(), (engine::Vec3{10, -20, 0}));
@@ -58,8 +58,8 @@ TEST_F(CatalogueTest, FaultsNameTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         auto r = read(c.text);
-        EXPECT_FALSE(r.level) << c.text;
-        EXPECT_NE(r.error.find(c.expected), std::string::npos) << "got: " << r.error;
+        EXPECT_FALSE(r) << c.text;
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << "got: " << r.error();
     }
 }
 

@@ -119,23 +119,23 @@ TEST_F(LevelLimitsTest, HostileFieldsAreRefusedNamingTheFileAndTheField) {
     };
     for (const Case& c : cases) {
         auto r = read(c.text);
-        EXPECT_FALSE(r.level) << c.text.substr(0, 200);
-        EXPECT_EQ(r.error.rfind("09-hostile.json: ", 0), 0u) << r.error;
-        EXPECT_NE(r.error.find(c.expected), std::string::npos) << "got: " << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+        EXPECT_FALSE(r) << c.text.substr(0, 200);
+        EXPECT_EQ(r.error().rfind("09-hostile.json: ", 0), 0u) << r.error();
+        EXPECT_NE(r.error().find(c.expected), std::string::npos) << "got: " << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos) << r.error();
     }
 }
 
 TEST_F(LevelLimitsTest, FieldsWithinTheBoundsAreKept) {
     auto r = read(withPart(R"("sprite": "art/ok.svg", "size": [100, 100], "order": -10000, "layer": 31,
         "scale": [-1, 0.01, 100], "rotation": [-360], "position": [-20000, 20000], "color": [0, 0.5, 1])"));
-    ASSERT_TRUE(r.level) << r.error;
+    ASSERT_TRUE(r) << r.error();
     r = read(nested(level_limits::kMaxNodeDepth - 1));
-    EXPECT_TRUE(r.level) << r.error;
+    EXPECT_TRUE(r) << r.error();
     // A link that stays inside the folder is fine.
     std::filesystem::create_symlink(data.path() / "art" / "ok.svg", data.path() / "art" / "same.svg");
     r = read(withPart(R"("sprite": "art/same.svg", "size": [100, 100])"));
-    EXPECT_TRUE(r.level) << r.error;
+    EXPECT_TRUE(r) << r.error();
 }
 
 TEST_F(LevelLimitsTest, TheCatalogueSkipsAHostileFileWithOneLineAndKeepsTheRest) {
@@ -163,7 +163,7 @@ TEST(ShippedLevelFiles, EveryFileIsReadWithoutAFault) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         LevelReadResult r = readLevelFile(entry.path().string(), shippedDataDir(), registry);
-        EXPECT_TRUE(r.level) << r.error;
+        EXPECT_TRUE(r) << r.error();
     }
     EXPECT_GT(files, 0);
 }
@@ -176,9 +176,9 @@ TEST_F(LevelLimitsTest, AThrownAwayLevelWhoseTemplateNamesItselfIsFreed) {
     const std::string rule = R"({"type": "PrefabLevelControllerType1", "deleteThis": ["P"], "winPrefab": "win"})";
     auto r = read(R"({"title": "T", "root": {"name": "R", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]},
         "templates": {"win": {"name": "W", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]}}})");
-    ASSERT_TRUE(r.level) << r.error;
-    std::weak_ptr<engine::GameObject> win = r.level->templates.at("win");
-    releaseLevel(*r.level);
-    r.level.reset();
+    ASSERT_TRUE(r) << r.error();
+    std::weak_ptr<engine::GameObject> win = r->templates.at("win");
+    releaseLevel(r.value());
+    r = engine::Failure{};
     EXPECT_TRUE(win.expired());
 }

@@ -63,11 +63,11 @@ RulesScene::RulesScene() {
 
 LoadedLevel RulesScene::read(const std::string& json) {
     LevelReadResult r = readLevelText(json, "fixture.json", content.str(), registry);
-    EXPECT_TRUE(r.level) << r.error;
-    if (!r.level) return {};
-    std::string fault = checkLevelRules(*r.level);
-    EXPECT_EQ(fault, "");
-    return std::move(*r.level);
+    EXPECT_TRUE(r) << r.error();
+    if (!r) return {};
+    engine::Result<void> rules = checkLevelRules(r.value());
+    EXPECT_TRUE(rules) << rules.error();
+    return std::move(r).value();
 }
 
 GameObject* RulesScene::load(const std::string& json) {

@@ -18,9 +18,9 @@ const std::string allDefaultsJson =
 
 RemoteConfigData readOk(const std::string& json) {
     auto result = readRemoteConfigData(json);
-    EXPECT_TRUE(result.config.has_value()) << result.error;
-    EXPECT_EQ(result.error, "");
-    return result.config.value_or(RemoteConfigData{});
+    EXPECT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result.error(), "");
+    return result ? result.value() : RemoteConfigData{};
 }
 
 RemoteConfigData everyFieldSet() {
@@ -105,8 +105,8 @@ TEST(RemoteConfigData, TextThatIsNotAJsonObjectIsAnErrorAndNoRecord) {
                                    R"("data")", "{\"msg\":\"\xFF\"}", R"({"data":{"Version_Adr":1e400}})"}) {
         SCOPED_TRACE(text);
         const auto result = readRemoteConfigData(text);
-        EXPECT_FALSE(result.config.has_value());
-        EXPECT_NE(result.error.find("remote config"), std::string::npos) << result.error;
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error().find("remote config"), std::string::npos) << result.error();
     }
 }
 

@@ -152,16 +152,18 @@ TEST(RemoteConfigQuery, FreshAnswerIsSeenAtOnceThroughTheFacadeAndTheCountdownDe
     EXPECT_EQ(DataManager::CountMatchShowPush(), 5);
 }
 
-TEST(RemoteConfigQuery, UnreadableAnswerRaisesFromOnDataAndLeavesEverything) {
+TEST(RemoteConfigQuery, UnreadableAnswerFailsInOnDataAndLeavesEverything) {
     loopback::Server server(plainAnswer);
     NetRun run(settingsFor(server));
     RemoteConfigManager::setConfig(std::make_shared<RemoteConfigData>(previousConfig()));
     CSRemoteConfig record;
-    EXPECT_THROW(record.OnData("data: not json"), RemoteConfigReadError);
+    const engine::Result<void> unread = record.OnData("data: not json");
+    EXPECT_FALSE(unread);
+    EXPECT_NE(unread.error().find("remote config could not be read as JSON"), std::string::npos) << unread.error();
     EXPECT_EQ(*RemoteConfigManager::Config(), previousConfig());
     EXPECT_EQ(record.remoteConfigData, RemoteConfigData{});
 
-    record.OnData(R"({"data":{"Push_Adr_linkGame":"market://details?id=x"}})");
+    EXPECT_TRUE(record.OnData(R"({"data":{"Push_Adr_linkGame":"market://details?id=x"}})"));
     EXPECT_EQ(record.remoteConfigData.data.Push_Adr_linkGame, "market://details?id=x");
     EXPECT_EQ(*RemoteConfigManager::Config(), record.remoteConfigData);
 }

@@ -216,16 +216,16 @@ TEST(RatingPrompt, StarsLightUpToTheOneUnderTheFinger) {
 
 TEST(RatingPrompt, StoreReviewFailuresAreBuildSettings) {
     auto parsed = engine::parseBuildSettings(R"({"storeReview": {"requestError": -1, "launchError": -100}})");
-    ASSERT_TRUE(parsed.settings) << parsed.error;
-    EXPECT_EQ(parsed.settings->storeReview.requestError, -1);
-    EXPECT_EQ(parsed.settings->storeReview.launchError, -100);
-    EXPECT_EQ(engine::parseBuildSettings("{}").settings->storeReview.launchError, 0);
+    ASSERT_TRUE(parsed) << parsed.error();
+    EXPECT_EQ(parsed->settings.storeReview.requestError, -1);
+    EXPECT_EQ(parsed->settings.storeReview.launchError, -100);
+    EXPECT_EQ(engine::parseBuildSettings("{}")->settings.storeReview.launchError, 0);
     for (const char* bad : {R"({"storeReview": {"requestError": "x"}})", R"({"storeReview": {"launchError": 1.5}})",
                             R"({"storeReview": {"launchError": 4294967296}})", R"({"storeReview": 3})"}) {
         SCOPED_TRACE(bad);
         auto r = engine::parseBuildSettings(bad);
-        EXPECT_FALSE(r.settings);
-        EXPECT_NE(r.error.find("storeReview"), std::string::npos) << r.error;
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.error().find("storeReview"), std::string::npos) << r.error();
     }
 }
 

@@ -48,9 +48,9 @@ std::vector<LoadedLevel> hintLevel(TempDir& content) {
     ComponentRegistry registry;
     registerGameComponents(registry);
     LevelReadResult r = readLevelText(level, "hint.json", content.str(), registry);
-    EXPECT_TRUE(r.level) << r.error;
+    EXPECT_TRUE(r) << r.error();
     std::vector<LoadedLevel> out;
-    if (r.level) out.push_back(std::move(*r.level));
+    if (r) out.push_back(std::move(r.value()));
     return out;
 }
 

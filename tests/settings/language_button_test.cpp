@@ -47,7 +47,7 @@ struct LanguagePanelTest : ::testing::Test {
         rt = std::make_unique<engine::Runtime>(o);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
-        ASSERT_EQ(rt->localization.loadText(kTable), "");
+        ASSERT_TRUE(rt->localization.loadText(kTable));
     }
 
     void build() {

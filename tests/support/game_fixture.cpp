@@ -21,8 +21,8 @@ std::unique_ptr<GameAssembly> openHeadless(GameRun run, const std::string& dataD
     if (!run.offline && !run.reachability)
         run.reachability = [] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; };
     GameAssembly::Opened opened = GameAssembly::open(std::move(run));
-    if (!opened.game) throw std::runtime_error("the headless game cannot start: " + opened.error);
-    return std::move(opened.game);
+    if (!opened) throw std::runtime_error("the headless game cannot start: " + opened.error());
+    return std::move(opened).value();
 }
 }  // namespace
 

@@ -13,11 +13,7 @@ namespace {
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
-PictureCheck refused(std::string what) {
-    PictureCheck check;
-    check.error = std::move(what);
-    return check;
-}
+Failure refused(std::string what) { return Failure{std::move(what)}; }
 
 std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" + std::to_string(h); }
 
@@ -31,10 +27,7 @@ PictureCheck withinLimits(PictureHeader header, bool sizeDeclared) {
                            std::to_string(kMaxPictureSide) + " a side and " + std::to_string(kMaxPicturePixels) +
                            " in all");
     }
-    PictureCheck check;
-    check.ok = true;
-    check.header = header;
-    return check;
+    return header;
 }
 
 std::uint32_t bigEndian32(std::string_view b, std::size_t at) {
@@ -75,7 +68,7 @@ PictureCheck checkPngHeader(std::string_view bytes) {
 
 PictureCheck checkPng(std::string_view bytes) {
     PictureCheck check = checkPngHeader(bytes);
-    if (check.ok && !chunksAreWhole(bytes))
+    if (check && !chunksAreWhole(bytes))
         return refused("not a readable picture (its PNG chunks are cut short or run past its end)");
     return check;
 }
@@ -192,36 +185,23 @@ PictureCheck checkPictureBytes(std::string_view bytes) {
     return refused("not a readable picture (neither PNG nor SVG)");
 }
 
-bool readPictureFile(const std::string& path, std::string& bytes, std::string& why) {
+Result<std::string> readPictureFile(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto status = fs::status(path, ec);
-    if (!fs::exists(status)) {
-        why = "file not found";
-        return false;
-    }
-    if (!fs::is_regular_file(status)) {
-        why = "not a regular file";
-        return false;
-    }
+    if (!fs::exists(status)) return refused("file not found");
+    if (!fs::is_regular_file(status)) return refused("not a regular file");
     const auto size = fs::file_size(path, ec);
-    if (ec) {
-        why = "cannot be read (" + ec.message() + ")";
-        return false;
-    }
-    if (size > kMaxPictureFileBytes) {
-        why = "file of " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(kMaxPictureFileBytes);
-        return false;
-    }
+    if (ec) return refused("cannot be read (" + ec.message() + ")");
+    if (size > kMaxPictureFileBytes)
+        return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
+                       std::to_string(kMaxPictureFileBytes));
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot be read";
-        return false;
-    }
-    bytes.assign(static_cast<std::size_t>(size), '\0');
+    if (!in) return refused("cannot be read");
+    std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return true;
+    return bytes;
 }
 
 PictureCheck checkPictureFile(const std::string& path) {
@@ -243,11 +223,10 @@ PictureCheck checkPictureFile(const std::string& path) {
             return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
                            std::to_string(kMaxPictureFileBytes));
         // The declared size first, from the header alone; then every chunk, from the whole file.
-        if (PictureCheck header = checkPngHeader(bytes); !header.ok) return header;
-        std::string whole;
-        std::string why;
-        if (!readPictureFile(path, whole, why)) return refused(why);
-        return checkPng(whole);
+        if (PictureCheck header = checkPngHeader(bytes); !header) return header;
+        Result<std::string> whole = readPictureFile(path);
+        if (!whole) return refused(whole.error());
+        return checkPng(whole.value());
     }
     if (!looksLikeSvg(bytes)) return checkPictureBytes(bytes);
     if (size > kMaxSvgBytes)

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // Largest picture we agree to build; protects against a file or a level asking for absurd sizes.
@@ -25,11 +27,8 @@ struct PictureHeader {
     int height = 0;
 };
 
-struct PictureCheck {
-    bool ok = false;
-    PictureHeader header;
-    std::string error;  // what is wrong, when not ok
-};
+// The header, or what is wrong with the picture.
+using PictureCheck = Result<PictureHeader>;
 
 // Reads the format and declared size from the first bytes and checks them against the
 // limits above. Costs the header for a PNG and one pass over the text for an SVG.
@@ -39,6 +38,6 @@ PictureCheck checkPictureBytes(std::string_view bytes);
 PictureCheck checkPictureFile(const std::string& path);
 
 // Reads a whole picture file if it is a regular file within kMaxPictureFileBytes.
-bool readPictureFile(const std::string& path, std::string& bytes, std::string& why);
+Result<std::string> readPictureFile(const std::string& path);
 
 }  // namespace engine

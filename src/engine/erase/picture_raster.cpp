@@ -17,18 +17,6 @@
 
 namespace engine {
 
-PictureResult PictureResult::success(PixelImage picture) {
-    PictureResult result;
-    result.picture_ = std::move(picture);
-    return result;
-}
-
-PictureResult PictureResult::failure(std::string message) {
-    PictureResult result;
-    result.error_ = std::move(message);
-    return result;
-}
-
 namespace {
 
 struct SurfaceDeleter {
@@ -47,8 +35,8 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-PictureResult fail(const std::string& path, const std::string& what) {
-    return PictureResult::failure("picture \"" + path + "\": " + what);
+Failure fail(const std::string& path, const std::string& what) {
+    return Failure{"picture \"" + path + "\": " + what};
 }
 
 PictureResult logged(PictureResult result) {
@@ -179,7 +167,7 @@ PictureResult renderSvg(std::string_view bytes, const std::string& path, Size re
             out[3] = static_cast<std::uint8_t>(a);
         }
     }
-    return PictureResult::success(std::move(image));
+    return image;
 }
 
 }  // namespace
@@ -198,9 +186,9 @@ PictureResult rasterisePictureBytes(std::string_view bytes, const std::string& n
 }
 
 PictureResult rasterisePictureQuietly(const std::string& path, int width, int height) {
-    std::string bytes, why;
-    if (!readPictureFile(path, bytes, why)) return fail(path, why);
-    return rasterisePictureBytesQuietly(bytes, path, width, height);
+    const Result<std::string> bytes = readPictureFile(path);
+    if (!bytes) return fail(path, bytes.error());
+    return rasterisePictureBytesQuietly(bytes.value(), path, width, height);
 }
 
 PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& path, int width, int height) {
@@ -212,9 +200,10 @@ PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::st
     }
     // The declared size decides before any pixel is made.
     const PictureCheck check = checkPictureBytes(bytes);
-    if (!check.ok) return fail(path, check.error);
+    if (!check) return fail(path, check.error());
 
-    if (check.header.format == PictureHeader::Format::Svg) return renderSvg(bytes, path, requested, {check.header.width, check.header.height});
+    if (check->format == PictureHeader::Format::Svg)
+        return renderSvg(bytes, path, requested, {check->width, check->height});
 
     RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return fail(path, std::string("cannot open (") + SDL_GetError() + ")");
@@ -232,7 +221,7 @@ PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::st
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     PixelImage image = copyPixels(*rgba);
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
-    return PictureResult::success(std::move(image));
+    return image;
 }
 
 }  // namespace engine

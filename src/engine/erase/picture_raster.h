@@ -1,33 +1,16 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "engine/core/result.h"
 #include "engine/erase/picture_check.h"
 #include "engine/erase/pixel_image.h"
 
 namespace engine {
 
 // Either a decoded picture or a message that names the file and what was wrong with it.
-class PictureResult {
-public:
-    static PictureResult success(PixelImage picture);
-    static PictureResult failure(std::string message);
-
-    bool ok() const { return picture_.has_value(); }
-    explicit operator bool() const { return ok(); }
-    // Only valid when ok().
-    const PixelImage& value() const& { return *picture_; }
-    PixelImage&& value() && { return std::move(*picture_); }
-    // Empty when ok().
-    const std::string& error() const { return error_; }
-
-private:
-    std::optional<PixelImage> picture_;
-    std::string error_;
-};
+using PictureResult = Result<PixelImage>;
 
 // Decodes an SVG or PNG (anything SDL_image reads) into RGBA pixels of the given size.
 // SVGs are rendered at that size; bitmaps are scaled bilinearly. A size of 0 means "native"

@@ -35,34 +35,35 @@ bool Localization::isRightToLeft(const std::string& language) {
     return language == "Arabic" || language == "Hebrew" || language == "Persian" || language == "Urdu";
 }
 
-std::string Localization::loadFile(const std::string& path) {
+Result<void> Localization::loadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read translations file " + path;
+    if (!in) return Failure{"cannot read translations file " + path};
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string error = loadText(ss.str());
-    return error.empty() ? error : "translations file " + path + ": " + error;
+    if (Result<void> loaded = loadText(ss.str()); !loaded)
+        return Failure{"translations file " + path + ": " + loaded.error()};
+    return {};
 }
 
-std::string Localization::loadText(const std::string& jsonText) {
+Result<void> Localization::loadText(const std::string& jsonText) {
     auto doc = nlohmann::json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return "not a JSON object";
+    if (doc.is_discarded() || !doc.is_object()) return Failure{"not a JSON object"};
     auto langs = doc.find("languages");
     auto terms = doc.find("terms");
-    if (langs == doc.end() || !langs->is_array()) return "\"languages\" must be a list of language names";
-    if (terms == doc.end() || !terms->is_object()) return "\"terms\" must be an object";
+    if (langs == doc.end() || !langs->is_array()) return Failure{"\"languages\" must be a list of language names"};
+    if (terms == doc.end() || !terms->is_object()) return Failure{"\"terms\" must be an object"};
     std::vector<std::string> languages;
     for (auto& l : *langs) {
-        if (!l.is_string()) return "\"languages\" must hold texts only";
+        if (!l.is_string()) return Failure{"\"languages\" must hold texts only"};
         languages.push_back(l.get<std::string>());
     }
     std::map<std::string, std::map<std::string, std::string>> table;
     for (auto& [term, row] : terms->items()) {
-        if (!row.is_object()) return "term \"" + term + "\" must map languages to texts";
+        if (!row.is_object()) return Failure{"term \"" + term + "\" must map languages to texts"};
         for (auto& [lang, text] : row.items()) {
-            if (!text.is_string()) return "term \"" + term + "\" in " + lang + " must be a text";
+            if (!text.is_string()) return Failure{"term \"" + term + "\" in " + lang + " must be a text"};
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
-                return "term \"" + term + "\" names the unknown language " + lang;
+                return Failure{"term \"" + term + "\" names the unknown language " + lang};
             const std::string& written = text.get_ref<const std::string&>();
             bool rtl = isRightToLeft(lang);
             table[term][lang] =
@@ -73,21 +74,23 @@ std::string Localization::loadText(const std::string& jsonText) {
         if (!hasLanguage(l)) languages_.push_back(l);
     for (auto& [term, row] : table)
         for (auto& [lang, text] : row) terms_[term][lang] = text;
-    return "";
+    return {};
 }
 
-std::string Localization::loadFolder(const std::string& dir) {
+Result<void> Localization::loadFolder(const std::string& dir) {
     namespace fs = std::filesystem;
     std::vector<fs::path> files;
     std::error_code ec;
     for (auto& e : fs::directory_iterator(dir, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    if (ec) return "cannot list the translations folder " + dir + ": " + ec.message();
+    if (ec) return Failure{"cannot list the translations folder " + dir + ": " + ec.message()};
     std::sort(files.begin(), files.end());
     std::string faults;
     for (auto& f : files)
-        if (auto err = loadFile(f.string()); !err.empty()) faults += (faults.empty() ? "" : "\n") + err;
-    return faults;
+        if (Result<void> loaded = loadFile(f.string()); !loaded)
+            faults += (faults.empty() ? "" : "\n") + loaded.error();
+    if (!faults.empty()) return Failure{faults};
+    return {};
 }
 
 bool Localization::hasLanguage(const std::string& name) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // Terms and their translations by language name ("English", "Arabic", ...).
@@ -39,12 +41,13 @@ public:
     Localization();
 
     // Reads a table {"languages": [...], "terms": {"TERM": {"English": "...", ...}}}.
-    // Returns an error text naming what was wrong, or "" on success.
+    // A refused table names what was wrong and adds nothing.
     // Tables add to what is already loaded; a later table wins for a term it repeats.
-    std::string loadFile(const std::string& path);
-    std::string loadText(const std::string& jsonText);
-    // Every *.json table of a folder, in file-name order; returns the faults, one per line.
-    std::string loadFolder(const std::string& dir);
+    Result<void> loadFile(const std::string& path);
+    Result<void> loadText(const std::string& jsonText);
+    // Every *.json table of a folder, in file-name order; the good ones load even when
+    // others fail, whose faults come back one per line.
+    Result<void> loadFolder(const std::string& dir);
 
     const std::vector<std::string>& languages() const { return languages_; }
     bool hasLanguage(const std::string& name) const;

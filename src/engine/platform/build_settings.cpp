@@ -13,167 +13,146 @@ namespace engine {
 namespace {
 using nlohmann::json;
 
+// Each read answers the first fault of its field; values outside a range are only warned of.
 struct Reader {
-    SettingsResult& result;
+    std::vector<std::string>& warnings;
 
-    bool text(const json& obj, const char* key, std::string& out, const std::string& where) {
+    Result<void> text(const json& obj, const char* key, std::string& out, const std::string& where) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_string()) {
-            result.error = "setting \"" + where + key + "\" must be a text";
-            return false;
-        }
+        if (it == obj.end()) return {};
+        if (!it->is_string()) return Failure{"setting \"" + where + key + "\" must be a text"};
         out = it->get<std::string>();
-        return true;
+        return {};
     }
 
     // A number inside [low, high]; a value outside is named and the default kept.
-    bool number(const json& obj, const char* key, double& out, double low, double high, const std::string& where) {
+    Result<void> number(const json& obj, const char* key, double& out, double low, double high,
+                        const std::string& where) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_number()) {
-            result.error = "setting \"" + where + key + "\" must be a number";
-            return false;
-        }
+        if (it == obj.end()) return {};
+        if (!it->is_number()) return Failure{"setting \"" + where + key + "\" must be a number"};
         const double v = it->get<double>();
         if (!(v >= low && v <= high)) {
-            result.warnings.push_back("setting \"" + where + key + "\" must lie between " + json(low).dump() +
-                                      " and " + json(high).dump() + "; " + it->dump() + " ignored");
-            return true;
+            warnings.push_back("setting \"" + where + key + "\" must lie between " + json(low).dump() + " and " +
+                               json(high).dump() + "; " + it->dump() + " ignored");
+            return {};
         }
         out = v;
-        return true;
+        return {};
     }
 
-    bool flag(const json& obj, const char* key, bool& out, const std::string& where) {
+    Result<void> flag(const json& obj, const char* key, bool& out, const std::string& where) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_boolean()) {
-            result.error = "setting \"" + where + key + "\" must be true or false";
-            return false;
-        }
+        if (it == obj.end()) return {};
+        if (!it->is_boolean()) return Failure{"setting \"" + where + key + "\" must be true or false"};
         out = it->get<bool>();
-        return true;
+        return {};
     }
 
     void unknownKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
         for (auto& [k, v] : obj.items())
-            if (!known.count(k)) result.warnings.push_back("unknown setting \"" + where + k + "\" ignored");
+            if (!known.count(k)) warnings.push_back("unknown setting \"" + where + k + "\" ignored");
     }
 
-    bool integer(const json& obj, const char* key, int& out, const std::string& where) {
+    Result<void> integer(const json& obj, const char* key, int& out, const std::string& where) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_number_integer() || *it < INT32_MIN || *it > INT32_MAX) {
-            result.error = "setting \"" + where + key + "\" must be a whole number";
-            return false;
-        }
+        if (it == obj.end()) return {};
+        if (!it->is_number_integer() || *it < INT32_MIN || *it > INT32_MAX)
+            return Failure{"setting \"" + where + key + "\" must be a whole number"};
         out = it->get<int>();
-        return true;
+        return {};
     }
 
-    bool object(const json& obj, const char* key, const std::string& where, const json*& out) {
-        out = nullptr;
+    // The member's object, or null when absent.
+    Result<const json*> object(const json& obj, const char* key, const std::string& where) {
         auto it = obj.find(key);
-        if (it == obj.end()) return true;
-        if (!it->is_object()) {
-            result.error = "setting \"" + where + key + "\" must be an object";
-            return false;
-        }
-        out = &*it;
-        return true;
+        if (it == obj.end()) return nullptr;
+        if (!it->is_object()) return Failure{"setting \"" + where + key + "\" must be an object"};
+        return &*it;
     }
 };
 }  // namespace
 
 SettingsResult parseBuildSettings(const std::string& jsonText) {
-    SettingsResult result;
     json doc = json::parse(jsonText, nullptr, false);
-    if (doc.is_discarded()) {
-        result.error = "not well-formed JSON";
-        return result;
-    }
-    if (!doc.is_object()) {
-        result.error = "the settings must be a JSON object";
-        return result;
-    }
-    BuildSettings s;
-    Reader r{result};
+    if (doc.is_discarded()) return Failure{"not well-formed JSON"};
+    if (!doc.is_object()) return Failure{"the settings must be a JSON object"};
+    SettingsRead read;
+    BuildSettings& s = read.settings;
+    Reader r{read.warnings};
     r.unknownKeys(doc, {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
                         "links", "analyticsAvailable", "storeReview"},
                   "");
-    if (!r.text(doc, "packageId", s.packageId, "") || !r.text(doc, "appVersion", s.appVersion, "") ||
-        !r.text(doc, "remoteApiHost", s.remoteApiHost, "") || !r.text(doc, "accessKey", s.accessKey, "") ||
-        !r.text(doc, "environment", s.environment, ""))
-        return result;
-    if (s.environment != "RELEASED" && s.environment != "DEV") {
-        result.error = "setting \"environment\" must be \"RELEASED\" or \"DEV\", not \"" + s.environment + "\"";
-        return result;
-    }
-    const json* sub = nullptr;
-    if (!r.object(doc, "loggingEndpoints", "", sub)) return result;
-    if (sub) {
+    for (auto [key, field] : {std::pair{"packageId", &s.packageId}, {"appVersion", &s.appVersion},
+                              {"remoteApiHost", &s.remoteApiHost}, {"accessKey", &s.accessKey},
+                              {"environment", &s.environment}})
+        if (auto got = r.text(doc, key, *field, ""); !got) return got.failure();
+    if (s.environment != "RELEASED" && s.environment != "DEV")
+        return Failure{"setting \"environment\" must be \"RELEASED\" or \"DEV\", not \"" + s.environment + "\""};
+
+    Result<const json*> endpoints = r.object(doc, "loggingEndpoints", "");
+    if (!endpoints) return endpoints.failure();
+    if (const json* sub = endpoints.value()) {
         for (auto& [pkg, address] : sub->items()) {
-            if (!address.is_string()) {
-                result.error = "setting \"loggingEndpoints." + pkg + "\" must be a text";
-                return result;
-            }
+            if (!address.is_string()) return Failure{"setting \"loggingEndpoints." + pkg + "\" must be a text"};
             s.loggingEndpoints[pkg] = address.get<std::string>();
         }
     }
-    if (!r.object(doc, "ads", "", sub)) return result;
-    if (sub) {
+
+    Result<const json*> ads = r.object(doc, "ads", "");
+    if (!ads) return ads.failure();
+    if (const json* sub = ads.value()) {
         r.unknownKeys(*sub,
                       {"sdkKey", "rewardedAdUnitId", "fillRate", "loadFailureRate", "displayFailureRate", "loadSeconds",
                        "videoSeconds", "headlessWatchesToEnd"},
                       "ads.");
-        if (!r.text(*sub, "sdkKey", s.ads.sdkKey, "ads.") ||
-            !r.text(*sub, "rewardedAdUnitId", s.ads.rewardedAdUnitId, "ads.") ||
-            !r.number(*sub, "fillRate", s.ads.fillRate, 0, 1, "ads.") ||
-            !r.number(*sub, "loadFailureRate", s.ads.loadFailureRate, 0, 1, "ads.") ||
-            !r.number(*sub, "displayFailureRate", s.ads.displayFailureRate, 0, 1, "ads.") ||
-            !r.number(*sub, "loadSeconds", s.ads.loadSeconds, 0, 600, "ads.") ||
-            !r.number(*sub, "videoSeconds", s.ads.videoSeconds, 0.1, 600, "ads.") ||
-            !r.flag(*sub, "headlessWatchesToEnd", s.ads.headlessWatchesToEnd, "ads."))
-            return result;
+        for (auto [key, field] : {std::pair{"sdkKey", &s.ads.sdkKey}, {"rewardedAdUnitId", &s.ads.rewardedAdUnitId}})
+            if (auto got = r.text(*sub, key, *field, "ads."); !got) return got.failure();
+        struct Bounded {
+            const char* key;
+            double* field;
+            double low, high;
+        };
+        for (const Bounded& b : {Bounded{"fillRate", &s.ads.fillRate, 0, 1},
+                                 Bounded{"loadFailureRate", &s.ads.loadFailureRate, 0, 1},
+                                 Bounded{"displayFailureRate", &s.ads.displayFailureRate, 0, 1},
+                                 Bounded{"loadSeconds", &s.ads.loadSeconds, 0, 600},
+                                 Bounded{"videoSeconds", &s.ads.videoSeconds, 0.1, 600}})
+            if (auto got = r.number(*sub, b.key, *b.field, b.low, b.high, "ads."); !got) return got.failure();
+        if (auto got = r.flag(*sub, "headlessWatchesToEnd", s.ads.headlessWatchesToEnd, "ads."); !got)
+            return got.failure();
     }
-    if (!r.object(doc, "links", "", sub)) return result;
-    if (sub) {
+
+    Result<const json*> links = r.object(doc, "links", "");
+    if (!links) return links.failure();
+    if (const json* sub = links.value()) {
         r.unknownKeys(*sub, {"storeAppPage", "storeDeveloperPage", "communityDeepLink", "communityWebPage"}, "links.");
-        if (!r.text(*sub, "storeAppPage", s.links.storeAppPage, "links.") ||
-            !r.text(*sub, "storeDeveloperPage", s.links.storeDeveloperPage, "links.") ||
-            !r.text(*sub, "communityDeepLink", s.links.communityDeepLink, "links.") ||
-            !r.text(*sub, "communityWebPage", s.links.communityWebPage, "links."))
-            return result;
+        for (auto [key, field] : {std::pair{"storeAppPage", &s.links.storeAppPage},
+                                  {"storeDeveloperPage", &s.links.storeDeveloperPage},
+                                  {"communityDeepLink", &s.links.communityDeepLink},
+                                  {"communityWebPage", &s.links.communityWebPage}})
+            if (auto got = r.text(*sub, key, *field, "links."); !got) return got.failure();
     }
-    if (!r.object(doc, "storeReview", "", sub)) return result;
-    if (sub) {
+
+    Result<const json*> review = r.object(doc, "storeReview", "");
+    if (!review) return review.failure();
+    if (const json* sub = review.value()) {
         r.unknownKeys(*sub, {"requestError", "launchError"}, "storeReview.");
-        if (!r.integer(*sub, "requestError", s.storeReview.requestError, "storeReview.") ||
-            !r.integer(*sub, "launchError", s.storeReview.launchError, "storeReview."))
-            return result;
+        for (auto [key, field] : {std::pair{"requestError", &s.storeReview.requestError},
+                                  {"launchError", &s.storeReview.launchError}})
+            if (auto got = r.integer(*sub, key, *field, "storeReview."); !got) return got.failure();
     }
-    if (auto it = doc.find("analyticsAvailable"); it != doc.end()) {
-        if (!it->is_boolean()) {
-            result.error = "setting \"analyticsAvailable\" must be true or false";
-            return result;
-        }
-        s.analyticsAvailable = it->get<bool>();
-    }
-    result.settings = std::move(s);
-    return result;
+
+    if (auto got = r.flag(doc, "analyticsAvailable", s.analyticsAvailable, ""); !got) return got.failure();
+    return read;
 }
 
 SettingsResult loadBuildSettings(const std::string& path) {
-    std::string text, why;
-    if (!readBoundedFile(path, kMaxSettingsBytes, text, why)) {
-        SettingsResult r;
-        r.error = "cannot read settings file " + path + " (" + why + ")";
-        return r;
-    }
-    SettingsResult r = parseBuildSettings(text);
-    if (!r.settings) r.error = "settings file " + path + ": " + r.error;
-    return r;
+    Result<std::string> text = readBoundedFile(path, kMaxSettingsBytes);
+    if (!text) return Failure{"cannot read settings file " + path + " (" + text.error() + ")"};
+    SettingsResult read = parseBuildSettings(text.value());
+    if (!read) return Failure{"settings file " + path + ": " + read.error()};
+    return read;
 }
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -42,11 +43,13 @@ struct BuildSettings {
     } storeReview;
 };
 
-struct SettingsResult {
-    std::optional<BuildSettings> settings;
-    std::string error;                  // why the file could not be used at all
+// Usable settings, with what was skipped on the way.
+struct SettingsRead {
+    BuildSettings settings;
     std::vector<std::string> warnings;  // unknown keys and ignored values
 };
+// The error names why the file could not be used at all.
+using SettingsResult = Result<SettingsRead>;
 
 // Every key is optional; unknown keys come back as warnings, wrong types as errors.
 SettingsResult parseBuildSettings(const std::string& jsonText);

@@ -47,13 +47,13 @@ SDL_Texture* PictureCache::get(const std::string& path, float widthPx, float hei
 SDL_Texture* PictureCache::load(const std::string& path, int w, int h) {
     std::string full = (std::filesystem::path(contentDir_) / path).string();
     // The declared size and the file's size are checked before anything is decoded.
-    if (PictureCheck check = checkPictureFile(full); !check.ok) {
-        logWarning("picture " + full + " cannot be drawn: " + check.error);
+    if (PictureCheck check = checkPictureFile(full); !check) {
+        logWarning("picture " + full + " cannot be drawn: " + check.error());
         failed_[path] = true;
         return nullptr;
     }
     SDL_Surface* surface = nullptr;
-    PictureResult vectorPicture = PictureResult::failure("");
+    PictureResult vectorPicture = Failure{};
     if (w > 0) {
         // The same fast vector drawing as the erasable pictures.
         vectorPicture = rasterisePicture(full, w, h);

@@ -75,22 +75,22 @@ std::optional<WebPictureHeader> readWebPictureHeader(std::string_view bytes) {
 
 PictureResult decodeWebPicture(std::string_view bytes, int maxSide) {
     const std::optional<WebPictureHeader> header = readWebPictureHeader(bytes);
-    if (!header) return PictureResult::failure("not a PNG or JPEG picture");
+    if (!header) return Failure{"not a PNG or JPEG picture"};
     const std::string declared = std::to_string(header->width) + "x" + std::to_string(header->height);
-    if (header->width < 1 || header->height < 1) return PictureResult::failure("it declares an empty size, " + declared);
+    if (header->width < 1 || header->height < 1) return Failure{"it declares an empty size, " + declared};
     if (header->width > maxSide || header->height > maxSide)
-        return PictureResult::failure("it declares " + declared + " pixels, more than " + std::to_string(maxSide) +
-                                      "x" + std::to_string(maxSide));
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return PictureResult::failure("the file is too large");
+        return Failure{"it declares " + declared + " pixels, more than " + std::to_string(maxSide) + "x" +
+                       std::to_string(maxSide)};
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Failure{"the file is too large"};
     std::unique_ptr<SDL_RWops, RwCloser> rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
-    if (!rw) return PictureResult::failure(std::string("cannot read it (") + SDL_GetError() + ")");
+    if (!rw) return Failure{std::string("cannot read it (") + SDL_GetError() + ")"};
     Surface decoded(header->kind == WebPictureKind::Png ? IMG_LoadPNG_RW(rw.get()) : IMG_LoadJPG_RW(rw.get()));
-    if (!decoded) return PictureResult::failure(std::string("it does not decode (") + IMG_GetError() + ")");
+    if (!decoded) return Failure{std::string("it does not decode (") + IMG_GetError() + ")"};
     // The decoder must have made what the header promised, nothing larger.
     if (decoded->w != header->width || decoded->h != header->height)
-        return PictureResult::failure("it decodes to another size than it declares");
+        return Failure{"it decodes to another size than it declares"};
     Surface rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return PictureResult::failure(std::string("cannot convert it (") + SDL_GetError() + ")");
+    if (!rgba) return Failure{std::string("cannot convert it (") + SDL_GetError() + ")"};
     PixelImage picture;
     picture.width = rgba->w;
     picture.height = rgba->h;
@@ -100,7 +100,7 @@ PictureResult decodeWebPicture(std::string_view bytes, int maxSide) {
     for (int y = 0; y < picture.height; ++y)
         std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * rowBytes,
                     rows + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), rowBytes);
-    return PictureResult::success(std::move(picture));
+    return picture;
 }
 
 }  // namespace engine

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     const std::string text(reinterpret_cast<const char*>(data), size);
     LevelReadResult read = readLevelText(text, "fuzz.json", RUBOUT_FUZZ_DATA, registry);
-    if (read.level.has_value() == !read.error.empty()) __builtin_trap();
-    if (!read.level && read.error.rfind("fuzz.json: ", 0) != 0) __builtin_trap();
-    if (!read.level) return 0;
-    checkLevelRules(*read.level);  // the rule check of the catalogue
-    releaseLevel(*read.level);     // as the catalogue does for a level it throws away
+    if (read.ok() == !read.error().empty()) __builtin_trap();
+    if (!read && read.error().rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    if (!read) return 0;
+    checkLevelRules(read.value());  // the rule check of the catalogue
+    releaseLevel(read.value());     // as the catalogue does for a level it throws away
     return 0;
 }

@@ -13,13 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::runtime("remote-config");
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     RemoteConfigReadResult read = readRemoteConfigData(text);
-    if (!read.config) {
-        if (read.error.empty()) __builtin_trap();  // a refusal always says why
+    if (!read) {
+        if (read.error().empty()) __builtin_trap();  // a refusal always says why
         return 0;
     }
-    RemoteConfigReadResult stored = readRemoteConfigData(read.config->toJson());
-    if (!stored.config) __builtin_trap();
-    RemoteConfigReadResult again = readRemoteConfigData(stored.config->toJson());
-    if (!again.config || !(*again.config == *stored.config)) __builtin_trap();
+    RemoteConfigReadResult stored = readRemoteConfigData(read->toJson());
+    if (!stored) __builtin_trap();
+    RemoteConfigReadResult again = readRemoteConfigData(stored->toJson());
+    if (!again || !(again.value() == stored.value())) __builtin_trap();
     return 0;
 }

@@ -8,6 +8,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::SettingsResult result = engine::parseBuildSettings(text);
-    if (result.settings.has_value() == !result.error.empty()) __builtin_trap();
+    if (result.ok() == !result.error().empty()) __builtin_trap();
     return 0;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prefs.setString(RemoteConfigManager::UNREADABLE_COPY_KEY, "");
     prefs.setString(RemoteConfigManager::REMOTE_CONFIG_KEY, stored);
     RemoteConfigManager::forgetForNewRun();
-    const bool readable = readRemoteConfigData(stored).config.has_value();
+    const bool readable = readRemoteConfigData(stored).ok();
     if (!RemoteConfigManager::Config()) __builtin_trap();
     if (!readable && prefs.getString(RemoteConfigManager::UNREADABLE_COPY_KEY, "") != stored) __builtin_trap();
     return 0;

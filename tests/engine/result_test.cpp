@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/result.h"
+
+namespace {
+
+engine::Result<std::string> textOrFault(bool fault, const std::string& text) {
+    if (fault) return engine::Failure{text};
+    return text;
+}
+
+}  // namespace
+
+// A text value and a failure carrying the same text must stay apart, and an empty
+// text is a value, not a success marker.
+TEST(Result, TextValuesAndFailuresStayApart) {
+    struct Case {
+        bool fault;
+        std::string text;
+    };
+    for (const Case& c : {Case{false, ""}, Case{false, "cannot read file"}, Case{true, "cannot read file"},
+                          Case{true, ""}}) {
+        SCOPED_TRACE(std::string(c.fault ? "failure" : "value") + " \"" + c.text + "\"");
+        const engine::Result<std::string> r = textOrFault(c.fault, c.text);
+        EXPECT_EQ(r.ok(), !c.fault);
+        EXPECT_EQ(static_cast<bool>(r), !c.fault);
+        if (c.fault) {
+            EXPECT_EQ(r.error(), c.text);
+        } else {
+            EXPECT_EQ(r.value(), c.text);
+            EXPECT_EQ(r.error(), "");
+        }
+    }
+}
+
+TEST(Result, AFailureWithoutMessageIsStillAFailure) {
+    const engine::Result<void> done;
+    const engine::Result<void> refused = engine::Failure{};
+    EXPECT_TRUE(done.ok());
+    EXPECT_FALSE(refused.ok());
+    EXPECT_FALSE(static_cast<bool>(refused));
+}
+
+TEST(Result, AValueThatCannotBeCopiedIsMovedOut) {
+    engine::Result<std::unique_ptr<int>> r = std::make_unique<int>(7);
+    ASSERT_TRUE(r);
+    std::unique_ptr<int> taken = std::move(r).value();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, 7);
+}
