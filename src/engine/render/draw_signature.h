@@ -44,7 +44,7 @@ public:
     // Every field of a tuple of references, as a look's fields() gives them.
     template <class... T>
     DrawSignature& addAll(const std::tuple<T...>& fields) {
-        std::apply([this](const auto&... f) { (add(f), ...); }, fields);
+        std::apply([this](const auto&... f) { (this->add(f), ...); }, fields);
         return *this;
     }
 
