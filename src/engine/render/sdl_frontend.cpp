@@ -19,6 +19,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"
 #include "engine/render/redraw_tracker.h"
+#include "engine/render/sdl_video.h"
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
@@ -42,39 +43,6 @@ constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
 // The caret of a focused field shows for this long, then hides as long.
 constexpr Uint32 kCaretBlinkMs = 500;
-// GL's name for the renderer string, not in SDL's headers.
-constexpr unsigned int kGlRenderer = 0x1F01;
-
-// Video, pictures and the window: initialised by open(), released in reverse.
-struct SdlVideo {
-    bool ok = false;
-    SdlVideo() : ok(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        if (ok) IMG_Init(IMG_INIT_PNG);
-    }
-    ~SdlVideo() {
-        if (!ok) return;
-        IMG_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-};
-
-// A GL driver that draws on the processor (as under a virtual display) costs many times
-// what SDL's own software renderer does for flat pictures, and keeps no frame to draw over.
-bool isSoftwareGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0)
-        return false;
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
-    if (!name) return false;
-    const std::string s(reinterpret_cast<const char*>(name));
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-        if (s.find(soft) != std::string::npos) return true;
-    return false;
-}
 
 // Where the camera puts the world; when it moves, the play area moves with everything on it.
 std::size_t cameraView(const Camera& cam) {
