@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/render/drawer.h"
+
+namespace engine {
+
+// One thing drawn this frame, with the signature of how it looks.
+struct Drawable {
+    const Drawer* drawer = nullptr;
+    Component* component = nullptr;
+    Pose pose;
+    DrawGroup group = DrawGroup::World;
+    int order = 0;
+    std::size_t placement = 0;  // where it lies: its pose and its box (its cover follows from them)
+    std::size_t look = 0;       // everything else that shows, its place among the others included
+    std::uint64_t content = 0;  // the drawer's content version
+    SDL_Rect cover{};           // the screen area it may cover, shadows and turns included
+};
+
+// Everything the world shows, in drawing order: pictures of the world, then the UI,
+// each by order, then by tree position. Needs no window.
+std::vector<Drawable> scanDrawables(const World& world, const SceneView& view);
+
+}  // namespace engine
