@@ -1,28 +1,36 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-FUZZ_DIR ?= build-fuzz
+# The sanitizer build (clang, ASan and UBSan) holds the fuzz targets too.
+SANITIZE_DIR ?= build-asan
+FUZZ_DIR ?= $(SANITIZE_DIR)
 FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
+# WERROR=ON turns every compiler warning into an error (CI builds so).
+WERROR ?= OFF
 
-.PHONY: deps build test run bench kill-test sanitize clean fuzz-build fuzz format
+.PHONY: deps build test run bench kill-test sanitize sanitize-build clean fuzz-build fuzz format
 
 deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build fuzz-build
+# Every test in the normal build, again under the sanitizers, then a short run of each fuzz target.
+test: build sanitize-build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@JOBS=$(JOBS) tools/sanitize-check --tests-only $(SANITIZE_DIR)
 	@scripts/fuzz-run $(FUZZ_DIR) 5 $(FUZZ_PARALLEL)
 
-# The fuzz targets, built with clang under the sanitizers; `make fuzz` runs each for FUZZ_SECONDS.
-fuzz-build: deps
-	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -DRUBOUT_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+# Everything, tests and fuzz targets, built with clang under ASan and UBSan.
+sanitize-build: deps
+	@JOBS=$(JOBS) WERROR=$(WERROR) tools/sanitize-check --build-only $(SANITIZE_DIR)
 
+fuzz-build: sanitize-build
+
+# `make fuzz` runs each fuzz target for FUZZ_SECONDS.
 fuzz: fuzz-build
 	@scripts/fuzz-run $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
@@ -38,11 +46,11 @@ kill-test: build
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan.
 sanitize: deps
-	@JOBS=$(JOBS) tools/sanitize-check
+	@JOBS=$(JOBS) WERROR=$(WERROR) tools/sanitize-check $(SANITIZE_DIR)
 
 # Formats every C++ file of the project by .clang-format.
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) build-asan
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -24,6 +24,7 @@
 #include "support/game_fixture.h"
 #include "support/process_run.h"
 #include "support/reward_scene.h"
+#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool playUntil(HeadlessGame& game, const std::function<bool()>& condition) {
     return condition();
 }
 
-std::vector<std::string> linesOf(const std::string& file) {
+std::vector<std::string> linesOfFile(const std::string& file) {
     std::vector<std::string> lines;
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -57,7 +58,6 @@ std::vector<std::string> startUpLines(const std::vector<std::string>& log) {
     return lines;
 }
 
-const char* kSpot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
 
 std::string phase(const std::string& name, const std::string& next) {
     const std::string rule = next.empty() ? R"("isThisFinalPhase": true)" : R"("nextPhasePrefab": ")" + next + "\"";
@@ -93,7 +93,7 @@ TEST(GameAssembly, TheHeadlessGameRunsTheDesktopAdaptersThatMainInstalls) {
     ASSERT_TRUE(playUntil(game, [] { return Firebase_Analytics::current && Firebase_Analytics::current->isInit_firebase(); }));
     ASSERT_NE(CC_Interface::current, nullptr);
     CC_Interface::current->LogEventFirebase("ASSEMBLY_CHECK");
-    const std::vector<std::string> events = linesOf(analytics->eventFile());
+    const std::vector<std::string> events = linesOfFile(analytics->eventFile());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find("\"ASSEMBLY_CHECK\""), std::string::npos) << events[0];
     EXPECT_FALSE(game.logContains("no analytics library"));
@@ -137,7 +137,7 @@ TEST(GameAssembly, AnAdapterOfTheTestsOwnStandsInForTheDesktopOne) {
 
 TEST(GameAssembly, AGivenCatalogueKeepsOnlyTheLevelsTheRulesCanPlay) {
     TempDir content;
-    content.write("art/spot.svg", kSpot);
+    content.write("art/spot.svg", kSpotSvg);
     std::vector<LoadedLevel> levels;
     levels.push_back(phasedLevel(content, "loop.json", "two"));
     levels.push_back(phasedLevel(content, "chain.json", ""));
@@ -158,7 +158,7 @@ TEST(GameAssembly, MainAndTheHeadlessGameStartAlike) {
     ProcessResult main = runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 1 --settings '" +
                                     settings + "' --data-dir '" + dir.str() + "/main' --log '" + logFile + "'");
     ASSERT_EQ(main.status, 0) << main.output;
-    const std::vector<std::string> shipped = startUpLines(linesOf(logFile));
+    const std::vector<std::string> shipped = startUpLines(linesOfFile(logFile));
 
     GameRun run = HeadlessGame::headlessRun();
     run.settingsFile = settings;

@@ -12,6 +12,7 @@
 #include "game/level_manager.h"
 #include "support/game_fixture.h"
 #include "support/process_run.h"
+#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -25,13 +26,12 @@ std::string levelWithPicture(const std::string& partName, const std::string& pic
         "children": [{"name": ")" + partName + R"(", "sprite": ")" + picture + R"(", "size": [200, 200]}]}})";
 }
 
-const char* kSpot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>)";
 
 // The game of rubout --level on a content folder of the test's own, with the shipped translations.
 GameRun watchedRun(const TempDir& content) {
     GameRun run = HeadlessGame::headlessRun();
     run.levelFile = content.write("levels/01-try.json", levelWithPicture("Sun"));
-    content.write("art/spot.svg", kSpot);
+    content.write("art/spot.svg", kSpotSvg);
     fs::create_directory_symlink(shippedDataDir() + "/i18n", content.path() / "i18n");
     run.levelWatchInterval = 20ms;
     return run;
@@ -105,7 +105,7 @@ TEST_F(WatchedLevel, AChangedFileIsPutInPlaceAndABrokenOneKeepsTheGameGoingWithI
 
 TEST_F(WatchedLevel, AChangedPictureReloadsTheLevel) {
     loadedLevel()->setName("Before");
-    rewrite("art/spot.svg", std::string(kSpot) + "\n");
+    rewrite("art/spot.svg", std::string(kSpotSvg) + "\n");
     ASSERT_TRUE(waitFor([this] { return game.logContains("level reloaded"); }));
     game.frames(2);
     ASSERT_TRUE(loadedLevel());

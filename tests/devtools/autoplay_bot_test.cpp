@@ -11,32 +11,24 @@
 #include "game/loading_scene.h"
 #include "game/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-constexpr const char* kSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-    R"(<rect width="10" height="10" fill="#3a3"/></svg>)";
-
-std::string square(const std::string& name, float x, float y, float side) {
-    return R"({"name": ")" + name + R"(", "sprite": "art/square.svg", "size": [)" + std::to_string(side) + ", " +
-           std::to_string(side) + R"(], "position": [)" + std::to_string(x) + ", " + std::to_string(y) + "]}";
-}
 
 // A picture with a backdrop and two squares: erase A, keep B.
 std::string typeOneLevel(float keepX, float keepY) {
     return std::string(R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)") +
            R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": ["B"], "winPrefab": "win"}],)" +
            R"( "children": [{"name": "Backdrop", "sprite": "art/square.svg", "size": [900, 900], "color": [0.9, 0.9, 1]},)" +
-           square("A", -200, 100, 160) + "," + square("B", keepX, keepY, 160) +
+           squareNode("A", -200, 100, 160) + "," + squareNode("B", keepX, keepY, 160) +
            R"(]}, "templates": {"win": {"name": "Won"}}})";
 }
 
 // The game screen on levels of the test's own, driven by the bot frame by frame.
 struct BotRun {
     explicit BotRun(const std::vector<std::string>& levels) {
-        content.write("art/square.svg", kSquare);
+        content.write("art/square.svg", kSquareSvg);
         ComponentRegistry registry;
         registerGameComponents(registry);
         std::vector<LoadedLevel> catalogue;

@@ -16,24 +16,17 @@
 #include "platform/cc_push.h"
 #include "platform/open_link.h"
 #include "support/game_fixture.h"
+#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-constexpr const char* kSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-    R"(<rect width="10" height="10" fill="#3a3"/></svg>)";
-
 // Erase A, keep B.
 std::string level(float keepX) {
-    auto square = [](const std::string& name, float x) {
-        return R"({"name": ")" + name + R"(", "sprite": "art/square.svg", "size": [160, 160], "position": [)" +
-               std::to_string(x) + ", 100]}";
-    };
     return std::string(R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)") +
            R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": ["B"], "winPrefab": "win"}],)" +
            R"( "children": [{"name": "Backdrop", "sprite": "art/square.svg", "size": [900, 900], "color": [0.9, 0.9, 1]},)" +
-           square("A", -200) + "," + square("B", keepX) + R"(]}, "templates": {"win": {"name": "Won"}}})";
+           squareNode("A", -200, 100, 160) + "," + squareNode("B", keepX, 100, 160) + R"(]}, "templates": {"win": {"name": "Won"}}})";
 }
 
 // The game on levels of the test's own, with the rating due after the first
@@ -50,7 +43,7 @@ struct PromptsRun {
         config->data.Push_Adr_nameGame = "Doodle Pond";
         RemoteConfigManager::setConfig(config);
 
-        content.write("art/square.svg", kSquare);
+        content.write("art/square.svg", kSquareSvg);
         ComponentRegistry registry;
         registerGameComponents(registry);
         std::vector<LoadedLevel> catalogue;

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string threeParts(const std::string& rule, const std::string& templates = R"("win": {"name": "Won"})") {
-    return levelJson(R"({"name": "Level", "components": [)" + rule + R"(], "children": [)" + squareNode("A", -100, 0) +
-                         "," + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + "]}",
-                     templates);
-}
-
 const std::string kType1 =
     threeParts(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
 const std::string kType2 = threeParts(

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<const engine::SharedPicture*> picturesOf(const engine::GameObject& root) {
+std::vector<const engine::SharedPicture*> sharedPicturesOf(const engine::GameObject& root) {
     std::vector<const engine::SharedPicture*> found;
     std::vector<const engine::GameObject*> todo{&root};
     while (!todo.empty()) {
@@ -29,10 +29,10 @@ TEST(LevelPicturesAhead, TheNextLevelsPicturesDecodeWhileALevelIsPlayed) {
     ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
     const auto& levels = LevelManager::instance->level;
     ASSERT_GE(levels.size(), 3u);
-    const auto next = picturesOf(*levels[1].levelPrefab);
+    const auto next = sharedPicturesOf(*levels[1].levelPrefab);
     ASSERT_FALSE(next.empty());
     for (const auto* p : next) EXPECT_TRUE(p->started()) << p->path();
-    for (const auto* p : picturesOf(*levels[2].levelPrefab)) EXPECT_FALSE(p->started()) << "only one level ahead: " << p->path();
+    for (const auto* p : sharedPicturesOf(*levels[2].levelPrefab)) EXPECT_FALSE(p->started()) << "only one level ahead: " << p->path();
 }
 
 }  // namespace

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string threeParts(const std::string& rule, const std::string& templates = R"("win": {"name": "Won"})") {
-    return levelJson(R"({"name": "Level", "components": [)" + rule + R"(], "children": [)" + squareNode("A", -100, 0) +
-                         "," + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + "]}",
-                     templates);
-}
-
 // Counts the failed attempts raised while it lives.
 struct FailureCount {
     FailureCount() : id(FailedAttempt::subscribe([this] { ++count; })) {}

@@ -15,10 +15,6 @@
 using engine::GameObject;
 
 namespace {
-constexpr const char* kSquare =
-    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
-    R"(<rect width="10" height="10" fill="#c33"/></svg>)";
-
 GameObject* uiObject(engine::World& w, GameObject* parent, const std::string& name) {
     GameObject* o = w.createObject(name, parent);
     o->setLayer(engine::ui::kUiLayer);
@@ -26,19 +22,8 @@ GameObject* uiObject(engine::World& w, GameObject* parent, const std::string& na
 }
 }  // namespace
 
-std::string levelJson(const std::string& root, const std::string& templates) {
-    std::string text = R"({"title": "TITLE_TEST", "root": )" + root;
-    if (!templates.empty()) text += R"(, "templates": {)" + templates + "}";
-    return text + "}";
-}
-
-std::string squareNode(const std::string& name, float x, float y, float side) {
-    return R"({"name": ")" + name + R"(", "sprite": "art/square.svg", "size": [)" + std::to_string(side) + ", " +
-           std::to_string(side) + R"(], "position": [)" + std::to_string(x) + ", " + std::to_string(y) + "]}";
-}
-
 RulesScene::RulesScene() {
-    content.write("art/square.svg", kSquare);
+    content.write("art/square.svg", kSquareSvg);
     registerGameComponents(registry);
     engine::World& w = game.rt->world;
     w.createObject("EventSystem")->addComponent<engine::ui::EventSystem>();

@@ -8,6 +8,7 @@
 #include "game/level_catalogue.h"
 #include "game/level_format.h"
 #include "support/game_fixture.h"
+#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 class UIManager;
@@ -56,7 +57,3 @@ struct RulesScene {
     std::vector<LoadedLevel> kept;  // templates stay alive while their clones run
 };
 
-// A level file around one root node, with optional templates (a JSON object's members).
-std::string levelJson(const std::string& root, const std::string& templates = "");
-// A node for an erasable square of side units at (x, y).
-std::string squareNode(const std::string& name, float x, float y, float side = 10);

@@ -11,12 +11,6 @@
 namespace {
 
 // Three squares A, B, C side by side; the rule names them in its lists.
-std::string threeParts(const std::string& rule, const std::string& templates = R"("win": {"name": "Won"})") {
-    return levelJson(R"({"name": "Level", "components": [)" + rule + R"(], "children": [)" + squareNode("A", -100, 0) +
-                         "," + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + "]}",
-                     templates);
-}
-
 struct Case {
     std::string name;
     std::string level;

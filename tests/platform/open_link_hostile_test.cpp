@@ -25,7 +25,7 @@ struct LinkCase {
     bool opens;
 };
 
-engine::BuildSettings linkSettings() {
+engine::BuildSettings hostileLinkSettings() {
     engine::BuildSettings s;
     s.links.storeAppPage = "https://store.example/app?id=";
     s.links.communityDeepLink = "rubout-community://group/412345";
@@ -105,7 +105,7 @@ struct LinkRun {
         o.dataDir = dir.str();
         o.headless = false;  // the hand-over to the desktop, not the headless log line
         o.fixedStep = 1.0 / 60.0;
-        o.settings = linkSettings();
+        o.settings = hostileLinkSettings();
         rt = std::make_unique<engine::Runtime>(std::move(o));
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
