@@ -75,17 +75,30 @@ RowsErased eraseRows(const Capsule& capsule, Capsule::Rows rows, int width, std:
     RowsErased out{0, width, -1, rows.end, -1};
     // A tap's rows skip the test of which shape it is.
     const bool tap = capsule.isTap();
-    for (int y = rows.first; y < rows.end; ++y) {
-        const Capsule::Span span = tap ? capsule.tapSpan(y, width) : capsule.span(y, width);
-        if (span.end <= span.first) continue;
-        const std::size_t row = rowWords * static_cast<std::size_t>(y);
-        const SpanCount count = clearSpan(remaining + row, visible + row, span.first, span.end);
-        if (!count.anyLeft) continue;
-        out.visible += count.visibleLeft;
-        out.minX = std::min(out.minX, span.first);
-        out.maxX = std::max(out.maxX, span.end - 1);
-        out.minY = std::min(out.minY, y);
-        out.maxY = y;
+    // The spans of a batch of rows first, then their pixels: the square roots of one row
+    // do not wait for the row before to be cleared.
+    constexpr int kBatch = 32;
+    Capsule::Span spans[kBatch];
+    for (int from = rows.first; from < rows.end; from += kBatch) {
+        const int n = std::min(kBatch, rows.end - from);
+        if (tap) {
+            for (int i = 0; i < n; ++i) spans[i] = capsule.tapSpan(from + i, width);
+        } else {
+            for (int i = 0; i < n; ++i) spans[i] = capsule.span(from + i, width);
+        }
+        for (int i = 0; i < n; ++i) {
+            const Capsule::Span span = spans[i];
+            if (span.end <= span.first) continue;
+            const int y = from + i;
+            const std::size_t row = rowWords * static_cast<std::size_t>(y);
+            const SpanCount count = clearSpan(remaining + row, visible + row, span.first, span.end);
+            if (!count.anyLeft) continue;
+            out.visible += count.visibleLeft;
+            out.minX = std::min(out.minX, span.first);
+            out.maxX = std::max(out.maxX, span.end - 1);
+            out.minY = std::min(out.minY, y);
+            out.maxY = y;
+        }
     }
     return out;
 }
