@@ -31,7 +31,11 @@ struct SpanCount {
     bool anyLeft = false;  // any pixel not yet erased
 };
 
-// Counts and clears a row span a word of 64 pixels at a time.
+// Counts and clears a row span a word of 64 pixels at a time. Always folded into the
+// caller's popcount build: called, it would count without the instruction.
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
 inline SpanCount clearSpan(std::uint64_t* remaining, const std::uint64_t* visible, int first, int end) {
     const int last = end - 1;
     const int firstWord = first / 64, lastWord = last / 64;
