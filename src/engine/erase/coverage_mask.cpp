@@ -154,12 +154,11 @@ CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaT
 }
 
 void CoverageMask::fillRemaining() {
+    std::fill(remainingBits_.begin(), remainingBits_.end(), kAllBits);
     // Only the row's own pixels: the bits past its end stay clear.
-    const std::uint64_t lastWord = width_ % 64 == 0 ? kAllBits : (std::uint64_t{1} << (width_ % 64)) - 1;
-    for (std::size_t at = 0; at < remainingBits_.size(); at += rowWords_) {
-        std::fill_n(remainingBits_.begin() + static_cast<std::ptrdiff_t>(at), rowWords_ - 1, kAllBits);
-        remainingBits_[at + rowWords_ - 1] = lastWord;
-    }
+    if (width_ % 64 == 0) return;
+    const std::uint64_t lastWord = (std::uint64_t{1} << (width_ % 64)) - 1;
+    for (std::size_t at = rowWords_ - 1; at < remainingBits_.size(); at += rowWords_) remainingBits_[at] = lastWord;
 }
 
 bool CoverageMask::stampSegment(float x0, float y0, float x1, float y1, float radius) {
