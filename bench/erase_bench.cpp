@@ -66,6 +66,62 @@ BENCHMARK(EraseStamp)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosec
 RUBOUT_BUDGET("EraseStamp/1024", 2.5, "us", "brush stamp r40 with its exact count, 1024x1024", false,
               {"EraseBrushPixelsOnly/1024", "EraseFullScan/1024"});
 
+// What the renderer does with a stamp: the picture's colours and the mask's alpha over the
+// changed rectangle, into a streaming texture's RGBA rows (here a plain buffer). After a
+// restore, off the clock, the whole picture is brought over once, as after a reset in play.
+struct UploadRun {
+    explicit UploadRun(int side)
+        : stamps(side), picture(opaqueSquare(side)), texture(static_cast<std::size_t>(side) * side * 4) {
+        bringOver(engine::PixelRect{0, 0, side, side});
+    }
+
+    void bringOver(engine::PixelRect rect) {
+        const std::uint8_t* left = stamps.mask.alphaData();
+        for (int y = rect.y; y < rect.y + rect.height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                const std::size_t i = row + static_cast<std::size_t>(x);
+                const std::uint8_t* src = &picture.rgba[i * 4];
+                std::uint8_t* dst = &texture[i * 4];
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+                dst[3] = static_cast<std::uint8_t>(src[3] * left[i] / 255);
+            }
+        }
+    }
+
+    void restoreNowAndThen(benchmark::State& state) {
+        if (++sinceReset == 16) {
+            state.PauseTiming();
+            stamps.mask.reset();
+            if (auto all = stamps.mask.takeDirtyRect()) bringOver(*all);
+            sinceReset = 0;
+            state.ResumeTiming();
+        }
+    }
+
+    StampRun stamps;
+    const engine::PixelImage picture;
+    std::vector<std::uint8_t> texture;
+    int sinceReset = 0;
+};
+
+// One stamp and the frame's upload of what it changed.
+void EraseStampAndUpload(benchmark::State& state) {
+    UploadRun run(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto [x, y] = run.stamps.nextSpot();
+        benchmark::DoNotOptimize(run.stamps.mask.stampPoint(x, y, kBrushRadius));
+        benchmark::DoNotOptimize(run.stamps.mask.erasedFraction());
+        if (auto dirty = run.stamps.mask.takeDirtyRect()) run.bringOver(*dirty);
+        benchmark::DoNotOptimize(run.texture.data());
+        benchmark::ClobberMemory();
+        run.restoreNowAndThen(state);
+    }
+}
+BENCHMARK(EraseStampAndUpload)->Arg(1024)->Unit(benchmark::kMicrosecond);
+
 // The floor: clearing only the brush's pixels, row span by row span, nothing counted.
 void EraseBrushPixelsOnly(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));

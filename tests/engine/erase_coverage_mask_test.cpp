@@ -319,3 +319,39 @@ TEST(CoverageMaskTest, WholeSpanStepsEraseExactlyTheSweptPixelsAtEveryWidth) {
         }
     }
 }
+
+// A renderer reads the alpha as bytes, now and then: whenever it asks, every byte must
+// show what is left, whatever stamps, resets and unread frames came before, at row widths
+// around the byte and word sizes.
+TEST(CoverageMaskTest, AlphaBytesShowWhatIsLeftWheneverTheyAreRead) {
+    struct Case {
+        int width;
+        int readEvery;  // steps between reads; the first read comes only after that many
+    };
+    const Case cases[] = {{1, 1}, {7, 1}, {8, 2}, {9, 1}, {63, 3}, {64, 1}, {65, 5}, {130, 1}, {130, 7}};
+    std::mt19937 rng(99);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("width " + std::to_string(c.width) + " read every " + std::to_string(c.readEvery));
+        const int height = 19;
+        const PixelImage picture = makePicture(c.width, height, [](int x, int y) { return (x * 7 + y * 3) % 5 ? 255 : 0; });
+        CoverageMask mask(picture);
+        std::uniform_real_distribution<float> coordX(-5, c.width + 5.0f), coordY(-5, height + 5.0f), radius(0.3f, 9);
+        std::uniform_int_distribution<int> action(0, 19);
+        for (int step = 1; step <= 120; ++step) {
+            if (action(rng) == 0) {
+                mask.reset();
+            } else {
+                const float x0 = coordX(rng), y0 = coordY(rng);
+                const bool tap = action(rng) < 10;
+                mask.stampSegment(x0, y0, tap ? x0 : coordX(rng), tap ? y0 : coordY(rng), radius(rng));
+            }
+            if (step % c.readEvery != 0) continue;
+            const std::uint8_t* bytes = mask.alphaData();
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    ASSERT_EQ(bytes[y * c.width + x], mask.remainingAlpha(x, y)) << "step " << step << " pixel " << x << "," << y;
+        }
+        // The run must have erased something, or it showed nothing.
+        EXPECT_GT(mask.erasedPixels(), 0);
+    }
+}

@@ -317,3 +317,17 @@ TEST(SharedPictureAhead, DecodedAheadItIsTheSamePictureAndFailuresAreLoggedWhenT
     EXPECT_EQ(lines, 1);
 }
 
+
+// A picture the mask could not use (its pixels fall short of its size) is frozen as it
+// is: its bytes are not read past their end.
+TEST(SurfaceErasing, FreezingAPictureTheMaskCouldNotUseKeepsItAsItIs) {
+    SurfaceRun run(100, PixelImage{100, 100, std::vector<std::uint8_t>(12, 255)});
+    ASSERT_NE(run.surface->mask(), nullptr);
+    ASSERT_EQ(run.surface->mask()->width(), 0);
+    run.surface->freeze();
+    run.frame();
+    auto* frozen = run.object->getComponent<engine::FrozenPicture>();
+    ASSERT_NE(frozen, nullptr);
+    ASSERT_NE(frozen->image, nullptr);
+    EXPECT_EQ(frozen->image->rgba, std::vector<std::uint8_t>(12, 255));
+}

@@ -1,10 +1,9 @@
 #include "engine/erase/coverage_mask.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 
 #include "engine/core/log.h"
@@ -14,72 +13,118 @@ namespace engine {
 
 namespace {
 
-// Room past the last row for a sixteen-byte step that starts inside it.
-constexpr std::size_t kSpareBytes = 16;
+constexpr std::uint64_t kAllBits = ~std::uint64_t{0};
+
+// Widens the rectangle, or starts it, to hold the inclusive corners.
+void grow(std::optional<PixelRect>& rect, int x0, int y0, int x1, int y1) {
+    if (rect) {
+        x0 = std::min(x0, rect->x);
+        y0 = std::min(y0, rect->y);
+        x1 = std::max(x1, rect->x + rect->width - 1);
+        y1 = std::max(y1, rect->y + rect->height - 1);
+    }
+    rect = PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
 
 struct SpanCount {
     int visibleLeft = 0;   // visible pixels not yet erased
     bool anyLeft = false;  // any pixel not yet erased
 };
 
-// Sixteen visibility bits from bit `first` of a row's words. On a little-endian machine bit
-// i of the words is bit i % 8 of byte i / 8, so one unaligned four-byte read holds them
-// without the branch a read across two words would need (the row has a spare word).
-std::uint32_t sixteenBits(const std::uint64_t* row, int first) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint32_t bytes;
-    std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(row) + first / 8, sizeof bytes);
-    return (bytes >> (first % 8)) & 0xffff;
-#else
-    const int word = first / 64, shift = first % 64;
-    std::uint64_t bits = row[word] >> shift;
-    if (shift > 48) bits |= row[word + 1] << (64 - shift);
-    return static_cast<std::uint32_t>(bits & 0xffff);
+// Counts and clears a row span a word of 64 pixels at a time. Always folded into the
+// caller's popcount build: called, it would count without the instruction.
+#if defined(__GNUC__)
+__attribute__((always_inline))
 #endif
+inline SpanCount clearSpan(std::uint64_t* remaining, const std::uint64_t* visible, int first, int end) {
+    const int last = end - 1;
+    const int firstWord = first / 64, lastWord = last / 64;
+    const std::uint64_t head = kAllBits << (first % 64), tail = kAllBits >> (63 - last % 64);
+    if (firstWord == lastWord) {
+        const std::uint64_t live = remaining[firstWord] & head & tail;
+        remaining[firstWord] ^= live;
+        return {std::popcount(live & visible[firstWord]), live != 0};
+    }
+    std::uint64_t live = remaining[firstWord] & head;
+    remaining[firstWord] ^= live;
+    std::uint64_t any = live;
+    int sum = std::popcount(live & visible[firstWord]);
+    for (int w = firstWord + 1; w < lastWord; ++w) {
+        live = remaining[w];
+        remaining[w] = 0;
+        any |= live;
+        sum += std::popcount(live & visible[w]);
+    }
+    live = remaining[lastWord] & tail;
+    remaining[lastWord] ^= live;
+    any |= live;
+    sum += std::popcount(live & visible[lastWord]);
+    return {sum, any != 0};
 }
 
-// Counts and clears a whole row span in one pass, sixteen pixels a step and no branch per
-// pixel: a remaining byte is 255 or 0, so its top bit tells whether the pixel is still there,
-// and with the visibility bit whether a visible one goes.
+struct RowsErased {
+    int visible = 0;
+    int minX = 0, maxX = -1, minY = 0, maxY = -1;  // inclusive; empty when maxY < minY
+};
+
+// Every row of the capsule in one call, so that the processor's popcount is picked once
+// a stamp rather than once a row.
 #if defined(__x86_64__) && defined(__GNUC__)
 // Built twice: with the popcount instruction for the processors that have it (nearly all),
 // and without; the loader picks one once.
 __attribute__((target_clones("popcnt", "default")))
 #endif
-SpanCount clearSpan(const std::uint64_t* visibleRow, std::uint8_t* row, int first, int end) {
-    int sum = 0;
-    std::uint32_t any = 0;
+RowsErased eraseRows(const Capsule& capsule, Capsule::Rows rows, int width, std::uint64_t* remaining,
+                     const std::uint64_t* visible, std::size_t rowWords) {
+    RowsErased out{0, width, -1, rows.end, -1};
+    // A tap's rows skip the test of which shape it is.
+    const bool tap = capsule.isTap();
+    // The spans of a batch of rows first, then their pixels: the square roots of one row
+    // do not wait for the row before to be cleared.
+    constexpr int kBatch = 32;
+    Capsule::Span spans[kBatch];
+    for (int from = rows.first; from < rows.end; from += kBatch) {
+        const int n = std::min(kBatch, rows.end - from);
+        if (tap) {
+            for (int i = 0; i < n; ++i) spans[i] = capsule.tapSpan(from + i, width);
+        } else {
+            for (int i = 0; i < n; ++i) spans[i] = capsule.span(from + i, width);
+        }
+        for (int i = 0; i < n; ++i) {
+            const Capsule::Span span = spans[i];
+            if (span.end <= span.first) continue;
+            const int y = from + i;
+            const std::size_t row = rowWords * static_cast<std::size_t>(y);
+            const SpanCount count = clearSpan(remaining + row, visible + row, span.first, span.end);
+            if (!count.anyLeft) continue;
+            out.visible += count.visibleLeft;
+            out.minX = std::min(out.minX, span.first);
+            out.maxX = std::max(out.maxX, span.end - 1);
+            out.minY = std::min(out.minY, y);
+            out.maxY = y;
+        }
+    }
+    return out;
+}
+
+// The eight bytes of alpha that eight bits of a row stand for, by the bits' value.
+constexpr std::array<std::array<std::uint8_t, 8>, 256> kBytesOfBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> table{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int i = 0; i < 8; ++i) table[bits][i] = (bits >> i) & 1 ? 255 : 0;
+    return table;
+}();
+
+// Pixels [first, end) of a row of bits as bytes of 255 and 0.
+void expandRow(const std::uint64_t* bits, std::uint8_t* out, int first, int end) {
+    auto bitAt = [&](int x) { return (bits[x / 64] >> (x % 64)) & 1; };
     int x = first;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; x + 16 <= end; x += 16) {
-        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), zero);
-        any |= live;
-        sum += __builtin_popcount(live & sixteenBits(visibleRow, x));
+    for (; x < end && x % 8 != 0; ++x) out[x] = bitAt(x) ? 255 : 0;
+    for (; x + 8 <= end; x += 8) {
+        const auto eight = static_cast<std::uint8_t>(bits[x / 64] >> (x % 64));
+        std::memcpy(out + x, kBytesOfBits[eight].data(), 8);
     }
-    if (x < end) {
-        // The last few pixels as one more step whose bytes past the span are kept; the
-        // buffer has room past its last row for this read.
-        const int n = end - x;
-        const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-        const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-        const __m128i keep = _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(n - 1)));
-        const auto live = static_cast<std::uint32_t>(_mm_movemask_epi8(left)) & ((1u << n) - 1);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_and_si128(left, keep));
-        any |= live;
-        sum += __builtin_popcount(live & sixteenBits(visibleRow, x));
-        x = end;
-    }
-#endif
-    for (; x < end; ++x) {
-        const std::uint32_t live = row[x] >> 7;
-        any |= live;
-        sum += static_cast<int>(live & (visibleRow[x / 64] >> (x % 64)));
-        row[x] = 0;
-    }
-    return {sum, any != 0};
+    for (; x < end; ++x) out[x] = bitAt(x) ? 255 : 0;
 }
 
 }  // namespace
@@ -93,10 +138,10 @@ CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaT
     }
     width_ = picture.width;
     height_ = picture.height;
-    const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
-    rowWords_ = (static_cast<std::size_t>(width_) + 63) / 64 + 1;  // one spare word for the sixteen-bit reads
+    rowWords_ = (static_cast<std::size_t>(width_) + 63) / 64;
     visibleBits_.assign(rowWords_ * static_cast<std::size_t>(height_), 0);
-    remaining_.assign(count + kSpareBytes, 255);
+    remainingBits_.resize(visibleBits_.size());
+    fillRemaining();
     const std::uint8_t* alpha = picture.rgba.data() + 3;
     for (int y = 0; y < height_; ++y) {
         std::uint64_t* row = visibleBits_.data() + rowWords_ * static_cast<std::size_t>(y);
@@ -108,35 +153,26 @@ CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaT
     }
 }
 
+void CoverageMask::fillRemaining() {
+    std::fill(remainingBits_.begin(), remainingBits_.end(), kAllBits);
+    // Only the row's own pixels: the bits past its end stay clear.
+    if (width_ % 64 == 0) return;
+    const std::uint64_t lastWord = (std::uint64_t{1} << (width_ % 64)) - 1;
+    for (std::size_t at = rowWords_ - 1; at < remainingBits_.size(); at += rowWords_) remainingBits_[at] = lastWord;
+}
+
 bool CoverageMask::stampSegment(float x0, float y0, float x1, float y1, float radius) {
-    if (!erasingEnabled_) return false;
+    if (!erasingEnabled_ || width_ <= 0) return false;
     const Capsule capsule(x0, y0, x1, y1, radius);
     if (!capsule.isValid()) return false;
-    const Capsule::Rows rows = capsule.rows(height_);
-    bool changed = false;
-    int minX = width_, maxX = -1, minY = height_, maxY = -1;
-    const bool tap = capsule.isTap() && width_ > 0;
-    for (int y = rows.first; y < rows.end; ++y) {
-        // A tap's rows skip the test of which shape it is.
-        const Capsule::Span span = tap ? capsule.tapSpan(y, width_) : capsule.span(y, width_);
-        std::uint8_t* remaining = remaining_.data() + index(0, y);
-        if (span.end <= span.first) continue;
-        const SpanCount count = clearSpan(visibleBits_.data() + rowWords_ * static_cast<std::size_t>(y), remaining,
-                                          span.first, span.end);
-        if (!count.anyLeft) continue;
-        const int newlyErased = count.visibleLeft, firstChanged = span.first, lastChanged = span.end - 1;
-        erasedCount_ += newlyErased;
-        changed = true;
-        minX = std::min(minX, firstChanged);
-        maxX = std::max(maxX, lastChanged);
-        minY = std::min(minY, y);
-        maxY = y;
-    }
-    if (changed) {
-        pristine_ = false;
-        markDirty(minX, minY, maxX, maxY);
-    }
-    return changed;
+    const RowsErased erased =
+        eraseRows(capsule, capsule.rows(height_), width_, remainingBits_.data(), visibleBits_.data(), rowWords_);
+    if (erased.maxY < erased.minY) return false;
+    erasedCount_ += erased.visible;
+    pristine_ = false;
+    grow(dirty_, erased.minX, erased.minY, erased.maxX, erased.maxY);
+    if (!alphaBytes_.empty()) grow(staleBytes_, erased.minX, erased.minY, erased.maxX, erased.maxY);
+    return true;
 }
 
 float CoverageMask::erasedFraction() const {
@@ -147,25 +183,35 @@ float CoverageMask::erasedFraction() const {
 void CoverageMask::reset() {
     erasedCount_ = 0;
     if (pristine_) return;
-    std::fill(remaining_.begin(), remaining_.end(), std::uint8_t{255});
+    fillRemaining();
+    std::fill(alphaBytes_.begin(), alphaBytes_.end(), std::uint8_t{255});
+    staleBytes_.reset();
     pristine_ = true;
-    markDirty(0, 0, width_ - 1, height_ - 1);
+    grow(dirty_, 0, 0, width_ - 1, height_ - 1);
+}
+
+const std::uint8_t* CoverageMask::alphaData() const {
+    if (alphaBytes_.empty() && width_ > 0) {
+        alphaBytes_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+        staleBytes_ = PixelRect{0, 0, width_, height_};
+    }
+    if (staleBytes_) expandStaleBytes();
+    return alphaBytes_.data();
+}
+
+void CoverageMask::expandStaleBytes() const {
+    const PixelRect r = *staleBytes_;
+    staleBytes_.reset();
+    for (int y = r.y; y < r.y + r.height; ++y)
+        expandRow(remainingBits_.data() + rowWords_ * static_cast<std::size_t>(y),
+                  alphaBytes_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_), r.x,
+                  r.x + r.width);
 }
 
 std::optional<PixelRect> CoverageMask::takeDirtyRect() {
     std::optional<PixelRect> taken = dirty_;
     dirty_.reset();
     return taken;
-}
-
-void CoverageMask::markDirty(int x0, int y0, int x1, int y1) {
-    if (dirty_) {
-        x0 = std::min(x0, dirty_->x);
-        y0 = std::min(y0, dirty_->y);
-        x1 = std::max(x1, dirty_->x + dirty_->width - 1);
-        y1 = std::max(y1, dirty_->y + dirty_->height - 1);
-    }
-    dirty_ = PixelRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
 }  // namespace engine

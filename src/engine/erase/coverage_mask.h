@@ -49,27 +49,31 @@ public:
     // The same rectangle, left in place.
     const std::optional<PixelRect>& pendingDirtyRect() const { return dirty_; }
 
-    std::uint8_t remainingAlpha(int x, int y) const { return remaining_[index(x, y)]; }
-    bool wasVisible(int x, int y) const {
-        const std::size_t bit = static_cast<std::size_t>(y) * rowWords_ * 64 + static_cast<std::size_t>(x);
-        return (visibleBits_[bit / 64] >> (bit % 64)) & 1;
-    }
-    // width() * height() bytes, row by row.
-    const std::uint8_t* alphaData() const { return remaining_.data(); }
+    std::uint8_t remainingAlpha(int x, int y) const { return bitAt(remainingBits_, x, y) ? 255 : 0; }
+    bool wasVisible(int x, int y) const { return bitAt(visibleBits_, x, y); }
+    // width() * height() bytes, row by row. Brought up to date by each call, so read it
+    // again after a stamp rather than keeping what an earlier call showed.
+    const std::uint8_t* alphaData() const;
 
 private:
-    std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+    bool bitAt(const std::vector<std::uint64_t>& bits, int x, int y) const {
+        const std::size_t bit = static_cast<std::size_t>(y) * rowWords_ * 64 + static_cast<std::size_t>(x);
+        return (bits[bit / 64] >> (bit % 64)) & 1;
     }
-    void markDirty(int x0, int y0, int x1, int y1);  // inclusive corners
+    void fillRemaining();
+    void expandStaleBytes() const;
 
     int width_ = 0;
     int height_ = 0;
-    // One bit a pixel, each row starting on a word: an eighth of a byte mask, so that a
-    // stamp's rows stay in cache.
-    std::vector<std::uint64_t> visibleBits_;
+    // One bit a pixel, each row starting on a word: an eighth of a byte mask, so that the
+    // rows a stamp touches stay in cache between stamps.
     std::size_t rowWords_ = 0;
-    std::vector<std::uint8_t> remaining_;
+    std::vector<std::uint64_t> visibleBits_;
+    std::vector<std::uint64_t> remainingBits_;  // set while the pixel is not erased
+    // The remaining alpha as bytes, for a renderer: made on the first ask, then brought up
+    // to date over what stamps changed since, so that a stamp writes only bits.
+    mutable std::vector<std::uint8_t> alphaBytes_;
+    mutable std::optional<PixelRect> staleBytes_;
     int visibleCount_ = 0;
     int erasedCount_ = 0;
     bool erasingEnabled_ = true;

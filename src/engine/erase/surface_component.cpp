@@ -154,7 +154,8 @@ void ErasableSurface::freeze() {
     frozen->size = size;
     frozen->color = color;
     frozen->order = order;
-    if (pixels_ && mask_) {
+    // A mask left empty by a picture it could not use has no alpha to apply.
+    if (pixels_ && mask_ && mask_->width() == pixels_->width && mask_->height() == pixels_->height) {
         auto look = std::make_shared<PixelImage>(*pixels_);
         const std::uint8_t* left = mask_->alphaData();
         const std::size_t count = static_cast<std::size_t>(look->width) * static_cast<std::size_t>(look->height);
