@@ -6,17 +6,6 @@
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_state_string.h"
 
-GalleryInformation* GalleryInformation::instance = nullptr;
-
-void GalleryInformation::awake() {
-    // A newer catalogue replaces an older one.
-    instance = this;
-}
-
-void GalleryInformation::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void GalleryInformation::onEnable() { LoadData(); }
 
 void GalleryInformation::SaveData() {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/render/picture.h"
 #include "gallery/gift_status.h"
@@ -23,9 +23,9 @@ struct Gift {
 // The gift catalogue and its saved states. Every change of a state is set on
 // the list, then saved, then loaded again, in one frame: the load redraws the
 // gallery and the badge.
-class GalleryInformation : public engine::ComponentOf<GalleryInformation> {
+class GalleryInformation : public engine::SingleInstance<GalleryInformation, engine::Newcomer::replaces> {
 public:
-    static GalleryInformation* instance;
+    static constexpr engine::InstanceSlot<GalleryInformation>& instance = slot;
 
     std::vector<Gift> giftList;
     engine::Ref<GalleryPopup> galleryPopup;
@@ -39,8 +39,6 @@ public:
     bool setGiftStatus(int position, GiftStatus status);
     bool hasGift(int position) const { return position >= 0 && static_cast<size_t>(position) < giftList.size(); }
 
-    void awake() override;
     void onEnable() override;
-    void onDestroy() override;
     void remapReferences(const engine::CloneMap& map) override;
 };

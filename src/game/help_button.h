@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -8,9 +8,9 @@
 class ErasablePart;
 
 // The hint: the parts that must be erased pulse with a white glow.
-class HelpButton : public engine::ComponentOf<HelpButton> {
+class HelpButton : public engine::SingleInstance<HelpButton, engine::Newcomer::removesItsObject> {
 public:
-    static HelpButton* instance;
+    static constexpr engine::InstanceSlot<HelpButton>& instance = slot;
 
     engine::Ref<engine::GameObject> levelManager;  // the level holder
     engine::Color zeroAlpha{0, 0, 0, 0};            // the low end of the pulse
@@ -25,8 +25,6 @@ public:
     // Pulses running now.
     int livePulses() const { return livePulses_; }
 
-    void awake() override;
-    void onDestroy() override;
 
 private:
     int livePulses_ = 0;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/routine.h"
 #include "net/net_manager.h"
 #include "platform/store_review.h"
@@ -15,9 +15,9 @@ struct DataRemote;
 // The facade over outside services: the remote configuration the game reads,
 // the outside links, pause logging. One lives for the whole run; a facade
 // made while another is live removes its own object at once.
-class CC_Interface : public engine::ComponentOf<CC_Interface> {
+class CC_Interface : public engine::SingleInstance<CC_Interface, engine::Newcomer::removesItsObjectAtOnce> {
 public:
-    static CC_Interface* current;
+    static constexpr engine::InstanceSlot<CC_Interface>& current = slot;
 
     // The configuration in force, shared with the remote configuration; none
     // before the first frame. Shared, so a record replaced by a fresh answer

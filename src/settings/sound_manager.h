@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/notification.h"
 
@@ -14,9 +14,9 @@ using ClickSoundAction = engine::Notification;
 
 // The two sound settings and their buttons, the music playlist, and the effects
 // played one-shot over the music on the one audio source.
-class SoundManager : public engine::ComponentOf<SoundManager> {
+class SoundManager : public engine::SingleInstance<SoundManager, engine::Newcomer::replaces> {
 public:
-    static SoundManager* instance;
+    static constexpr engine::InstanceSlot<SoundManager>& instance = slot;
     static ClickSoundAction OnSoundClicked;
 
     engine::ClipRef tapSound;
@@ -41,7 +41,6 @@ public:
     void update() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
