@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/widgets.h"
 
 // The developer panel and its switches. Both switches start off at every

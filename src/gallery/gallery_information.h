@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/picture.h"
 #include "gallery/gift_status.h"
 

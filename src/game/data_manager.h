@@ -7,7 +7,8 @@
 // The one front for the game's keys in the preference store. Every property
 // reads or writes the store at once; nothing is cached, so the properties work
 // before the component exists and across scene reloads.
-class DataManager : public engine::SingleInstance<DataManager, engine::Newcomer::removesItsObject, engine::AcrossReloads::kept> {
+class DataManager
+    : public engine::SingleInstance<DataManager, engine::Newcomer::removesItsObject, engine::AcrossReloads::kept> {
 public:
     static constexpr engine::InstanceSlot<DataManager>& instance = slot;
 
@@ -38,5 +39,4 @@ public:
     static void setLanguageStatus(const std::string& value);
     static std::string dataGiftInfo();
     static void setDataGiftInfo(const std::string& value);
-
 };

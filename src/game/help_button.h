@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 
 class ErasablePart;
 
@@ -24,7 +24,6 @@ public:
     static float pingPong(float t);
     // Pulses running now.
     int livePulses() const { return livePulses_; }
-
 
 private:
     int livePulses_ = 0;

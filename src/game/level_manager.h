@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 
 class UIManager;
 
@@ -29,5 +29,4 @@ public:
 
     void LoadLevel(int levelNumber);
     void NextLevel();
-
 };

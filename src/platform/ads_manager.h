@@ -31,7 +31,6 @@ public:
 
     bool noAdsOn() const { return noAdsToggle && noAdsToggle->isOn(); }
 
-
 private:
     void requestVideo(void (*outcome)(AdsManager&, bool), int level);
 };

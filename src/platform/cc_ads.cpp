@@ -51,9 +51,7 @@ void CC_Ads::update() {
     if (Current == this && sdk_) sdk_->pump();
 }
 
-void CC_Ads::onDestroy() {
-    unsubscribeAll();
-}
+void CC_Ads::onDestroy() { unsubscribeAll(); }
 
 void CC_Ads::unsubscribeAll() {
     if (sdk_ && sdk_ == AdMediationSdk::current())

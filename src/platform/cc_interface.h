@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "net/net_manager.h"
 #include "platform/store_review.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/widgets.h"
 
 // Cross-promotion of another of our games: its store link, name and icon from

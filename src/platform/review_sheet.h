@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 
@@ -34,7 +34,6 @@ public:
     void ChooseStars(int count);
     void Send();
     void NotNow();
-
 
 private:
     void close();

@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/single_instance.h"
 #include "engine/core/game_object.h"
 #include "engine/core/notification.h"
+#include "engine/core/single_instance.h"
 
 // Raised after every press of the sound-effects button.
 using ClickSoundAction = engine::Notification;

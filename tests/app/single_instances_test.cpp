@@ -23,8 +23,8 @@ struct Outcome {
 };
 
 std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-    return os << "{newcomer holds it: " << o.newcomerHoldsIt << ", newcomer's object after the frame: "
-              << o.newcomerObjectAfterFrame << "}";
+    return os << "{newcomer holds it: " << o.newcomerHoldsIt
+              << ", newcomer's object after the frame: " << o.newcomerObjectAfterFrame << "}";
 }
 
 // A first component of T, then a second one while the first is live.
@@ -50,23 +50,29 @@ TEST(SingleInstances, ASecondComponentLeavesOrTakesTheSlotAsItsClassSays) {
     };
     const Case cases[] = {
         {"CC_Push keeps the first and the newcomer stays",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<CC_Push>(g, CC_Push::instance); }, {false, true}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<CC_Push>(g, CC_Push::instance); },
+         {false, true}},
         {"CheatManager keeps the first and the newcomer's object goes",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<CheatManager>(g, CheatManager::instance); }, {false, false}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<CheatManager>(g, CheatManager::instance); },
+         {false, false}},
         {"CC_Ads lets the newcomer replace",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<CC_Ads>(g, CC_Ads::Current); }, {true, true}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<CC_Ads>(g, CC_Ads::Current); },
+         {true, true}},
         {"AdsManager lets the newcomer replace",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<AdsManager>(g, AdsManager::instance); }, {true, true}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<AdsManager>(g, AdsManager::instance); },
+         {true, true}},
         {"GalleryInformation lets the newcomer replace",
          [](HeadlessGame& g) { return secondWhileFirstIsLive<GalleryInformation>(g, GalleryInformation::instance); },
          {true, true}},
         {"SoundManager lets the newcomer replace",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<SoundManager>(g, SoundManager::instance); }, {true, true}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<SoundManager>(g, SoundManager::instance); },
+         {true, true}},
         {"BigPicturePopup lets the newcomer replace",
          [](HeadlessGame& g) { return secondWhileFirstIsLive<BigPicturePopup>(g, BigPicturePopup::instance); },
          {true, true}},
         {"ReviewSheet lets the newcomer replace",
-         [](HeadlessGame& g) { return secondWhileFirstIsLive<ReviewSheet>(g, ReviewSheet::current); }, {true, true}},
+         [](HeadlessGame& g) { return secondWhileFirstIsLive<ReviewSheet>(g, ReviewSheet::current); },
+         {true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.component);

@@ -85,13 +85,17 @@ TEST_F(SingleInstanceTest, ASecondComponentFollowsItsTypesRule) {
         Arrival expected;
     };
     const Case cases[] = {
-        {"newcomer removes its object at the end of the frame", &secondArrives<Single<Newcomer::removesItsObject>>,
+        {"newcomer removes its object at the end of the frame",
+         &secondArrives<Single<Newcomer::removesItsObject>>,
          {"first", true, true, "first", false}},
-        {"newcomer removes its object at once", &secondArrives<Single<Newcomer::removesItsObjectAtOnce>>,
+        {"newcomer removes its object at once",
+         &secondArrives<Single<Newcomer::removesItsObjectAtOnce>>,
          {"first", false, false, "first", false}},
-        {"newcomer stays outside the slot", &secondArrives<Single<Newcomer::stays>>,
+        {"newcomer stays outside the slot",
+         &secondArrives<Single<Newcomer::stays>>,
          {"first", true, true, "first", true}},
-        {"newcomer replaces the first", &secondArrives<Single<Newcomer::replaces>>,
+        {"newcomer replaces the first",
+         &secondArrives<Single<Newcomer::replaces>>,
          {"second", true, true, "second", true}},
     };
     for (const Case& c : cases) {
@@ -180,9 +184,11 @@ TEST_F(SingleInstanceTest, ReloadsKeepTheFirstOnlyWhereTheTypeAsksForIt) {
          &acrossTwoReloads<Single<Newcomer::removesItsObject, AcrossReloads::kept>>,
          {"built1 (kept)", "built1 (kept)"}},
         {"not kept: each reload's fresh one becomes the instance",
-         &acrossTwoReloads<Single<Newcomer::removesItsObject>>, {"built2 (in scene)", "built3 (in scene)"}},
+         &acrossTwoReloads<Single<Newcomer::removesItsObject>>,
+         {"built2 (in scene)", "built3 (in scene)"}},
         {"newest replaces, kept: each rebuilt one takes over and is kept in turn",
-         &acrossTwoReloads<Single<Newcomer::replaces, AcrossReloads::kept>>, {"built2 (kept)", "built3 (kept)"}},
+         &acrossTwoReloads<Single<Newcomer::replaces, AcrossReloads::kept>>,
+         {"built2 (kept)", "built3 (kept)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

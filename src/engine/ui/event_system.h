@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/single_instance.h"
 #include "engine/core/math.h"
+#include "engine/core/single_instance.h"
 
 namespace engine::ui {
 
