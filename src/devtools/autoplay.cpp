@@ -107,7 +107,7 @@ GameObject* Autoplay::levelRoot() const {
 }
 
 bool Autoplay::topmostAt(GameObject* target) const {
-    auto* events = engine::ui::EventSystem::current;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
     if (!events || !shown(target)) return false;
     auto hits = events->raycastAll(rt_.camera.worldToScreen(target->position()));
     return !hits.empty() && hits.front()->gameObject() == target;

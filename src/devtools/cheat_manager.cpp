@@ -3,19 +3,11 @@
 #include "engine/core/world.h"
 #include "game/data_manager.h"
 
-CheatManager* CheatManager::instance = nullptr;
-
 void CheatManager::awake() {
-    // A second panel removes itself, and still sets itself up until it goes.
-    if (!instance) instance = this;
-    else world()->destroy(gameObject());
+    // A second panel, already on its way out, still sets itself up until it goes.
     if (cheatPanel) cheatPanel->setActive(DataManager::cheatEnableStatus());
     if (noAdsToggle) noAdsToggle->setIsOn(false);
     if (ingameDebugToggle) ingameDebugToggle->setIsOn(false);
-}
-
-void CheatManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void CheatManager::CloseCheatPanel() { DataManager::setCheatEnableStatus(false); }

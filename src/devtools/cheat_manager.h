@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/widgets.h"
 
 // The developer panel and its switches. Both switches start off at every
 // start of the game scene; the panel itself shows while the stored
 // "Cheating" setting is on.
-class CheatManager : public engine::ComponentOf<CheatManager> {
+class CheatManager : public engine::SingleInstance<CheatManager, engine::Newcomer::removesItsObject> {
 public:
-    static CheatManager* instance;
+    static constexpr engine::InstanceSlot<CheatManager>& instance = slot;
 
     engine::Ref<engine::GameObject> cheatPanel;
     // While on, rewarded videos are skipped and their rewards given at once.
@@ -21,5 +21,4 @@ public:
     void CloseCheatPanel();
 
     void awake() override;
-    void onDestroy() override;
 };

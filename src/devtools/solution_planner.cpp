@@ -221,7 +221,7 @@ void forEachInTree(GameObject& o, const std::function<void(GameObject&)>& visit)
 }
 
 bool overUi(Vec3 world) {
-    auto* events = engine::ui::EventSystem::current;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
     engine::Runtime* rt = engine::Runtime::current();
     if (!events || !rt) return false;
     for (auto* hit : events->raycastAll(rt->camera.worldToScreen(world)))

@@ -5,19 +5,11 @@
 
 namespace tween = engine::tween;
 
-BigPicturePopup* BigPicturePopup::instance = nullptr;
-
 namespace {
 void show(engine::Component* c, bool shown) {
     if (c && c->gameObject()) c->gameObject()->setActive(shown);
 }
 }  // namespace
-
-void BigPicturePopup::awake() { instance = this; }
-
-void BigPicturePopup::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void BigPicturePopup::ShowBigPicture(const engine::Picture& picture) {
     show(background.get(), true);

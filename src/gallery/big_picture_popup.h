@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/picture.h"
 #include "engine/ui/widgets.h"
 
 // A collected gift's picture over the whole screen: the backdrop fades in,
 // the picture grows, and the close button grows after it.
-class BigPicturePopup : public engine::ComponentOf<BigPicturePopup> {
+class BigPicturePopup : public engine::SingleInstance<BigPicturePopup, engine::Newcomer::replaces> {
 public:
-    static BigPicturePopup* instance;
+    static constexpr engine::InstanceSlot<BigPicturePopup>& instance = slot;
 
     engine::Ref<engine::ui::Image> background;
     engine::Ref<engine::ui::Image> mainImage;
@@ -18,7 +18,5 @@ public:
     void ShowBigPicture(const engine::Picture& picture);
     void HideBigPicture();
 
-    void awake() override;
-    void onDestroy() override;
     void remapReferences(const engine::CloneMap& map) override;
 };

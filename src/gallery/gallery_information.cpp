@@ -7,20 +7,6 @@
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_state_string.h"
 
-GalleryInformation* GalleryInformation::instance = nullptr;
-
-void GalleryInformation::awake() {
-    // A newer catalogue replaces an older one.
-    instance = this;
-    DueGiftOffer::current = this;
-}
-
-void GalleryInformation::onDestroy() {
-    if (instance != this) return;
-    DueGiftOffer::current = nullptr;
-    instance = nullptr;
-}
-
 void GalleryInformation::showDueGift(int levelPlayed, engine::GameObject* offerPopup,
                                      engine::GameObject* successPopup) {
     ::showDueGift(levelPlayed, offerPopup, successPopup);

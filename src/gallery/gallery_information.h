@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/render/picture.h"
 #include "gallery/gift_status.h"
 #include "game/end_of_level_services.h"
@@ -24,9 +24,11 @@ struct Gift {
 // The gift catalogue and its saved states. Every change of a state is set on
 // the list, then saved, then loaded again, in one frame: the load redraws the
 // gallery and the badge.
-class GalleryInformation : public engine::ComponentOf<GalleryInformation>, public DueGiftOffer {
+class GalleryInformation : public engine::SingleInstance<GalleryInformation, engine::Newcomer::replaces,
+                                                         engine::AcrossReloads::dropped, engine::Component, DueGiftOffer>,
+                           public DueGiftOffer {
 public:
-    static GalleryInformation* instance;
+    static constexpr engine::InstanceSlot<GalleryInformation>& instance = slot;
 
     std::vector<Gift> giftList;
     engine::Ref<GalleryPopup> galleryPopup;
@@ -43,8 +45,6 @@ public:
     // The gift offer of the end-of-level sequence (showDueGift of the gift popups).
     void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) override;
 
-    void awake() override;
     void onEnable() override;
-    void onDestroy() override;
     void remapReferences(const engine::CloneMap& map) override;
 };

@@ -8,8 +8,6 @@
 #include "game/remote_config_in_force.h"
 #include "net/remote_config_data.h"
 
-DataManager* DataManager::instance = nullptr;
-
 namespace {
 engine::PreferenceStore& store() { return engine::Runtime::current()->prefs(); }
 
@@ -53,16 +51,3 @@ std::string DataManager::languageStatus() {
 void DataManager::setLanguageStatus(const std::string& value) { store().setString(CONSTANT::LANGUAGE, value); }
 std::string DataManager::dataGiftInfo() { return store().getString(CONSTANT::DATA_GIFT_INFO, ""); }
 void DataManager::setDataGiftInfo(const std::string& value) { store().setString(CONSTANT::DATA_GIFT_INFO, value); }
-
-void DataManager::awake() {
-    if (instance) {
-        world()->destroy(gameObject());
-        return;
-    }
-    instance = this;
-    world()->dontDestroyOnLoad(gameObject());
-}
-
-void DataManager::onDestroy() {
-    if (instance == this) instance = nullptr;
-}

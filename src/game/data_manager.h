@@ -2,14 +2,15 @@
 
 #include <string>
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 // The one front for the game's keys in the preference store. Every property
 // reads or writes the store at once; nothing is cached, so the properties work
 // before the component exists and across scene reloads.
-class DataManager : public engine::ComponentOf<DataManager> {
+class DataManager
+    : public engine::SingleInstance<DataManager, engine::Newcomer::removesItsObject, engine::AcrossReloads::kept> {
 public:
-    static DataManager* instance;
+    static constexpr engine::InstanceSlot<DataManager>& instance = slot;
 
     static int currentLevel();
     static void setCurrentLevel(int value);
@@ -38,7 +39,4 @@ public:
     static void setLanguageStatus(const std::string& value);
     static std::string dataGiftInfo();
     static void setDataGiftInfo(const std::string& value);
-
-    void awake() override;
-    void onDestroy() override;
 };

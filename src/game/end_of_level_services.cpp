@@ -4,9 +4,6 @@
 
 #include "engine/core/log.h"
 
-DueGiftOffer* DueGiftOffer::current = nullptr;
-PromotedGame* PromotedGame::current = nullptr;
-
 void warnNoGiftCatalogue(int levelPlayed) {
     engine::logWarning("a gift is due after " + std::to_string(levelPlayed) +
                        " solved levels, but the game has no gift catalogue");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/interface_ref.h"
+
 namespace engine {
 class GameObject;
 }
@@ -26,10 +28,10 @@ protected:
     ~EndOfLevelAd() = default;
 };
 
-// The gift catalogue (GalleryInformation) registers itself while it is the live one.
+// The gift catalogue (GalleryInformation), published while it is the live one.
 class DueGiftOffer {
 public:
-    static DueGiftOffer* current;
+    static inline engine::InterfaceRef<DueGiftOffer> current;
 
     // After the gift routine's wait: the gift that levelPlayed has reached, if any.
     virtual void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) = 0;
@@ -41,10 +43,10 @@ protected:
 // The warning of a gift that comes due in a game without a gift catalogue.
 void warnNoGiftCatalogue(int levelPlayed);
 
-// The cross-promotion (CC_Push) registers itself while it is the live one.
+// The cross-promotion (CC_Push), published while it is the live one.
 class PromotedGame {
 public:
-    static PromotedGame* current;
+    static inline engine::InterfaceRef<PromotedGame> current;
 
     // True once the promoted game has been opened.
     virtual bool IsGameDownloaded() const = 0;

@@ -10,20 +10,6 @@
 #include "game/prefab_level_controller_level40.h"
 #include "game/prefab_level_controller_type1.h"
 
-HelpButton* HelpButton::instance = nullptr;
-
-void HelpButton::awake() {
-    if (instance) {
-        world()->destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void HelpButton::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 float HelpButton::pingPong(float t) {
     float m = std::fmod(t, 2.0f);
     if (m < 0) m += 2.0f;

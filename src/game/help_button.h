@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 
 class ErasablePart;
 
 // The hint: the parts that must be erased pulse with a white glow.
-class HelpButton : public engine::ComponentOf<HelpButton> {
+class HelpButton : public engine::SingleInstance<HelpButton, engine::Newcomer::removesItsObject> {
 public:
-    static HelpButton* instance;
+    static constexpr engine::InstanceSlot<HelpButton>& instance = slot;
 
     engine::Ref<engine::GameObject> levelManager;  // the level holder
     engine::Color zeroAlpha{0, 0, 0, 0};            // the low end of the pulse
@@ -24,9 +24,6 @@ public:
     static float pingPong(float t);
     // Pulses running now.
     int livePulses() const { return livePulses_; }
-
-    void awake() override;
-    void onDestroy() override;
 
 private:
     int livePulses_ = 0;

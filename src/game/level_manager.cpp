@@ -11,8 +11,6 @@
 #include "game/ui_manager.h"
 #include "net/log_manager.h"
 
-LevelManager* LevelManager::instance = nullptr;
-
 namespace {
 
 // Starts decoding the erasable pictures of a level tree and of its next phases.
@@ -73,16 +71,4 @@ void LevelManager::NextLevel() {
     int duration = TimeManager::instance ? TimeManager::instance->getTime() : 0;
     LogManager::LogLevel(levelNumber, LevelDifficulty::Easy, duration, PassLevelStatus::Pass, "storymode");
     LoadLevel(DataManager::currentLevel());
-}
-
-void LevelManager::awake() {
-    if (instance) {
-        world()->destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
-void LevelManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 
 class UIManager;
 
@@ -16,9 +16,9 @@ struct Level {
 };
 
 // Places one level at a time under its own object, the level holder.
-class LevelManager : public engine::ComponentOf<LevelManager> {
+class LevelManager : public engine::SingleInstance<LevelManager, engine::Newcomer::removesItsObject> {
 public:
-    static LevelManager* instance;
+    static constexpr engine::InstanceSlot<LevelManager>& instance = slot;
 
     engine::Ref<UIManager> uiManager;
     std::vector<Level> level;  // play order; entry 0 is level 1
@@ -29,7 +29,4 @@ public:
 
     void LoadLevel(int levelNumber);
     void NextLevel();
-
-    void awake() override;
-    void onDestroy() override;
 };

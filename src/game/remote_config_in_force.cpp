@@ -2,7 +2,6 @@
 
 #include "net/remote_config_data.h"
 
-RemoteConfigHolder* RemoteConfigHolder::current = nullptr;
 
 const DataRemote& remoteConfigInForce() {
     static const DataRemote fresh{};

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "engine/core/interface_ref.h"
+
 struct DataRemote;
 
-// Whoever holds the remote configuration in force (the platform facade) registers
-// itself here while it is the live one; the game screen and the progress store read it.
+// Whoever holds the remote configuration in force (the platform facade) is
+// published here while it is the live one; the game screen and the progress store read it.
 class RemoteConfigHolder {
 public:
-    static RemoteConfigHolder* current;
+    static inline engine::InterfaceRef<RemoteConfigHolder> current;
 
     // None before the holder has taken a configuration.
     virtual const DataRemote* configInForce() const = 0;

@@ -9,8 +9,6 @@
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 
-TimeManager* TimeManager::instance = nullptr;
-
 // Seconds beyond an int (or not a number) would not fit the int: they stop at its ends.
 int TimeManager::getTime() const {
     if (std::isnan(startTime)) return 0;
@@ -18,16 +16,4 @@ int TimeManager::getTime() const {
     return static_cast<int>(engine::roundHalfEven(seconds));
 }
 
-void TimeManager::awake() {
-    if (instance) {
-        world()->destroy(gameObject());
-        return;
-    }
-    instance = this;
-}
-
 void TimeManager::update() { startTime += clock().deltaTime(); }
-
-void TimeManager::onDestroy() {
-    if (instance == this) instance = nullptr;
-}

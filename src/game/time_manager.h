@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 // The level clock: seconds spent in the current level, whatever is on screen.
-class TimeManager : public engine::ComponentOf<TimeManager> {
+class TimeManager : public engine::SingleInstance<TimeManager, engine::Newcomer::removesItsObject> {
 public:
-    static TimeManager* instance;
+    static constexpr engine::InstanceSlot<TimeManager>& instance = slot;
 
     float startTime = 0;  // an elapsed-time accumulator, despite the name
 
@@ -13,7 +13,5 @@ public:
     int getTime() const;
     void ResetTime() { startTime = 0; }
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 };

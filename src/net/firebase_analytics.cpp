@@ -5,16 +5,6 @@
 #include "engine/core/world.h"
 #include "engine/adapters/analytics_sdk.h"
 
-Firebase_Analytics* Firebase_Analytics::current = nullptr;
-
-void Firebase_Analytics::awake() {
-    if (current) {
-        world()->destroyImmediate(gameObject());
-        return;
-    }
-    current = this;
-}
-
 void Firebase_Analytics::start() {
     AnalyticsSdk* sdk = AnalyticsSdk::current();
     if (!sdk) {
@@ -29,8 +19,4 @@ void Firebase_Analytics::start() {
             engine::logError("analytics dependencies are not resolved: " + AnalyticsSdk::statusName(status));
         }
     });
-}
-
-void Firebase_Analytics::onDestroy() {
-    if (current == this) current = nullptr;
 }

@@ -3,23 +3,21 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 
 // Brings the analytics library up once per run and records whether it is usable.
-class Firebase_Analytics : public engine::ComponentOf<Firebase_Analytics> {
+class Firebase_Analytics : public engine::SingleInstance<Firebase_Analytics, engine::Newcomer::removesItsObjectAtOnce> {
 public:
-    static Firebase_Analytics* current;
+    static constexpr engine::InstanceSlot<Firebase_Analytics>& current = slot;
 
     Firebase_Analytics() = default;
     // A copy checks afresh.
-    Firebase_Analytics(const Firebase_Analytics& other) : ComponentOf(other) {}
+    Firebase_Analytics(const Firebase_Analytics& other) : SingleInstance(other) {}
 
     // True once the library reported itself available and collection was switched on.
     bool isInit_firebase() const { return isInit_firebase_->load(); }
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 
 private:
     // Shared with the library's completion, which may outlive this component.

@@ -34,7 +34,6 @@ engine::Runtime& runtime() {
 }  // namespace
 
 void NetMonobehavior::awake() {
-    NIMB_PersistentSingleton::awake();
     if (!isInstance() || !engine::Runtime::current()) return;
     const engine::BuildSettings& settings = engine::Runtime::current()->settings();
     endpoints = settings.loggingEndpoints;

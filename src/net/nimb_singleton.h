@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
+#include "engine/core/single_instance.h"
 #include "engine/core/world.h"
 #include "engine/runtime.h"
 
@@ -24,7 +25,7 @@ std::string objectNameFor() {
 // The shared Instance read: the live one, else the first active T in the
 // scene, else a new T on a new object (its awake runs inside this call).
 template <class T>
-T* findOrCreate(engine::Ref<T>& slot) {
+T* findOrCreate(engine::InstanceSlot<T>& slot) {
     if (T* live = slot.get()) return live;
     engine::Runtime* runtime = engine::Runtime::current();
     if (!runtime) throw std::logic_error("no engine running to hold " + objectNameFor<T>());
@@ -41,42 +42,33 @@ T* findOrCreate(engine::Ref<T>& slot) {
 }  // namespace nimb_detail
 
 // One live T that survives scene reloads; a later T removes its own object at
-// the end of the frame and the first stays. Derived types that override
-// awake() call this one first and go on only if isInstance().
+// the end of the frame and the first stays. Derived types whose awake() must
+// do nothing for such a later T go on only if isInstance().
 template <class T>
-class NIMB_PersistentSingleton : public engine::ComponentOf<T> {
+class NIMB_PersistentSingleton
+    : public engine::SingleInstance<T, engine::Newcomer::removesItsObject, engine::AcrossReloads::kept> {
+    using Base = engine::SingleInstance<T, engine::Newcomer::removesItsObject, engine::AcrossReloads::kept>;
+
 public:
     static T* Instance() { return nimb_detail::findOrCreate<T>(_instance); }
 
-    void awake() override {
-        if (!_instance) {
-            _instance = self();
-            this->world()->dontDestroyOnLoad(this->gameObject());
-        } else if (_instance.get() != self()) {
-            this->world()->destroy(this->gameObject());
-        }
-    }
-
-    bool isInstance() const { return _instance.get() == static_cast<const T*>(this); }
+    bool isInstance() const { return this->holdsInstance(); }
 
 protected:
-    static inline engine::Ref<T> _instance;
-
-private:
-    T* self() { return static_cast<T*>(this); }
+    static constexpr engine::InstanceSlot<T>& _instance = Base::slot;
 };
 
 // The same read, but the newest T always takes over and nothing is kept
 // across reloads.
 template <class T>
-class NIMB_Singleton : public engine::ComponentOf<T> {
+class NIMB_Singleton : public engine::SingleInstance<T, engine::Newcomer::replaces> {
+    using Base = engine::SingleInstance<T, engine::Newcomer::replaces>;
+
 public:
     static T* Instance() { return nimb_detail::findOrCreate<T>(_instance); }
 
-    void awake() override { _instance = static_cast<T*>(this); }
-
-    bool isInstance() const { return _instance.get() == static_cast<const T*>(this); }
+    bool isInstance() const { return this->holdsInstance(); }
 
 protected:
-    static inline engine::Ref<T> _instance;
+    static constexpr engine::InstanceSlot<T>& _instance = Base::slot;
 };

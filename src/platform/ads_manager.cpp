@@ -11,8 +11,6 @@
 #include "net/log_manager.h"
 #include "platform/cc_interface.h"
 
-AdsManager* AdsManager::instance = nullptr;
-
 namespace {
 constexpr const char* kRewardedWhere = "rewardads_giftbox";
 constexpr const char* kEndOfLevelWhere = "inter_endgame";
@@ -24,18 +22,6 @@ void giveHint() {
         engine::logWarning("hint asked for, but the game screen has no hint component");
 }
 }  // namespace
-
-void AdsManager::awake() {
-    // A later instance replaces an earlier one.
-    instance = this;
-    GiftVideoAds::current = this;
-}
-
-void AdsManager::onDestroy() {
-    if (instance != this) return;
-    GiftVideoAds::current = nullptr;
-    instance = nullptr;
-}
 
 void AdsManager::ShowLongAds() {
     int level = DataManager::currentLevel();

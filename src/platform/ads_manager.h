@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/component.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gift_video_ads.h"
 #include "game/end_of_level_services.h"
@@ -10,9 +10,12 @@ class SuccessEarnGiftPopup;
 // The game side of ads: a rewarded video pays for a hint from level 4 on and
 // for collecting a waiting gift early; the end-of-level ad record. While the
 // developer panel's no-ads switch is on, rewards come without a video or record.
-class AdsManager : public engine::ComponentOf<AdsManager>, public EndOfLevelAd, public GiftVideoAds {
+class AdsManager : public engine::SingleInstance<AdsManager, engine::Newcomer::replaces, engine::AcrossReloads::dropped,
+                                                 engine::Component, GiftVideoAds>,
+                   public EndOfLevelAd,
+                   public GiftVideoAds {
 public:
-    static AdsManager* instance;
+    static constexpr engine::InstanceSlot<AdsManager>& instance = slot;
 
     engine::Ref<engine::ui::Toggle> noAdsToggle;  // the developer panel's; none: off
     int curentIndexGift = 0;
@@ -32,9 +35,6 @@ public:
     void ShowShortAds() override;
 
     bool noAdsOn() const { return noAdsToggle && noAdsToggle->isOn(); }
-
-    void awake() override;
-    void onDestroy() override;
 
 private:
     void requestVideo(void (*outcome)(AdsManager&, bool), int level);

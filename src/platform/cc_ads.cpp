@@ -7,8 +7,6 @@
 #include "engine/runtime.h"
 #include "platform/ad_keys.h"
 
-CC_Ads* CC_Ads::Current = nullptr;
-
 namespace {
 template <class Event, class Handler>
 std::function<void()> subscribe(Event& event, Handler handler) {
@@ -22,7 +20,6 @@ float CC_Ads::retryDelaySeconds(int failures) {
 }
 
 void CC_Ads::awake() {
-    Current = this;
     engine::Runtime* rt = engine::Runtime::current();
     const auto& ads = rt->settings().ads;
     if (RewardAdUnitId.empty()) RewardAdUnitId = ads.rewardedAdUnitId;
@@ -54,10 +51,7 @@ void CC_Ads::update() {
     if (Current == this && sdk_) sdk_->pump();
 }
 
-void CC_Ads::onDestroy() {
-    unsubscribeAll();
-    if (Current == this) Current = nullptr;
-}
+void CC_Ads::onDestroy() { unsubscribeAll(); }
 
 void CC_Ads::unsubscribeAll() {
     if (sdk_ && sdk_ == AdMediationSdk::current())

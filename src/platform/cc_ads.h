@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/adapters/ad_mediation_sdk.h"
+#include "engine/core/single_instance.h"
 
 // Rewarded videos through the ad mediation SDK: starts the SDK, keeps one
 // video loaded (retrying failed loads with a capped exponential wait) and
 // hands the outcome of each showing to the callback of the latest request.
 // A newer instance replaces an older one and starts the SDK again.
-class CC_Ads : public engine::ComponentOf<CC_Ads> {
+class CC_Ads : public engine::SingleInstance<CC_Ads, engine::Newcomer::replaces> {
 public:
-    static CC_Ads* Current;
+    static constexpr engine::InstanceSlot<CC_Ads>& Current = slot;
 
     std::string RewardAdUnitId;
     int retryAttemptReward = 0;
@@ -42,7 +42,7 @@ public:
 
     CC_Ads() = default;
     // A copy is a new instance with nothing subscribed.
-    CC_Ads(const CC_Ads& other) : ComponentOf(other), RewardAdUnitId(other.RewardAdUnitId) {}
+    CC_Ads(const CC_Ads& other) : SingleInstance(other), RewardAdUnitId(other.RewardAdUnitId) {}
 
     void awake() override;
     void update() override;

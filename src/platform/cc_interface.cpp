@@ -10,8 +10,6 @@
 #include "platform/open_link.h"
 #include "platform/store_review_simulated.h"
 
-CC_Interface* CC_Interface::current = nullptr;
-
 namespace {
 // Links of the running build; none (all empty, so refused) without an engine.
 const engine::BuildSettings& settings() {
@@ -23,12 +21,8 @@ const engine::BuildSettings::Links& links() { return settings().links; }
 }  // namespace
 
 void CC_Interface::awake() {
-    if (current) {
-        world()->destroyImmediate(gameObject());
-        return;
-    }
-    current = this;
-    RemoteConfigHolder::current = this;
+    // A newcomer whose removal had to wait for the end of the frame takes no part either.
+    if (current != this) return;
     _reviewManager = makeStoreReviewClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
@@ -36,10 +30,8 @@ void CC_Interface::awake() {
 void CC_Interface::start() { GetRemoteConfig(); }
 
 void CC_Interface::onDestroy() {
-    if (current != this) return;
+    // Only the live facade subscribed; a newcomer's 0 unsubscribes nothing.
     NetManager::OnCallback.unsubscribe(configSubscription_);
-    RemoteConfigHolder::current = nullptr;
-    current = nullptr;
 }
 
 void CC_Interface::onApplicationPause(bool paused) {

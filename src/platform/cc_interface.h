@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/adapters/store_review.h"
+#include "engine/core/single_instance.h"
 #include "game/remote_config_in_force.h"
 #include "net/analytics_bridge.h"
 #include "net/net_manager.h"
@@ -17,9 +17,12 @@ struct DataRemote;
 // The facade over outside services: the remote configuration the game reads,
 // the outside links, pause logging, and (inherited) LogEventFirebase. One lives
 // for the whole run; a facade made while another is live removes its own object at once.
-class CC_Interface : public engine::ComponentOf<CC_Interface>, public AnalyticsBridge, public RemoteConfigHolder {
+class CC_Interface : public engine::SingleInstance<CC_Interface, engine::Newcomer::removesItsObjectAtOnce,
+                                                   engine::AcrossReloads::dropped, engine::Component, RemoteConfigHolder>,
+                     public AnalyticsBridge,
+                     public RemoteConfigHolder {
 public:
-    static CC_Interface* current;
+    static constexpr engine::InstanceSlot<CC_Interface>& current = slot;
 
     // The configuration in force, shared with the remote configuration; none
     // before the first frame. Shared, so a record replaced by a fresh answer

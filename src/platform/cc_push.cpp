@@ -8,20 +8,6 @@
 #include "platform/open_link.h"
 #include "platform/open_link_policy.h"
 
-CC_Push* CC_Push::instance = nullptr;
-
-void CC_Push::awake() {
-    if (instance) return;
-    instance = this;
-    PromotedGame::current = this;
-}
-
-void CC_Push::onDestroy() {
-    if (instance != this) return;
-    PromotedGame::current = nullptr;
-    instance = nullptr;
-}
-
 void CC_Push::start() { LoadData(2.0f); }
 
 void CC_Push::LoadData(float delay) { startRoutine(IELoadData(delay)); }

@@ -2,17 +2,19 @@
 
 #include <string>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/widgets.h"
 #include "game/end_of_level_services.h"
 
 // Cross-promotion of another of our games: its store link, name and icon from
 // the remote configuration, and whether the player has already followed the link.
-class CC_Push : public engine::ComponentOf<CC_Push>, public PromotedGame {
+class CC_Push : public engine::SingleInstance<CC_Push, engine::Newcomer::stays, engine::AcrossReloads::dropped,
+                                              engine::Component, PromotedGame>,
+                public PromotedGame {
 public:
-    static CC_Push* instance;  // the first one created
+    static constexpr engine::InstanceSlot<CC_Push>& instance = slot;  // the first one created
 
     std::string adr_LinkIconPush;
     std::string adr_LinkPush;
@@ -33,7 +35,5 @@ public:
     // The key of the current promoted game: its link from "?id=" on, or "".
     std::string GetPackageName() const;
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 };

@@ -26,7 +26,7 @@ engine::Routine RatePopUp::thankYou() {
 }
 
 int RatingStarsGlow::pointedStar() const {
-    auto* events = engine::ui::EventSystem::current;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
     engine::Runtime* rt = engine::Runtime::current();
     if (!events || !rt) return 0;
     engine::ui::Selectable* under = events->pressed();

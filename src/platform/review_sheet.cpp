@@ -6,14 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 
-ReviewSheet* ReviewSheet::current = nullptr;
-
-void ReviewSheet::awake() { current = this; }
-
-void ReviewSheet::onDestroy() {
-    if (current == this) current = nullptr;
-}
-
 bool ReviewSheet::isOpen() const { return sheet && sheet->activeSelf(); }
 
 void ReviewSheet::open() {

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/single_instance.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 
 // The desktop's stand-in for the store's own review screen: five stars, a
 // comment, and send or not now. It sits on an object that is always active,
 // so the store service finds it while the sheet itself is hidden.
-class ReviewSheet : public engine::ComponentOf<ReviewSheet> {
+class ReviewSheet : public engine::SingleInstance<ReviewSheet, engine::Newcomer::replaces> {
 public:
-    static ReviewSheet* current;
+    static constexpr engine::InstanceSlot<ReviewSheet>& current = slot;
 
     engine::Ref<engine::GameObject> sheet;  // hidden while no review flow runs
     std::vector<engine::Ref<engine::ui::Image>> stars;  // 1 to 5, in order
@@ -34,9 +34,6 @@ public:
     void ChooseStars(int count);
     void Send();
     void NotNow();
-
-    void awake() override;
-    void onDestroy() override;
 
 private:
     void close();

@@ -9,7 +9,6 @@
 #include "game/data_manager.h"
 #include "game/failed_attempt.h"
 
-SoundManager* SoundManager::instance = nullptr;
 ClickSoundAction SoundManager::OnSoundClicked;
 
 namespace {
@@ -20,7 +19,6 @@ void showPicture(const engine::Ref<engine::GameObject>& button, const std::strin
 }  // namespace
 
 void SoundManager::awake() {
-    instance = this;
     // Decoded while the loading screen is up, not at the first tap.
     engine::AudioOutput& out = engine::Runtime::current()->audio();
     out.prepare(tapSound);
@@ -32,10 +30,6 @@ void SoundManager::awake() {
 void SoundManager::onEnable() { failSubscription_ = FailedAttempt::subscribe([this] { PlayFailSound(); }); }
 
 void SoundManager::onDisable() { FailedAttempt::unsubscribe(failSubscription_); }
-
-void SoundManager::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void SoundManager::start() {
     index = engine::randomRange(0, static_cast<int>(backgroundMusic.size()));

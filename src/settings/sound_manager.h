@@ -5,9 +5,9 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/notification.h"
+#include "engine/core/single_instance.h"
 #include "game/end_of_level_services.h"
 
 // Raised after every press of the sound-effects button.
@@ -15,9 +15,9 @@ using ClickSoundAction = engine::Notification;
 
 // The two sound settings and their buttons, the music playlist, and the effects
 // played one-shot over the music on the one audio source.
-class SoundManager : public engine::ComponentOf<SoundManager>, public WinSound {
+class SoundManager : public engine::SingleInstance<SoundManager, engine::Newcomer::replaces>, public WinSound {
 public:
-    static SoundManager* instance;
+    static constexpr engine::InstanceSlot<SoundManager>& instance = slot;
     static ClickSoundAction OnSoundClicked;
 
     engine::ClipRef tapSound;
@@ -42,7 +42,6 @@ public:
     void update() override;
     void onEnable() override;
     void onDisable() override;
-    void onDestroy() override;
     void remapReferences(const engine::CloneMap& map) override;
 
 private:

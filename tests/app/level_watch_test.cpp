@@ -51,7 +51,7 @@ protected:
     }
 
     static engine::GameObject* loadedLevel() {
-        auto* levels = LevelManager::instance;
+        LevelManager* levels = LevelManager::instance;
         return levels && levels->gameObject()->childCount() > 0 ? levels->gameObject()->child(0) : nullptr;
     }
 

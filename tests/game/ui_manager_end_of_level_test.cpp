@@ -133,7 +133,7 @@ TEST(EndOfLevel, PopupsUpTogetherLeaveEachOthersButtonsFree) {
     ASSERT_TRUE(s.shown(s.ui->moregamesPopUp.get()));
     ASSERT_TRUE(s.shown(s.ui->giftOfferPopUp.get()));
     // Each popup's buttons are the topmost widget at their centre.
-    auto* events = engine::ui::EventSystem::current;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
     ASSERT_NE(events, nullptr);
     int buttons = 0;
     for (auto* popup : {s.ui->ratingPopUp.get(), s.ui->moregamesPopUp.get(), s.ui->giftOfferPopUp.get()}) {

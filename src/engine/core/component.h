@@ -60,7 +60,11 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    template <class>
+    friend class InstanceSlot;
     void resumeRoutines();
+    // Run just before awake(): a single-instance component takes its slot here.
+    virtual void claimInstance() {}
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;

@@ -193,6 +193,9 @@ void GameObject::refreshLifecycle() {
         if (!c || c->destroyed_) continue;
         if (active && !c->awoken_) {
             c->awoken_ = true;
+            c->claimInstance();
+            if (!self) return;  // a newcomer that removed its own object at once
+            if (!(c = ref.get())) continue;
             c->awake();
             if (!self) return;  // it removed its own object
             if (!(c = ref.get())) continue;

@@ -10,8 +10,6 @@
 
 namespace engine::ui {
 
-EventSystem* EventSystem::current = nullptr;
-
 namespace {
 struct Hit {
     int depth;
@@ -87,18 +85,6 @@ Selectable* EventSystem::selectableAt(Vec2 screen) const {
         if (Selectable* s = selectableOn(*o)) return s->isInteractable() ? s : nullptr;
     }
     return nullptr;
-}
-
-void EventSystem::awake() {
-    if (current && current != this) {
-        world()->destroy(gameObject());
-        return;
-    }
-    current = this;
-}
-
-void EventSystem::onDestroy() {
-    if (current == this) current = nullptr;
 }
 
 void EventSystem::update() {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/single_instance.h"
 
 namespace engine::ui {
 
@@ -15,9 +15,9 @@ class Selectable;
 // a widget is clicked when the pointer is pressed and released on it. A press
 // goes to the topmost widget hit and from there to the nearest pressable
 // widget up its tree, so an icon on a button presses the button.
-class EventSystem : public ComponentOf<EventSystem> {
+class EventSystem : public SingleInstance<EventSystem, Newcomer::removesItsObject> {
 public:
-    static EventSystem* current;
+    static constexpr InstanceSlot<EventSystem>& current = slot;
 
     // Every raycast-target widget under the screen point, topmost first.
     std::vector<Widget*> raycastAll(Vec2 screen) const;
@@ -42,9 +42,7 @@ public:
     // Forgets the press held now, so its release clicks nothing (a drag that became a scroll).
     void cancelPress() { pressed_ = nullptr; }
 
-    void awake() override;
     void update() override;
-    void onDestroy() override;
 
 private:
     // Taken at the first question of a frame, at the latest before the clicks.

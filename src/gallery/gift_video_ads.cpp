@@ -1,3 +1,0 @@
-#include "gallery/gift_video_ads.h"
-
-GiftVideoAds* GiftVideoAds::current = nullptr;
