@@ -86,7 +86,9 @@ engine::Routine NetMonobehavior::IESend(std::string uri, std::string data, bool 
     spec.chunkedUpload = true;
     spec.timeoutMs = timeoutMs;
     spec.maxResponseBytes = kMaxResponseBytes;
-    return finishSend(startRequest(std::move(spec)), std::move(callbackSuccess), std::move(callbackError));
+    // Any answer from the server, error pages included, counts as delivered; a redirect does not.
+    return finish(startRequest(std::move(spec)), {false, "Response-Send"}, std::move(callbackSuccess),
+                  std::move(callbackError));
 }
 
 engine::Routine NetMonobehavior::IEGet(std::string url, WebCallback callbackSuccess, WebCallback callbackError) {
@@ -96,7 +98,8 @@ engine::Routine NetMonobehavior::IEGet(std::string url, WebCallback callbackSucc
     spec.headers = {{"access-key", accessKey}};
     spec.timeoutMs = timeoutMs;
     spec.maxResponseBytes = kMaxResponseBytes;
-    return finishGet(startRequest(std::move(spec)), std::move(callbackSuccess), std::move(callbackError));
+    return finish(startRequest(std::move(spec)), {true, "Response-Get"}, std::move(callbackSuccess),
+                  std::move(callbackError));
 }
 
 namespace {
@@ -130,11 +133,12 @@ WebResponse responseOf(const std::string& url, const std::shared_ptr<engine::Htt
 
 }  // namespace
 
-engine::Routine NetMonobehavior::finishSend(Started started, WebCallback callbackSuccess, WebCallback callbackError) {
+engine::Routine NetMonobehavior::finish(Started started, AnswerRule rule, WebCallback callbackSuccess,
+                                        WebCallback callbackError) {
     co_await finished(started.request);
     const bool networkFailure = !started.request || started.request->networkError();
-    // Any answer from the server, error pages included, counts as delivered; a redirect does not.
-    const bool failed = networkFailure || isRedirect(started.request->status());
+    const bool failed = networkFailure || isRedirect(started.request->status()) ||
+                        (rule.errorStatusFails && started.request->status() >= 400);
     const WebResponse response = responseOf(started.url, started.request, started.refusal, failed && !networkFailure);
     if (failed) {
         if (callbackError && !notify(callbackError, response)) co_return;
@@ -142,21 +146,7 @@ engine::Routine NetMonobehavior::finishSend(Started started, WebCallback callbac
         co_return;
     }
     if (callbackSuccess && !notify(callbackSuccess, response)) co_return;
-    logLine(engine::Log::Level::Info, "Response-Send: " + response.text + " ");
-}
-
-engine::Routine NetMonobehavior::finishGet(Started started, WebCallback callbackSuccess, WebCallback callbackError) {
-    co_await finished(started.request);
-    const bool networkFailure = !started.request || started.request->networkError();
-    const bool failed = networkFailure || started.request->status() >= 400 || isRedirect(started.request->status());
-    const WebResponse response = responseOf(started.url, started.request, started.refusal, failed && !networkFailure);
-    if (failed) {
-        if (callbackError && !notify(callbackError, response)) co_return;
-        logWarning(response.url + ": " + response.error);
-        co_return;
-    }
-    if (callbackSuccess && !notify(callbackSuccess, response)) co_return;
-    logLine(engine::Log::Level::Info, "Response-Get: " + response.text + " ");
+    logLine(engine::Log::Level::Info, std::string(rule.answerLine) + ": " + response.text + " ");
 }
 
 bool NetMonobehavior::notify(const WebCallback& callback, const WebResponse& response) const {

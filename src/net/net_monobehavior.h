@@ -61,8 +61,12 @@ private:
     };
 
     Started startRequest(engine::HttpRequestSpec spec) const;
-    engine::Routine finishSend(Started started, WebCallback callbackSuccess, WebCallback callbackError);
-    engine::Routine finishGet(Started started, WebCallback callbackSuccess, WebCallback callbackError);
+    // What a send and a query count as a failed answer, and the name of their answer line.
+    struct AnswerRule {
+        bool errorStatusFails;  // a 4xx or 5xx answer fails (a query); otherwise any answer is delivered
+        const char* answerLine;
+    };
+    engine::Routine finish(Started started, AnswerRule rule, WebCallback callbackSuccess, WebCallback callbackError);
     // Runs a notification; false (and logged) when it failed or raised an error.
     bool notify(const WebCallback& callback, const WebResponse& response) const;
 };

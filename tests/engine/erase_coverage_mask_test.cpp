@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/erase/brush.h"
 #include "engine/erase/coverage_mask.h"
 
-using engine::Brush;
 using engine::CoverageMask;
 using engine::PixelImage;
 using engine::PixelRect;
@@ -72,11 +70,10 @@ TEST(CoverageMaskTest, OneStampErasesAboutTheDiscArea) {
 TEST(CoverageMaskTest, FastStrokeLeavesNoGap) {
     const PixelImage picture = opaque(300, 200);
     CoverageMask mask(picture);
-    Brush brush(2.0f);
     // Two pointer samples 280 pixels apart, as in one frame of a quick swipe.
     const float ax = 8.2f, ay = 12.9f, bx = 290.6f, by = 187.1f;
-    brush.press(mask, ax, ay);
-    ASSERT_TRUE(brush.moveTo(mask, bx, by));
+    mask.stampPoint(ax, ay, 2.0f);
+    ASSERT_TRUE(mask.stampSegment(ax, ay, bx, by, 2.0f));
     for (int i = 0; i <= 1000; ++i) {
         const float t = i / 1000.0f;
         const int x = static_cast<int>(ax + (bx - ax) * t);
@@ -86,22 +83,6 @@ TEST(CoverageMaskTest, FastStrokeLeavesNoGap) {
     // A trail, not a smear: far off the line nothing is touched.
     EXPECT_EQ(mask.remainingAlpha(290, 12), 255);
     EXPECT_EQ(mask.remainingAlpha(8, 187), 255);
-}
-
-TEST(CoverageMaskTest, BrushOnlyErasesWhilePressed) {
-    const PixelImage picture = opaque(100, 100);
-    CoverageMask mask(picture);
-    Brush brush(3.0f);
-    EXPECT_FALSE(brush.moveTo(mask, 50, 50));
-    EXPECT_EQ(mask.erasedPixels(), 0);
-
-    brush.press(mask, 10, 10);
-    brush.release();
-    // The next press starts a new stroke rather than joining the old one.
-    brush.press(mask, 90, 90);
-    EXPECT_EQ(mask.remainingAlpha(50, 50), 255);
-    brush.moveTo(mask, 90, 60);
-    EXPECT_EQ(mask.remainingAlpha(90, 75), 0);
 }
 
 TEST(CoverageMaskTest, StampsOutsideTheVisiblePictureDoNotCount) {

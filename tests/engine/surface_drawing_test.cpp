@@ -13,6 +13,7 @@
 #include "engine/erase/surface_component.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
+#include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,14 +42,9 @@ bool reddish(SDL_Color c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 // In a window the erased pixels really disappear, and come back with a reset.
 TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    TempDir dir;
-    engine::Runtime::Options o;
-    o.dataDir = dir.str();
-    o.headless = false;
-    o.fixedStep = 1.0 / 60;
-    engine::Runtime rt(o);
-    rt.log.setEchoToStderr(false);
-    rt.log.setCapture(true);
+    WindowedRuntime windowed;
+    engine::Runtime& rt = *windowed.rt;
+    const TempDir& dir = windowed.dir;
     std::string why;
     auto window = engine::SdlFrontend::open("surface test", dir.str(), why);
     if (!window) GTEST_SKIP() << "no window: " << why;

@@ -7,20 +7,16 @@
 #include "engine/render/sdl_frontend.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime.h"
+#include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
 // The window draws a frame only when something on it changed, a picture read again
 // from disk included, whose new pixels no drawable's own fields show.
 TEST(WindowRedraw, DrawsAgainOnlyWhenTheFrameWouldDiffer) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
-    TempDir dir;
-    engine::Runtime::Options o;
-    o.dataDir = dir.str();
-    o.headless = false;
-    o.fixedStep = 1.0 / 60;
-    engine::Runtime rt(o);
-    rt.log.setEchoToStderr(false);
-    rt.log.setCapture(true);
+    WindowedRuntime windowed;
+    engine::Runtime& rt = *windowed.rt;
+    const TempDir& dir = windowed.dir;
     std::string why;
     auto window = engine::SdlFrontend::open("redraw test", dir.str(), why);
     if (!window) GTEST_SKIP() << "no window: " << why;

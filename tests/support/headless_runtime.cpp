@@ -1,9 +1,9 @@
 #include "support/headless_runtime.h"
 
-HeadlessRuntime::HeadlessRuntime(double step) {
+HeadlessRuntime::HeadlessRuntime(double step, bool headless) {
     engine::Runtime::Options o;
     o.dataDir = dir.str();
-    o.headless = true;
+    o.headless = headless;
     o.fixedStep = step;
     rt = std::make_unique<engine::Runtime>(o);
     rt->log.setEchoToStderr(false);

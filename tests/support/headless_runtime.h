@@ -8,7 +8,7 @@
 // The engine alone, headless on the fixed-step clock, with a data folder of its
 // own; its log is captured and kept off stderr.
 struct HeadlessRuntime {
-    explicit HeadlessRuntime(double step = 1.0 / 60.0);
+    explicit HeadlessRuntime(double step = 1.0 / 60.0) : HeadlessRuntime(step, true) {}
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt->frame();
@@ -16,4 +16,12 @@ struct HeadlessRuntime {
 
     TempDir dir;
     std::unique_ptr<engine::Runtime> rt;
+
+protected:
+    HeadlessRuntime(double step, bool headless);
+};
+
+// The same engine for a test that draws into a window of its own.
+struct WindowedRuntime : HeadlessRuntime {
+    WindowedRuntime() : HeadlessRuntime(1.0 / 60.0, false) {}
 };

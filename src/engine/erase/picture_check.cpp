@@ -185,7 +185,9 @@ PictureCheck checkPictureBytes(std::string_view bytes) {
     return refused("not a readable picture (neither PNG nor SVG)");
 }
 
-Result<std::string> readPictureFile(const std::string& path) {
+namespace {
+// The size of a regular file that can be opened, or why it cannot be read.
+Result<std::uintmax_t> regularFileSize(const std::string& path, std::ifstream& in) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const auto status = fs::status(path, ec);
@@ -193,11 +195,23 @@ Result<std::string> readPictureFile(const std::string& path) {
     if (!fs::is_regular_file(status)) return refused("not a regular file");
     const auto size = fs::file_size(path, ec);
     if (ec) return refused("cannot be read (" + ec.message() + ")");
-    if (size > kMaxPictureFileBytes)
-        return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
-                       std::to_string(kMaxPictureFileBytes));
-    std::ifstream in(path, std::ios::binary);
+    in.open(path, std::ios::binary);
     if (!in) return refused("cannot be read");
+    return size;
+}
+
+Failure tooLarge(std::uintmax_t size) {
+    return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
+                   std::to_string(kMaxPictureFileBytes));
+}
+}  // namespace
+
+Result<std::string> readPictureFile(const std::string& path) {
+    std::ifstream in;
+    Result<std::uintmax_t> opened = regularFileSize(path, in);
+    if (!opened) return opened.failure();
+    const std::uintmax_t size = opened.value();
+    if (size > kMaxPictureFileBytes) return tooLarge(size);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(size));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -205,23 +219,16 @@ Result<std::string> readPictureFile(const std::string& path) {
 }
 
 PictureCheck checkPictureFile(const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (!fs::exists(status)) return refused("file not found");
-    if (!fs::is_regular_file(status)) return refused("not a regular file");
-    const auto size = fs::file_size(path, ec);
-    if (ec) return refused("cannot be read (" + ec.message() + ")");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return refused("cannot be read");
+    std::ifstream in;
+    Result<std::uintmax_t> opened = regularFileSize(path, in);
+    if (!opened) return opened.failure();
+    const std::uintmax_t size = opened.value();
     // The first bytes tell the format and a PNG's declared size; the rest is read only within the limits.
     std::string bytes(4096, '\0');
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
     if (bytes.substr(0, kPngSignature.size()) == kPngSignature) {
-        if (size > kMaxPictureFileBytes)
-            return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
-                           std::to_string(kMaxPictureFileBytes));
+        if (size > kMaxPictureFileBytes) return tooLarge(size);
         // The declared size first, from the header alone; then every chunk, from the whole file.
         if (PictureCheck header = checkPngHeader(bytes); !header) return header;
         Result<std::string> whole = readPictureFile(path);

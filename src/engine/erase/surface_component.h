@@ -9,7 +9,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/erase/brush.h"
 #include "engine/erase/coverage_mask.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/pixel_image.h"
@@ -98,7 +97,6 @@ private:
     std::shared_ptr<const PixelImage> pixels_;
     std::optional<CoverageMask> mask_;
     std::vector<Vec2> strokeInMask_;  // kept to spare an allocation per frame
-    Brush brush_{kDefaultBrushRadius};
     float fraction_ = 0;
     bool recomputeDue_ = false;
     bool erasingEnabled_ = true;
