@@ -18,6 +18,7 @@
 #include "platform/desktop_haptics.h"
 #include "engine/adapters/haptics.h"
 #include "platform/simulated_ad_network.h"
+#include "platform/store_review_simulated.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +158,8 @@ void GameAssembly::installAdapters() {
     adNetwork_ = a.adNetwork ? a.adNetwork(rt)
                              : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
     if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(*adNetwork_);
+    storeReview_ = a.storeReview ? a.storeReview(rt) : std::make_unique<SimulatedStoreReviewService>(rt.settings());
+    if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(*storeReview_);
 }
 
 void GameAssembly::start(std::function<void()> onLevelReloaded) {

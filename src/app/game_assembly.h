@@ -23,11 +23,13 @@ class AnalyticsInstallation;
 class AnalyticsSdk;
 class Haptics;
 class HapticsInstallation;
+class StoreReviewInstallation;
+class StoreReviewService;
 class LevelFileWatch;
 
 // The outside services the game talks to. An empty maker stands for the desktop's own:
 // the sound device (none without a window), the log-line haptics, the simulated
-// analytics library and the simulated ad network.
+// analytics library, the simulated ad network and the simulated store review.
 struct GameAdapters {
     template <class T>
     using Maker = std::function<std::unique_ptr<T>(engine::Runtime&)>;
@@ -36,6 +38,7 @@ struct GameAdapters {
     Maker<Haptics> haptics;
     Maker<AnalyticsSdk> analytics;
     Maker<AdMediationSdk> adNetwork;
+    Maker<StoreReviewService> storeReview;
 };
 
 // What one run of the game is made of.
@@ -123,5 +126,7 @@ private:
     std::unique_ptr<AnalyticsInstallation> analyticsInstalled_;
     std::unique_ptr<AdMediationSdk> adNetwork_;
     std::unique_ptr<AdMediationInstallation> adNetworkInstalled_;
+    std::unique_ptr<StoreReviewService> storeReview_;
+    std::unique_ptr<StoreReviewInstallation> storeReviewInstalled_;
     bool started_ = false;
 };

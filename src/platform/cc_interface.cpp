@@ -8,7 +8,6 @@
 #include "net/remote_config_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/open_link.h"
-#include "platform/store_review_simulated.h"
 
 namespace {
 // Links of the running build; none (all empty, so refused) without an engine.
@@ -23,7 +22,7 @@ const engine::BuildSettings::Links& links() { return settings().links; }
 void CC_Interface::awake() {
     // A newcomer whose removal had to wait for the end of the frame takes no part either.
     if (current != this) return;
-    _reviewManager = makeStoreReviewClient();
+    if (StoreReviewService* service = StoreReviewService::current()) _reviewManager = service->makeClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
 

@@ -59,12 +59,9 @@ std::shared_ptr<StoreReviewOperation> SimulatedStoreReview::launchReviewFlow(con
     return std::make_shared<SheetFlow>(*sheet);
 }
 
-std::shared_ptr<StoreReviewClient> makeStoreReviewClient() {
-    const engine::Runtime* rt = engine::Runtime::current();
-    SimulatedStoreReview::Failures failures;
-    if (rt) {
-        failures.requestError = rt->settings().storeReview.requestError;
-        failures.launchError = rt->settings().storeReview.launchError;
-    }
-    return std::make_shared<SimulatedStoreReview>(failures);
+SimulatedStoreReviewService::SimulatedStoreReviewService(const engine::BuildSettings& settings)
+    : failures_{settings.storeReview.requestError, settings.storeReview.launchError} {}
+
+std::shared_ptr<StoreReviewClient> SimulatedStoreReviewService::makeClient() {
+    return std::make_shared<SimulatedStoreReview>(failures_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/adapters/store_review.h"
+#include "engine/platform/build_settings.h"
 
 // The desktop's store review: a request answers a frame later, as the store
 // would, and the review flow shows the in-game review sheet until the player
@@ -22,5 +23,13 @@ private:
     int requests_ = 0;
 };
 
-// The service of this build: on the desktop, the simulated store review.
-std::shared_ptr<StoreReviewClient> makeStoreReviewClient();
+// The desktop's review service: a simulated client each, with the error codes
+// of the build settings.
+class SimulatedStoreReviewService : public StoreReviewService {
+public:
+    explicit SimulatedStoreReviewService(const engine::BuildSettings& settings);
+    std::shared_ptr<StoreReviewClient> makeClient() override;
+
+private:
+    SimulatedStoreReview::Failures failures_;
+};

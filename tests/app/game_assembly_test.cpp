@@ -20,6 +20,7 @@
 #include "platform/cc_interface.h"
 #include "engine/adapters/haptics.h"
 #include "platform/simulated_ad_network.h"
+#include "platform/store_review_simulated.h"
 #include "settings/vibration_manager.h"
 #include "support/game_fixture.h"
 #include "support/process_run.h"
@@ -128,9 +129,11 @@ TEST(GameAssembly, AnAdapterOfTheTestsOwnStandsInForTheDesktopOne) {
         EXPECT_FALSE(game.logContains("haptic pulse: "));
         EXPECT_NE(dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current()), nullptr)
             << "the others stay the desktop's";
+        EXPECT_NE(dynamic_cast<SimulatedStoreReviewService*>(StoreReviewService::current()), nullptr);
     }
     EXPECT_EQ(AnalyticsSdk::current(), nullptr) << "a closed game leaves no adapter behind";
     EXPECT_EQ(AdMediationSdk::current(), nullptr);
+    EXPECT_EQ(StoreReviewService::current(), nullptr);
     EXPECT_EQ(dynamic_cast<CountingHaptics*>(&Haptics::current()), nullptr);
     EXPECT_EQ(dynamic_cast<DesktopHaptics*>(&Haptics::current()), nullptr) << "only the log-only stand-in is left";
 }

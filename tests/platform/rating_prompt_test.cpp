@@ -14,6 +14,7 @@
 #include "platform/cc_keep_objects.h"
 #include "platform/rating_popup.h"
 #include "platform/review_sheet.h"
+#include "platform/store_review_simulated.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
@@ -35,6 +36,9 @@ struct RatingRun {
         rt = std::make_unique<engine::Runtime>(std::move(o));
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
+        // The desktop's review service, as the game's assembly installs it.
+        review = std::make_unique<SimulatedStoreReviewService>(rt->settings());
+        reviewInstalled = std::make_unique<StoreReviewInstallation>(*review);
         rt->world.setSceneBuilder([this, withSheet](engine::World& w) {
             engine::GameObject* facade = w.createObject("CC_Interface");
             facade->addComponent<CC_KeepObjects>();
@@ -83,6 +87,8 @@ struct RatingRun {
 
     TempDir dir;
     std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<SimulatedStoreReviewService> review;
+    std::unique_ptr<StoreReviewInstallation> reviewInstalled;
     engine::GameObject* thankYou = nullptr;
     engine::GameObject* panel = nullptr;
     std::vector<RatePopUp*> stars;

@@ -28,3 +28,32 @@ public:
     virtual std::shared_ptr<StoreReviewOperation> requestReviewFlow() = 0;
     virtual std::shared_ptr<StoreReviewOperation> launchReviewFlow(const ReviewInfo& info) = 0;
 };
+
+// The store review service of this build. The assembly installs one; each facade
+// takes a client of its own from it. With none installed there is no review
+// service, and the rating prompt falls back to the store page.
+class StoreReviewService {
+public:
+    virtual ~StoreReviewService() = default;
+    virtual std::shared_ptr<StoreReviewClient> makeClient() = 0;
+
+    static StoreReviewService* current() { return installed_; }
+
+private:
+    friend class StoreReviewInstallation;
+    static inline StoreReviewService* installed_ = nullptr;
+};
+
+// Makes a service the current one for its lifetime.
+class StoreReviewInstallation {
+public:
+    explicit StoreReviewInstallation(StoreReviewService& service) : previous_(StoreReviewService::installed_) {
+        StoreReviewService::installed_ = &service;
+    }
+    ~StoreReviewInstallation() { StoreReviewService::installed_ = previous_; }
+    StoreReviewInstallation(const StoreReviewInstallation&) = delete;
+    StoreReviewInstallation& operator=(const StoreReviewInstallation&) = delete;
+
+private:
+    StoreReviewService* previous_;
+};
