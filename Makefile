@@ -8,6 +8,14 @@ FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= 2
 # WERROR=ON turns every compiler warning into an error (CI builds so).
 WERROR ?= OFF
+# DEBUG_INFO=lines keeps only line tables in the normal build (enough for backtraces, a
+# quarter quicker to build; CI builds so); full is what a debugger wants.
+DEBUG_INFO ?= full
+ifeq ($(DEBUG_INFO),lines)
+DEBUG_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+else
+DEBUG_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
+endif
 
 .PHONY: deps build test run bench kill-test sanitize sanitize-build clean fuzz-build fuzz format
 
@@ -15,7 +23,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) $(DEBUG_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test in the normal build, again under the sanitizers, then a short run of each fuzz target.

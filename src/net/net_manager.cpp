@@ -14,6 +14,7 @@
 #include "net/message.h"
 #include "net/net_monobehavior.h"
 #include "net/telemetry_records.h"
+#include "net/running_engine.h"
 
 namespace {
 
@@ -31,12 +32,6 @@ std::string localDateTimeText() {
     char text[64] = {};
     if (!localtime_r(&now, &local) || std::strftime(text, sizeof text, "%c", &local) == 0) return "";
     return text;
-}
-
-const engine::Runtime& runtime() {
-    const engine::Runtime* rt = engine::Runtime::current();
-    if (!rt) throw std::logic_error("no engine running");
-    return *rt;
 }
 
 }  // namespace
@@ -109,7 +104,7 @@ void NetManager::SendNotifyUser() {
     std::string deviceId;
     try {
         host = NetMonobehavior::Instance()->remoteApiHost;
-        deviceId = runtime().device().deviceId;
+        deviceId = runningEngine().device().deviceId;
     } catch (const std::exception& e) {
         engine::logInfo(NetMonobehavior::redactForLog(coloured(std::string("Send --- Exception: ") + e.what())));
         return;

@@ -9,6 +9,7 @@
 #include "engine/http/http_client.h"
 #include "engine/runtime.h"
 #include "net/net_manager.h"
+#include "net/running_engine.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ std::vector<std::string> secretsOf(const std::string& accessKey,
     std::vector<std::string> secrets{accessKey};
     for (const auto& [package, address] : endpoints) secrets.push_back(apiKeyOf(address));
     return secrets;
-}
-
-engine::Runtime& runtime() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt) throw std::logic_error("no engine running");
-    return *rt;
 }
 
 }  // namespace
@@ -70,7 +65,7 @@ NetMonobehavior::Started NetMonobehavior::startRequest(engine::HttpRequestSpec s
     } else if (!isWebAddress(spec.url)) {
         started.refusal = "not sent: the address is not an http or https address";
     } else {
-        started.request = runtime().http().start(std::move(spec));
+        started.request = runningEngine().http().start(std::move(spec));
     }
     return started;
 }
@@ -173,7 +168,7 @@ std::string NetMonobehavior::remoteConfigAddress(const std::string& keyValue, co
 
 void NetMonobehavior::LoadEvent(const std::string& keyValue, WebCallback callbackSuccess, WebCallback callbackError) {
     try {
-        const std::string address = remoteConfigAddress(keyValue, runtime().device().deviceId);
+        const std::string address = remoteConfigAddress(keyValue, runningEngine().device().deviceId);
         logLine(engine::Log::Level::Info, "_url: " + address);
         startRoutine(IEGet(address, std::move(callbackSuccess), std::move(callbackError)));
     } catch (const std::exception& e) {
