@@ -58,7 +58,7 @@ sanitize: deps
 
 # Formats every C++ file of the project by .clang-format.
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

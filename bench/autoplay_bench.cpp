@@ -29,8 +29,8 @@ static void BM_Autoplay24LevelsHeadless(benchmark::State& state) {
         const std::string settings = backend.writeSettings(dir.str() + "/settings.json");
         state.ResumeTiming();
 
-        autoplay_test::Child game({RUBOUT_BINARY, "--headless", "--autoplay", "24", "--data-dir",
-                                   dir.str() + "/player", "--settings", settings, "--log", dir.str() + "/game.log"},
+        autoplay_test::Child game({RUBOUT_BINARY, "--headless", "--autoplay", "24", "--data-dir", dir.str() + "/player",
+                                   "--settings", settings, "--log", dir.str() + "/game.log"},
                                   dir.str() + "/game");
         std::optional<int> status = game.waitFor(std::chrono::seconds(60));
 

@@ -31,5 +31,6 @@ const std::vector<Budget>& budgets();
 
 #define RUBOUT_BUDGET_JOIN2(a, b) a##b
 #define RUBOUT_BUDGET_JOIN(a, b) RUBOUT_BUDGET_JOIN2(a, b)
-#define RUBOUT_BUDGET(...) \
-    [[maybe_unused]] static const int RUBOUT_BUDGET_JOIN(rubout_budget_, __COUNTER__) = ::bench::registerBudget(__VA_ARGS__)
+#define RUBOUT_BUDGET(...)                                                              \
+    [[maybe_unused]] static const int RUBOUT_BUDGET_JOIN(rubout_budget_, __COUNTER__) = \
+        ::bench::registerBudget(__VA_ARGS__)

@@ -133,7 +133,8 @@ void EraseBrushPixelsOnly(benchmark::State& state) {
         for (int dy = -static_cast<int>(kBrushRadius); dy <= static_cast<int>(kBrushRadius); ++dy) {
             const int half = static_cast<int>(std::sqrt(kBrushRadius * kBrushRadius - static_cast<float>(dy * dy)));
             const int y = static_cast<int>(cy) + dy, x = static_cast<int>(cx) - half;
-            std::memset(pixels.data() + static_cast<std::size_t>(y) * side + x, 0, static_cast<std::size_t>(2 * half + 1));
+            std::memset(pixels.data() + static_cast<std::size_t>(y) * side + x, 0,
+                        static_cast<std::size_t>(2 * half + 1));
         }
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();

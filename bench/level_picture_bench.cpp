@@ -51,7 +51,8 @@ void RasteriseSlowestShippedLevel(benchmark::State& state) {
     }
     auto decodeAll = [](const std::vector<std::pair<std::string, engine::Vec2>>& list) {
         for (auto& [file, size] : list)
-            benchmark::DoNotOptimize(engine::rasterisePicture(file, static_cast<int>(size.x), static_cast<int>(size.y)).ok());
+            benchmark::DoNotOptimize(
+                engine::rasterisePicture(file, static_cast<int>(size.x), static_cast<int>(size.y)).ok());
     };
     std::size_t slowest = 0;
     double slowestSeconds = -1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "budget_table.h"
 #include "engine/core/log.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/surface_component.h"
@@ -12,7 +13,6 @@
 #include "game/level_catalogue.h"
 #include "game/level_check.h"
 #include "game/level_components.h"
-#include "budget_table.h"
 #include "support/game_fixture.h"
 
 namespace {
@@ -41,8 +41,8 @@ long long rasteriseLevel(const LoadedLevel& level, const std::string& data) {
         if (!o.activeSelf()) return;  // drawn, and decoded, only once a rule shows it
         if (auto* e = o.getComponent<engine::ErasableSurface>()) {
             auto picture = std::make_shared<engine::SharedPicture>(data + "/" + e->picture,
-                                                                    static_cast<int>(std::lround(e->size.x)),
-                                                                    static_cast<int>(std::lround(e->size.y)));
+                                                                   static_cast<int>(std::lround(e->size.x)),
+                                                                   static_cast<int>(std::lround(e->size.y)));
             if (auto p = picture->pixels()) pixels += static_cast<long long>(p->width) * p->height;
         } else if (auto* s = o.getComponent<engine::Sprite>(); s && s->enabled()) {
             auto r = engine::rasterisePicture(data + "/" + s->picture, static_cast<int>(std::lround(s->size.x)),

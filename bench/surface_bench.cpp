@@ -20,7 +20,8 @@ struct SurfaceBench {
         auto tree = engine::GameObject::create("Part");
         auto* s = tree->addComponent<engine::ErasableSurface>();
         s->size = {static_cast<float>(side), static_cast<float>(side)};
-        s->setPicture(engine::PixelImage{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 255)});
+        s->setPicture(
+            engine::PixelImage{side, side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4, 255)});
         surface = game.rt->world.add(std::move(tree))->getComponent<engine::ErasableSurface>();
         std::mt19937 rng(11);
         const float half = side / 2.0f - 40;
@@ -66,7 +67,8 @@ void SurfaceStampAndFraction(benchmark::State& state) {
     }
 }
 BENCHMARK(SurfaceStampAndFraction)->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMicrosecond);
-RUBOUT_BUDGET("SurfaceStampAndFraction/1024", 20, "us", "surface: one stamp and the fraction, 1024x1024", false, {"SurfaceStampAndFraction/256", "SurfaceStampAndFraction/2048"});
+RUBOUT_BUDGET("SurfaceStampAndFraction/1024", 20, "us", "surface: one stamp and the fraction, 1024x1024", false,
+              {"SurfaceStampAndFraction/256", "SurfaceStampAndFraction/2048"});
 
 // A drag of about 16 units in one frame: the swept brush along the segment.
 void SurfaceDragAndFraction(benchmark::State& state) {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdint>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/http/http_client.h"

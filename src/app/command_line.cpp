@@ -93,12 +93,14 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
             double s = 0;
             if (!value(v)) return fail("--fixed-dt needs a number of seconds");
             // Below a millisecond a run of a few game seconds takes millions of frames.
-            if (!parseSeconds(v, s) || s < 0.001 || s > 1) return fail("--fixed-dt must be a number of seconds from 0.001 to 1, not \"" + v + "\"");
+            if (!parseSeconds(v, s) || s < 0.001 || s > 1)
+                return fail("--fixed-dt must be a number of seconds from 0.001 to 1, not \"" + v + "\"");
             cl.fixedDt = s;
         } else if (arg == "--run-seconds") {
             double s = 0;
             if (!value(v)) return fail("--run-seconds needs a number of seconds");
-            if (!parseSeconds(v, s) || s < 0) return fail("--run-seconds must be a number of seconds of 0 or more, not \"" + v + "\"");
+            if (!parseSeconds(v, s) || s < 0)
+                return fail("--run-seconds must be a number of seconds of 0 or more, not \"" + v + "\"");
             cl.runSeconds = s;
         } else {
             return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
@@ -106,7 +108,8 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
     }
     if (cl.checkLevels && (!cl.levelFile.empty() || !cl.contactSheetFile.empty()))
         return fail("--check-levels runs on its own: it cannot go with --level or --contact-sheet");
-    if (cl.headless && !cl.screenshotFile.empty()) return fail("--screenshot needs the window: it cannot go with --headless");
+    if (cl.headless && !cl.screenshotFile.empty())
+        return fail("--screenshot needs the window: it cannot go with --headless");
     if (!cl.shotsDir.empty() && (cl.headless || !cl.autoplayLevels))
         return fail("--shots needs the window and --autoplay: it saves the frames the bot asks for");
     return {cl, ""};

@@ -12,8 +12,8 @@ struct CommandLine {
     std::optional<double> fixedDt;
     std::optional<double> runSeconds;
     bool offline = false;
-    std::string screenshotFile;  // the last drawn frame is saved here as PNG on exit
-    std::optional<int> autoplayLevels;  // a bot plays this many levels, then the game exits
+    std::string screenshotFile;              // the last drawn frame is saved here as PNG on exit
+    std::optional<int> autoplayLevels;       // a bot plays this many levels, then the game exits
     std::optional<std::string> checkLevels;  // --check-levels [DIR]: "" means the shipped levels
     std::string levelFile;                   // --level FILE: play this one file, reloaded when it changes
     std::string contactSheetFile;            // --contact-sheet OUT.png

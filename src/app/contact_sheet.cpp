@@ -20,12 +20,12 @@
 #include "engine/render/sprite.h"
 #include "engine/render/text_surface.h"
 #include "engine/ui/widgets.h"
-#include "game/level_catalogue.h"
 #include "game/erasable_part.h"
+#include "game/level_catalogue.h"
 #include "game/level_check.h"
+#include "game/level_components.h"
 #include "game/prefab_level_controller_level27.h"
 #include "game/prefab_level_controller_level40.h"
-#include "game/level_components.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -129,16 +129,19 @@ public:
             for (auto& child : o.children()) walk(*child);
         };
         walk(root);
-        std::stable_sort(items.begin(), items.end(),
-                         [](const Item& a, const Item& b) { return std::tie(a.order, a.index) < std::tie(b.order, b.index); });
+        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            return std::tie(a.order, a.index) < std::tie(b.order, b.index);
+        });
         for (const Item& it : items) {
             engine::Vec3 p = it.object->position(), ls = it.object->lossyScale();
             engine::ScreenOrientation turn = engine::screenOrientation(*it.object);
             const float cx = x + kCellW / 2.0f + p.x * kScale, cy = y + kCellH / 2.0f - p.y * kScale;
             if (auto* s = dynamic_cast<const engine::Sprite*>(it.what)) {
-                drawPicture(s->picture, cx, cy, s->size.x * std::abs(ls.x), s->size.y * std::abs(ls.y), turn, s->color, clip);
+                drawPicture(s->picture, cx, cy, s->size.x * std::abs(ls.x), s->size.y * std::abs(ls.y), turn, s->color,
+                            clip);
             } else if (auto* e = dynamic_cast<const engine::ErasableSurface*>(it.what)) {
-                drawPicture(e->picture, cx, cy, e->size.x * std::abs(ls.x), e->size.y * std::abs(ls.y), turn, e->color, clip);
+                drawPicture(e->picture, cx, cy, e->size.x * std::abs(ls.x), e->size.y * std::abs(ls.y), turn, e->color,
+                            clip);
             } else if (auto* t = dynamic_cast<const engine::ui::Text*>(it.what)) {
                 drawText(t->text, t->fontSize * std::abs(ls.y) * kScale, cx, cy, t->color, clip, 0);
             }
@@ -170,7 +173,8 @@ private:
         auto it = pictures_.find(key);
         if (it == pictures_.end()) {
             engine::PictureResult r = engine::rasterisePicture((fs::path(contentDir_) / picture).string(), w, h);
-            it = pictures_.emplace(key, r ? std::optional<engine::PixelImage>(std::move(r).value()) : std::nullopt).first;
+            it = pictures_.emplace(key, r ? std::optional<engine::PixelImage>(std::move(r).value()) : std::nullopt)
+                     .first;
         }
         if (!it->second) return;
         const engine::PixelImage& img = *it->second;
@@ -270,8 +274,8 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
         const GameObject& root = *read->entry.levelPrefab;
         std::string title = translations.translate(read->entry.titleTerm);
         painter.drawText(name, 20, x + kPairW / 2.0f, y + 16, ink, label, 0);
-        painter.drawText(title.empty() ? "(" + read->entry.titleTerm + ")" : title, 17, x + kPairW / 2.0f,
-                         y + 42, ink, label, 0);
+        painter.drawText(title.empty() ? "(" + read->entry.titleTerm + ")" : title, 17, x + kPairW / 2.0f, y + 42, ink,
+                         label, 0);
         for (int side = 0; side < 2; ++side) {
             const int cx = x + side * (kCellW + kGap), cy = y + kLabelH;
             painter.drawTree(*backdrop, cx, cy);

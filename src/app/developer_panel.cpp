@@ -99,10 +99,9 @@ void buildDeveloperPanel(engine::World& world, GameObject* screen, AdsManager* a
     field->addEndEditListener([jumpRef](const std::string&) {
         if (jumpRef) jumpRef->LoadLevel();
     });
-    scene::pillButton(world, panel, "GoButton", {0, 60, 0}, {130, 84}, palette::mint, "OK", kPanelOrder + 1,
-                      [jumpRef] {
-                          if (jumpRef) jumpRef->LoadLevel();
-                      });
+    scene::pillButton(world, panel, "GoButton", {0, 60, 0}, {130, 84}, palette::mint, "OK", kPanelOrder + 1, [jumpRef] {
+        if (jumpRef) jumpRef->LoadLevel();
+    });
     // Asks the store for review info, so that the next fifth star runs the in-app review.
     GameObject* review = uiObject(world, panel, "ReviewInfoButton", {200, 60, 0});
     scene::addButton(review, art("pill.svg"), {220, 84}, palette::sun, kPanelOrder + 1, [] {

@@ -46,8 +46,8 @@ GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObjec
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
     row->addComponent<RatingStarsGlow>();
     for (int id = 1; id <= 5; ++id) {
-        GameObject* star = scene::mirroredForRightToLeft(
-            uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0}));
+        GameObject* star =
+            scene::mirroredForRightToLeft(uiObject(world, row, "Star" + std::to_string(id), {(id - 3) * 124.f, 0, 0}));
         auto* rate = star->addComponent<RatePopUp>();
         rate->ID = id;
         rate->thankyouPopup = thankYou;
@@ -91,11 +91,10 @@ GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
                                     palette::white, kPopupOrder + 1);
     auto* offer = panel->addComponent<OfferEarnGiftPopup>();
     offer->mainImage = picture;
-    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
-                                          "CLAIM", kPopupOrder + 1, [offer] { offer->ClaimButton(); });
+    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint, "CLAIM",
+                                          kPopupOrder + 1, [offer] { offer->ClaimButton(); });
     scene::addImage(scene::mirroredForRightToLeft(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0})),
-                    art("video.svg"), {64, 64},
-                    palette::white, kPopupOrder + 2);
+                    art("video.svg"), {64, 64}, palette::white, kPopupOrder + 2);
     offer->claimButton = claim;
     return panel;
 }
@@ -104,13 +103,12 @@ GameObject* buildGiftSuccess(engine::World& world, GameObject* parent, GameObjec
     GalleryPopup* galleryScreen = gallery ? gallery->getComponent<GalleryPopup>() : nullptr;
     GameObject* panel = card(world, parent, "GiftSuccessPopup", {760, 640}, kPopupOrder, false);
     panel->setActive(false);
-    scene::caption(world, panel, "Title", {0, 240, 0}, "GIFT_COLLECTED", 56, {600, 80}, palette::ink,
-                   kPopupOrder + 1);
+    scene::caption(world, panel, "Title", {0, 240, 0}, "GIFT_COLLECTED", 56, {600, 80}, palette::ink, kPopupOrder + 1);
     auto* picture = scene::addImage(uiObject(world, panel, "Picture", {0, 20, 0}), art("gift_open.svg"), {320, 320},
                                     palette::white, kPopupOrder + 1);
     // The claim action is bound while the popup is shown.
-    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint,
-                                          "CLAIM", kPopupOrder + 1, nullptr);
+    ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint, "CLAIM",
+                                          kPopupOrder + 1, nullptr);
     auto* success = panel->addComponent<SuccessEarnGiftPopup>();
     success->mainImage = picture;
     success->claimButton = claim;
@@ -153,8 +151,7 @@ void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager
     GameObject* panel = uiObject(world, notice, "Panel", {0, 0, 0});
     // Room for two lines of advice at a size read at arm's length, with a margin all round.
     scene::addImage(panel, art("panel.svg"), {840, 800}, palette::white, kNoticeOrder + 1, true);
-    scene::caption(world, panel, "Title", {0, 280, 0}, "NO_CONNECTION", 58, {700, 90}, palette::ink,
-                   kNoticeOrder + 2);
+    scene::caption(world, panel, "Title", {0, 280, 0}, "NO_CONNECTION", 58, {700, 90}, palette::ink, kNoticeOrder + 2);
     GameObject* idle = uiObject(world, panel, "NoNetIcon", {0, 70, 0});
     scene::addImage(idle, art("no_wifi.svg"), {180, 180}, palette::coral, kNoticeOrder + 2);
     ui::Text* advice = scene::caption(world, idle, "Advice", {0, -215, 0}, "NO_CONNECTION_TEXT", 44, {680, 180},
@@ -164,8 +161,7 @@ void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager
     GameObject* spinner = uiObject(world, waiting, "Spinner", {0, 0, 0});
     scene::addImage(spinner, art("spinner.svg"), {170, 170}, palette::sky, kNoticeOrder + 2);
     spinner->addComponent<Spin>();
-    scene::caption(world, waiting, "Checking", {0, -215, 0}, "CHECKING", 44, {680, 90}, palette::ink,
-                   kNoticeOrder + 2);
+    scene::caption(world, waiting, "Checking", {0, -215, 0}, "CHECKING", 44, {680, 90}, palette::ink, kNoticeOrder + 2);
     waiting->setActive(false);
     auto* popup = notice->addComponent<InternetPopup>();
     popup->noNetIcon = idle;

@@ -50,10 +50,10 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
 
     GameObject* picture = uiObject(world, tile, "Picture", {0, 50, 0});
     engine::Ref<GiftDisplay> self(display);
-    ui::Button* tap = scene::addButton(picture, art("tile_locked.svg"), kPictureSize, palette::white,
-                                       kGalleryOrder + 2, [self] {
-                                           if (self) self->ShowPicture();
-                                       });
+    ui::Button* tap =
+        scene::addButton(picture, art("tile_locked.svg"), kPictureSize, palette::white, kGalleryOrder + 2, [self] {
+            if (self) self->ShowPicture();
+        });
     display->mainImage = tap->gameObject()->getComponent<ui::Image>();
 
     GameObject* zoom = uiObject(world, tile, "Zoom", {kPictureSize.x / 2 - 30, 50 + kPictureSize.y / 2 - 30, 0});
@@ -64,10 +64,11 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
     scene::addButton(buttonObject, art("pill_locked.svg"), {390, 96}, palette::white, kGalleryOrder + 2, nullptr);
     display->buttonImage = buttonObject->getComponent<ui::Image>();
     GameObject* status = scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-150, 4, 0}));
-    display->statusIconImage = scene::addImage(status, art("tile_lock.svg"), {56, 56}, palette::white,
-                                               kGalleryOrder + 3);
-    display->buttonText = scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {24, 5, 0})), "", 34, {290, 70},
-                                         palette::white, kGalleryOrder + 3);
+    display->statusIconImage =
+        scene::addImage(status, art("tile_lock.svg"), {56, 56}, palette::white, kGalleryOrder + 3);
+    display->buttonText =
+        scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {24, 5, 0})), "", 34,
+                       {290, 70}, palette::white, kGalleryOrder + 3);
     return tile;
 }
 
@@ -99,10 +100,11 @@ void buildProgressPanel(engine::World& world, GameObject* parent, UIManager& scr
                    kProgressPanelOrder + 2);
     scene::addImage(uiObject(world, card, "Picture", {0, 40, 0}), art("gift_big.svg"), {260, 260}, palette::white,
                     kProgressPanelOrder + 2);
-    ui::Text* text = scene::caption(world, card, "Text", {0, -160, 0}, "NEXT_GIFT_TEXT", 38, {620, 110},
-                                    palette::ink, kProgressPanelOrder + 2);
+    ui::Text* text = scene::caption(world, card, "Text", {0, -160, 0}, "NEXT_GIFT_TEXT", 38, {620, 110}, palette::ink,
+                                    kProgressPanelOrder + 2);
     text->wrap = true;
-    scene::mirroredForRightToLeft(scene::closeButton(world, panel, {340, 280, 0}, 84, kProgressPanelOrder + 3)->gameObject());
+    scene::mirroredForRightToLeft(
+        scene::closeButton(world, panel, {340, 280, 0}, 84, kProgressPanelOrder + 3)->gameObject());
     panel->setActive(false);
 
     // The gift at the end of the bar opens it.
@@ -119,10 +121,10 @@ void buildProgressPanel(engine::World& world, GameObject* parent, UIManager& scr
 
 const std::vector<Gift>& shippedGifts() {
     static const std::vector<Gift> gifts = [] {
-        const char* files[] = {"01-hot-air-balloon.svg", "02-lighthouse.svg",  "03-teacup-kitten.svg",
-                               "04-rocket.svg",          "05-coral-reef.svg",  "06-treehouse.svg",
+        const char* files[] = {"01-hot-air-balloon.svg", "02-lighthouse.svg",   "03-teacup-kitten.svg",
+                               "04-rocket.svg",          "05-coral-reef.svg",   "06-treehouse.svg",
                                "07-fox-in-leaves.svg",   "08-robot-garden.svg", "09-rainbow-castle.svg",
-                               "10-moon-whale.svg",      "11-campfire.svg",    "12-carousel.svg"};
+                               "10-moon-whale.svg",      "11-campfire.svg",     "12-carousel.svg"};
         std::vector<Gift> out;
         int id = 1;
         for (const char* f : files) {
@@ -146,7 +148,8 @@ GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManag
     GameObject* header = uiObject(world, gallery, "Header", {0, (960 + kHeaderBottom) / 2, 0});
     scene::addImage(header, "", {1080, 960 - kHeaderBottom}, kHeaderColour, kHeaderOrder, true);
     scene::caption(world, gallery, "Title", {0, 800, 0}, "GALLERY", 72, {700, 110}, palette::white, kHeaderOrder + 1);
-    scene::mirroredForRightToLeft(scene::closeButton(world, gallery, {430, 800, 0}, 110, kHeaderOrder + 1)->gameObject());
+    scene::mirroredForRightToLeft(
+        scene::closeButton(world, gallery, {430, 800, 0}, 110, kHeaderOrder + 1)->gameObject());
 
     const float viewHeight = kHeaderBottom + 960;
     GameObject* view = uiObject(world, gallery, "GalleryView", {0, kHeaderBottom - viewHeight / 2, 0});

@@ -7,16 +7,16 @@
 #include "app/game_scene.h"
 #include "app/level_watch.h"
 #include "app/shipped_files.h"
+#include "engine/adapters/ad_mediation_sdk.h"
+#include "engine/adapters/analytics_sdk.h"
+#include "engine/adapters/haptics.h"
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_id.h"
 #include "engine/runtime.h"
 #include "game/level_components.h"
-#include "engine/adapters/ad_mediation_sdk.h"
-#include "engine/adapters/analytics_sdk.h"
 #include "platform/analytics_sdk_desktop.h"
 #include "platform/desktop_haptics.h"
-#include "engine/adapters/haptics.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/store_review_simulated.h"
 
@@ -92,7 +92,8 @@ engine::Result<void> GameAssembly::openStore() {
         early.setEchoToStderr(false);
         early.setCapture(true);
     }
-    if (!run_.logFile.empty() && !early.openFile(run_.logFile)) return engine::Failure{"cannot write the log file " + run_.logFile};
+    if (!run_.logFile.empty() && !early.openFile(run_.logFile))
+        return engine::Failure{"cannot write the log file " + run_.logFile};
     engine::Log::setCurrent(&early);
     options.device.deviceId = engine::loadOrCreateDeviceId(run_.dataDir);
     engine::Log::setCurrent(nullptr);
@@ -113,7 +114,7 @@ engine::Result<void> GameAssembly::openStore() {
     if (run_.offline) rt.networkReachable = [] { return false; };
     else rt.networkReachable = [monitor = reachability_.get()] { return monitor->reachable(); };
 
-    contentDir_ = !run_.contentDir.empty()   ? run_.contentDir
+    contentDir_ = !run_.contentDir.empty()  ? run_.contentDir
                   : !run_.levelFile.empty() ? contentDirOfLevelFile(run_.levelFile)
                                             : findContentDir();
     return {};
@@ -152,11 +153,11 @@ void GameAssembly::installAdapters() {
 
     haptics_ = a.haptics ? a.haptics(rt) : std::make_unique<DesktopHaptics>();
     if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(*haptics_);
-    analytics_ = a.analytics ? a.analytics(rt)
-                             : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));
+    analytics_ =
+        a.analytics ? a.analytics(rt) : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));
     if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(*analytics_);
-    adNetwork_ = a.adNetwork ? a.adNetwork(rt)
-                             : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
+    adNetwork_ =
+        a.adNetwork ? a.adNetwork(rt) : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
     if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(*adNetwork_);
     storeReview_ = a.storeReview ? a.storeReview(rt) : std::make_unique<SimulatedStoreReviewService>(rt.settings());
     if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(*storeReview_);

@@ -9,8 +9,8 @@
 
 #include "engine/core/result.h"
 #include "engine/platform/build_settings.h"
-#include "engine/platform/reachability.h"
 #include "engine/platform/device_info.h"
+#include "engine/platform/reachability.h"
 #include "game/level_catalogue.h"
 
 namespace engine {
@@ -44,16 +44,16 @@ struct GameAdapters {
 // What one run of the game is made of.
 struct GameRun {
     std::string dataDir;
-    std::string settingsFile;                       // read unless settings are given
+    std::string settingsFile;  // read unless settings are given
     std::optional<engine::BuildSettings> settings;
-    std::string logFile;                            // "": stderr
-    bool captureLog = false;                        // kept for reading and off stderr
+    std::string logFile;      // "": stderr
+    bool captureLog = false;  // kept for reading and off stderr
     bool headless = false;
-    double fixedStep = 0;                           // 0: frame time is measured
-    std::optional<engine::DeviceInfo> device;       // language and region; else the desktop locale's
-    bool offline = false;                           // else the network's reachability is watched
+    double fixedStep = 0;                                       // 0: frame time is measured
+    std::optional<engine::DeviceInfo> device;                   // language and region; else the desktop locale's
+    bool offline = false;                                       // else the network's reachability is watched
     std::function<engine::NetworkReachability()> reachability;  // how it is probed; empty: the system's tables
-    std::string contentDir;                         // "": the shipped data, or the one of the level file
+    std::string contentDir;                                     // "": the shipped data, or the one of the level file
     // The levels: one watched file, else a given list, else every file of levelsDir
     // ("": the content's levels folder).
     std::string levelFile;

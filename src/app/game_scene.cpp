@@ -7,9 +7,9 @@
 #include "app/review_sheet.h"
 #include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
+#include "app/screen_effects.h"
 #include "app/screen_fit.h"
 #include "app/sound_setup.h"
-#include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/event_system.h"
@@ -23,10 +23,10 @@
 #include "game/progression_buttons.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
+#include "net/firebase_analytics.h"
+#include "net/net_monobehavior.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
-#include "net/net_monobehavior.h"
-#include "net/firebase_analytics.h"
 #include "platform/cc_interface.h"
 #include "platform/cc_keep_objects.h"
 #include "platform/cc_push.h"
@@ -52,8 +52,8 @@ constexpr int kLoadingOrder = 100;
 void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 850, 0});
     scene::addImage(pill, art("pill.svg"), {400, 112}, palette::white, kHudOrder);
-    ui.textLevel = scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink,
-                                  kHudOrder + 1);
+    ui.textLevel =
+        scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink, kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
     // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
     // level label above it and the gift bar below it.
@@ -79,17 +79,16 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
 }
 
 void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery) {
-    ui::Button* restartButton =
-        scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange, "restart.svg",
-                           kHudOrder, nullptr);
+    ui::Button* restartButton = scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange,
+                                                   "restart.svg", kHudOrder, nullptr);
     scene::mirroredForRightToLeft(restartButton->gameObject());
     auto* restart = restartButton->gameObject()->addComponent<RestartButton>();
     restartButton->addListener([restart] { restart->Restart(); });
     LanguageButton* languages = buildLanguagePanel(world, screen, ui);
-    scene::mirroredForRightToLeft(
-        scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky, "globe.svg", kHudOrder,
-                           [languages] { languages->LanguageButtonOnOff(); })
-            ->gameObject());
+    scene::mirroredForRightToLeft(scene::roundButton(world, screen, "Language Button", {430, 850, 0}, 128, palette::sky,
+                                                     "globe.svg", kHudOrder,
+                                                     [languages] { languages->LanguageButtonOnOff(); })
+                                      ->gameObject());
 
     // The settings row along the bottom.
     buildSound(world, screen, ui, kHudOrder);
@@ -126,8 +125,8 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
 
 void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
     GameObject* confetti = uiObject(world, screen, "Confetti", {0, 0, 0});
-    const Color colours[] = {palette::coral, palette::sun, palette::mint, palette::sky, palette::grape,
-                             palette::orange};
+    const Color colours[] = {palette::coral, palette::sun,   palette::mint,
+                             palette::sky,   palette::grape, palette::orange};
     for (int i = 0; i < 60; ++i) {
         GameObject* piece = uiObject(world, confetti, "Piece", {0, 0, 0});
         Vec2 size = i % 3 == 0 ? Vec2{22, 22} : Vec2{16, 34};

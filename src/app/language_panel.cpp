@@ -62,12 +62,12 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
                 ->gameObject());
     }
     engine::Ref<LanguageButton> self(panel);
-    scene::mirroredForRightToLeft(
-        scene::roundButton(world, card, "CloseButton", {340, 460, 0}, 96, palette::coral, "close.svg", kPanelOrder + 3,
-                           [self] {
-                               if (self) self->LanguageButtonOnOff();
-                           })
-            ->gameObject());
+    scene::mirroredForRightToLeft(scene::roundButton(world, card, "CloseButton", {340, 460, 0}, 96, palette::coral,
+                                                     "close.svg", kPanelOrder + 3,
+                                                     [self] {
+                                                         if (self) self->LanguageButtonOnOff();
+                                                     })
+                                      ->gameObject());
 
     panel->objLanguagePane = pane;
     panel->uiManager = &screen;

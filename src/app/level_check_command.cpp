@@ -31,7 +31,8 @@ int runLevelCheck(const std::string& levelsDir, std::ostream& out, std::ostream&
     err << "checked " << check.filesChecked << " level file" << (check.filesChecked == 1 ? "" : "s") << " in "
         << levelsDir << ": ";
     if (check.faults.empty()) err << "no faults\n";
-    else err << check.faults.size() << " fault" << (check.faults.size() == 1 ? "" : "s") << " in "
-             << check.faultyFiles << " file" << (check.faultyFiles == 1 ? "" : "s") << "\n";
+    else
+        err << check.faults.size() << " fault" << (check.faults.size() == 1 ? "" : "s") << " in " << check.faultyFiles
+            << " file" << (check.faultyFiles == 1 ? "" : "s") << "\n";
     return check.faults.empty() ? 0 : 1;
 }

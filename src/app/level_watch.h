@@ -74,7 +74,7 @@ public:
     std::vector<LoadedLevel>* catalogue = nullptr;  // the scene builder's, so a restart plays the new level too
     engine::GameObject* banner = nullptr;           // shown while the file is broken
     engine::ui::Text* bannerText = nullptr;
-    std::string* fault = nullptr;  // the fault shown now, "" while the file is sound; kept across restarts
+    std::string* fault = nullptr;      // the fault shown now, "" while the file is sound; kept across restarts
     std::function<void()> onReloaded;  // e.g. the window forgets the pictures it holds
 
     void start() override;

@@ -3,8 +3,8 @@
 #include <iostream>
 
 #include "app/command_line.h"
-#include "app/game_app.h"
 #include "app/contact_sheet.h"
+#include "app/game_app.h"
 #include "app/level_check_command.h"
 
 namespace {

@@ -8,8 +8,7 @@ void RightToLeftMirror::awake() {
     restPosition_ = gameObject()->localPosition();
     restScale_ = gameObject()->localScale();
     haveRest_ = true;
-    if (engine::Runtime* rt = engine::Runtime::current())
-        subscription_ = rt->localization.watch([this] { apply(); });
+    if (engine::Runtime* rt = engine::Runtime::current()) subscription_ = rt->localization.watch([this] { apply(); });
 }
 
 void RightToLeftMirror::apply() {

@@ -55,8 +55,7 @@ ui::Button* addButton(GameObject* o, const std::string& picture, Vec2 size, Colo
 }
 
 ui::Button* roundButton(engine::World& world, GameObject* parent, const std::string& name, Vec3 position,
-                        float diameter, Color color, const std::string& icon, int order,
-                        std::function<void()> action) {
+                        float diameter, Color color, const std::string& icon, int order, std::function<void()> action) {
     GameObject* o = uiObject(world, parent, name, position);
     ui::Button* b = addButton(o, art("disc.svg"), {diameter, diameter}, color, order, std::move(action));
     if (!icon.empty()) {

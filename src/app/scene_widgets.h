@@ -32,8 +32,8 @@ engine::ui::Image* addImage(engine::GameObject* o, const std::string& picture, e
 engine::ui::Text* addText(engine::GameObject* o, const std::string& text, float fontSize, engine::Vec2 size,
                           engine::Color color, int order);
 // A pressable picture with an action; the picture answers the raycast.
-engine::ui::Button* addButton(engine::GameObject* o, const std::string& picture, engine::Vec2 size,
-                              engine::Color color, int order, std::function<void()> action);
+engine::ui::Button* addButton(engine::GameObject* o, const std::string& picture, engine::Vec2 size, engine::Color color,
+                              int order, std::function<void()> action);
 // A round button: a tinted disc with a white icon on it.
 engine::ui::Button* roundButton(engine::World& world, engine::GameObject* parent, const std::string& name,
                                 engine::Vec3 position, float diameter, engine::Color color, const std::string& icon,

@@ -13,7 +13,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }
 
-void FrameShake::onEnable() { subscription_ = FailedAttempt::subscribe([this] { Shake(); }); }
+void FrameShake::onEnable() {
+    subscription_ = FailedAttempt::subscribe([this] { Shake(); });
+}
 
 void FrameShake::onDisable() {
     FailedAttempt::unsubscribe(subscription_);

@@ -36,8 +36,8 @@ class FingerPuff : public engine::ComponentOf<FingerPuff> {
 public:
     engine::Ref<engine::Sprite> ring;  // on a child, shown while a puff lasts
     float life = 0.35f;
-    float every = 0.3f;       // at most one puff in this many seconds
-    float moveToPuff = 40;    // world units the finger must travel for a new puff
+    float every = 0.3f;     // at most one puff in this many seconds
+    float moveToPuff = 40;  // world units the finger must travel for a new puff
 
     int puffs() const { return puffs_; }
 

@@ -9,9 +9,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/runtime.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
-#include "engine/tween/tween.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
@@ -19,11 +19,11 @@
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
+#include "platform/ads_manager.h"
+#include "platform/cc_ads.h"
 #include "platform/cc_push.h"
 #include "platform/rating_popup.h"
 #include "platform/review_sheet.h"
-#include "platform/ads_manager.h"
-#include "platform/cc_ads.h"
 #include "platform/simulated_video_screen.h"
 
 using engine::GameObject;
@@ -126,7 +126,8 @@ engine::Routine Autoplay::play() {
     }};
     co_await nextLevelUp;
     if (pastDeadline()) {
-        fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) + " did not appear");
+        fail("the level after level " + std::to_string(static_cast<long long>(DataManager::currentLevel()) - 1) +
+             " did not appear");
         co_return;
     }
     engine::WaitUntil requestsDone{[this] { return rt_.requestsInFlight() == 0; }};
@@ -141,8 +142,7 @@ engine::Routine Autoplay::playLevel() {
     engine::WaitUntil levelPlayable{[this] {
         GameObject* root = levelRoot();
         UIManager* screen = rt_.world.findComponent<UIManager>();
-        return (root && solution::judging(*root) && screen && !shown(screen->NextLevelButton.get())) ||
-               pastDeadline();
+        return (root && solution::judging(*root) && screen && !shown(screen->NextLevelButton.get())) || pastDeadline();
     }};
     co_await levelPlayable;
     const int level = DataManager::currentLevel();
@@ -208,23 +208,21 @@ engine::Routine Autoplay::playLevel() {
 
     // The end of the level: the popups that came due, then the next-level button.
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
-    engine::WaitUntil nextButtonShown{[this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
+    engine::WaitUntil nextButtonShown{
+        [this, screen] { return shown(screen->NextLevelButton.get()) || pastDeadline(); }};
     co_await nextButtonShown;
     if (!shown(screen->NextLevelButton.get())) {
         fail("no next-level button appeared after " + name + " within " +
              std::to_string(static_cast<int>(options_.levelTimeLimit)) + " seconds of game time");
         co_return;
     }
-    {
-        co_await answerPopups();
-    }
+    { co_await answerPopups(); }
     if (finished_) co_return;
     checkGiftUnlocked(name);
     if (finished_) co_return;
-    {
-        co_await tap(screen->NextLevelButton.get());
-    }
-    if (shown(screen->NextLevelButton.get()) || pastDeadline()) fail("the next-level button after " + name + " did not take");
+    { co_await tap(screen->NextLevelButton.get()); }
+    if (shown(screen->NextLevelButton.get()) || pastDeadline())
+        fail("the next-level button after " + name + " did not take");
 }
 
 engine::Routine Autoplay::answerPopups() {
@@ -314,7 +312,8 @@ std::vector<GameObject*> Autoplay::reviewSheetPresses() const {
 engine::Routine Autoplay::awaitVideoReady(std::string why) {
     CC_Ads* ads = CC_Ads::Current;
     if (!ads || !ads->videosAvailable()) co_return;  // the log has said why; the press asks in vain
-    engine::WaitUntil ready{[this] { return (CC_Ads::Current && CC_Ads::Current->isRewardedAdReady()) || pastDeadline(); }};
+    engine::WaitUntil ready{
+        [this] { return (CC_Ads::Current && CC_Ads::Current->isRewardedAdReady()) || pastDeadline(); }};
     co_await ready;
     if (pastDeadline()) fail("no rewarded video became ready for " + why);
 }
@@ -350,18 +349,15 @@ engine::Routine Autoplay::viewCollectedGift() {
             tile = g.giftDisplay.get();
     if (!tile) co_return;
     engine::logInfo("autoplay: viewing a collected gift full screen");
-    {
-        co_await tap(tile->mainImage->gameObject());
-    }
+    { co_await tap(tile->mainImage->gameObject()); }
     // tap() waits for the close button to stop growing.
     co_await tapWhenStill(view->closeButton->gameObject(), "picture");
 }
 
 engine::Routine Autoplay::tapWhenStill(GameObject* target, std::string shot) {
     engine::Ref<GameObject> ref(target);
-    engine::WaitUntil grown{[this, ref] {
-        return !ref || pastDeadline() || (shown(ref.get()) && !engine::tween::isTweening(*ref));
-    }};
+    engine::WaitUntil grown{
+        [this, ref] { return !ref || pastDeadline() || (shown(ref.get()) && !engine::tween::isTweening(*ref)); }};
     co_await grown;
     if (!ref || pastDeadline()) co_return;
     requestShot(shot);

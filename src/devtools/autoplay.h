@@ -32,8 +32,8 @@ class Autoplay {
 public:
     struct Options {
         int levels = 1;
-        bool visiblePace = false;       // in a window: strokes at a pace the eye can follow
-        double levelTimeLimit = 120;    // seconds of game time per level
+        bool visiblePace = false;     // in a window: strokes at a pace the eye can follow
+        double levelTimeLimit = 120;  // seconds of game time per level
     };
 
     Autoplay(engine::Runtime& rt, Options options);

@@ -1,11 +1,11 @@
 #include "gallery/gallery_information.h"
 
 #include "engine/core/log.h"
+#include "gallery/gallery_popup.h"
+#include "gallery/gift_offer.h"
+#include "gallery/gift_state_string.h"
 #include "game/constant.h"
 #include "game/data_manager.h"
-#include "gallery/gift_offer.h"
-#include "gallery/gallery_popup.h"
-#include "gallery/gift_state_string.h"
 
 void GalleryInformation::showDueGift(int levelPlayed, engine::GameObject* offerPopup,
                                      engine::GameObject* successPopup) {

@@ -24,9 +24,10 @@ struct Gift {
 // The gift catalogue and its saved states. Every change of a state is set on
 // the list, then saved, then loaded again, in one frame: the load redraws the
 // gallery and the badge.
-class GalleryInformation : public engine::SingleInstance<GalleryInformation, engine::Newcomer::replaces,
-                                                         engine::AcrossReloads::dropped, engine::Component, DueGiftOffer>,
-                           public DueGiftOffer {
+class GalleryInformation
+    : public engine::SingleInstance<GalleryInformation, engine::Newcomer::replaces, engine::AcrossReloads::dropped,
+                                    engine::Component, DueGiftOffer>,
+      public DueGiftOffer {
 public:
     static constexpr engine::InstanceSlot<GalleryInformation>& instance = slot;
 

@@ -8,8 +8,8 @@
 #include "engine/runtime.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
-#include "game/data_manager.h"
 #include "gallery/gift_video_ads.h"
+#include "game/data_manager.h"
 
 namespace ui = engine::ui;
 
@@ -76,8 +76,9 @@ void GalleryPopup::DisplayGift() {
                 setPicture(tile->statusIconImage.get(), lockIcon, true);
                 setPicture(tile->buttonImage.get(), buttonBackGroundLocked, false);
                 if (tile->buttonText)
-                    tile->buttonText->text = translated("Unlock At Level") + " " +
-                                             std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed));
+                    tile->buttonText->text =
+                        translated("Unlock At Level") + " " +
+                        std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed));
                 break;
             case GiftStatus::waittounlock:
                 tile->showMainPicture(gift.imageSprite);

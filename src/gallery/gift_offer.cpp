@@ -25,10 +25,8 @@ void OfferEarnGiftPopup::Displaydata(int id) {
 }
 
 void OfferEarnGiftPopup::ClaimButton() {
-    if (GiftVideoAds::current)
-        GiftVideoAds::current->ShowAdsForGiftGallery(currentid);
-    else
-        engine::logWarning("gift claim: the game screen has no ads component");
+    if (GiftVideoAds::current) GiftVideoAds::current->ShowAdsForGiftGallery(currentid);
+    else engine::logWarning("gift claim: the game screen has no ads component");
     gameObject()->setActive(false);
 }
 

@@ -30,9 +30,13 @@ void DataManager::advanceLevelCounters() {
     setLevelPlayed(plusOne(levelPlayed()));
 }
 
-int DataManager::CountMatchShowAds() { return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remoteConfigInForce().Rate_indexShow); }
+int DataManager::CountMatchShowAds() {
+    return getInt(CONSTANT::COUNT_MATCH_SHOW_ADS, remoteConfigInForce().Rate_indexShow);
+}
 void DataManager::setCountMatchShowAds(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_ADS, value); }
-int DataManager::CountMatchShowPush() { return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remoteConfigInForce().Push_indexShow); }
+int DataManager::CountMatchShowPush() {
+    return getInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, remoteConfigInForce().Push_indexShow);
+}
 void DataManager::setCountMatchShowPush(int value) { setInt(CONSTANT::COUNT_MATCH_SHOW_PUSH, value); }
 bool DataManager::soundStatus() { return getBool(CONSTANT::SOUND, true); }
 void DataManager::setSoundStatus(bool on) { setBool(CONSTANT::SOUND, on); }

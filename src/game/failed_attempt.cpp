@@ -11,7 +11,9 @@ engine::Notification& listeners() {
 }
 }  // namespace
 
-engine::Notification::Id subscribe(std::function<void()> listener) { return listeners().subscribe(std::move(listener)); }
+engine::Notification::Id subscribe(std::function<void()> listener) {
+    return listeners().subscribe(std::move(listener));
+}
 
 void unsubscribe(engine::Notification::Id id) { listeners().unsubscribe(id); }
 

@@ -31,16 +31,13 @@ void HelpButton::HelpFuntion() {
             if (part && !part->isLerping) startRoutine(ColorLerp(part));
     }
     if (auto* rule = root->getComponent<PrefabLevelControllerLevel40>()) {
-        if (rule->deleteThis.size() >= 3 && rule->deleteThis[2])
-            startRoutine(ColorLerp(rule->deleteThis[2]));
-        else
-            engine::logWarning("hint: the poll has fewer than three options; nothing to highlight");
+        if (rule->deleteThis.size() >= 3 && rule->deleteThis[2]) startRoutine(ColorLerp(rule->deleteThis[2]));
+        else engine::logWarning("hint: the poll has fewer than three options; nothing to highlight");
     }
     if (auto* rule = root->getComponent<PrefabLevelControllerLevel27>()) {
         if (rule->deleteOneOfThis.size() >= 2 && rule->deleteOneOfThis[1])
             startRoutine(ColorLerp(rule->deleteOneOfThis[1]));
-        else
-            engine::logWarning("hint: the level has fewer than two candidates; nothing to highlight");
+        else engine::logWarning("hint: the level has fewer than two candidates; nothing to highlight");
     }
 }
 

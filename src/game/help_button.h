@@ -13,7 +13,7 @@ public:
     static constexpr engine::InstanceSlot<HelpButton>& instance = slot;
 
     engine::Ref<engine::GameObject> levelManager;  // the level holder
-    engine::Color zeroAlpha{0, 0, 0, 0};            // the low end of the pulse
+    engine::Color zeroAlpha{0, 0, 0, 0};           // the low end of the pulse
 
     // Gives the hint now, on the levels whose rule has one.
     void HelpFuntion();

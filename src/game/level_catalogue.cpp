@@ -106,8 +106,8 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
         ctx.fail("name", "\"" + name + "\" is used twice in one tree; names must be unique");
         return nullptr;
     }
-    static const std::vector<std::string> known = {"name",   "position", "rotation", "scale",      "active",
-                                                   "layer",  "sprite",   "size",     "color",      "order",
+    static const std::vector<std::string> known = {"name",       "position", "rotation", "scale", "active",
+                                                   "layer",      "sprite",   "size",     "color", "order",
                                                    "components", "children", "comment"};
     for (auto& [k, v] : node.items())
         if (std::find(known.begin(), known.end(), k) == known.end()) {
@@ -118,7 +118,8 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
     names[name] = obj.get();
     engine::Vec3 pos{}, rot{}, scale{1, 1, 1};
     const double far = level_limits::kMaxCoordinate, turn = level_limits::kMaxRotationDegrees;
-    if (!readVec(node, "position", pos, ctx, 2, {-far, far}) || !readVec(node, "rotation", rot, ctx, 1, {-turn, turn}) ||
+    if (!readVec(node, "position", pos, ctx, 2, {-far, far}) ||
+        !readVec(node, "rotation", rot, ctx, 1, {-turn, turn}) ||
         !readVec(node, "scale", scale, ctx, 2, {-level_limits::kMaxScale, level_limits::kMaxScale}))
         return nullptr;
     if (!usableScale(scale)) {
@@ -126,7 +127,8 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
                               " in size (either sign)");
         return nullptr;
     }
-    if (node.contains("rotation") && node["rotation"].size() == 1) rot = {0, 0, rot.x};  // a lone angle turns in the picture plane
+    if (node.contains("rotation") && node["rotation"].size() == 1)
+        rot = {0, 0, rot.x};  // a lone angle turns in the picture plane
     obj->setLocalPosition(pos);
     obj->setLocalEulerAngles(rot);
     obj->setLocalScale(scale);
@@ -303,4 +305,3 @@ std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const 
     if (levels.empty()) engine::logError("no usable level in " + levelsDir + ": the game has nothing to play");
     return levels;
 }
-

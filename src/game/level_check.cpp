@@ -69,14 +69,14 @@ private:
 
 // The loader turns an erasable node's picture into these children; faults name the node itself.
 bool isMadeByLoader(const GameObject& o) {
-    return o.getComponent<engine::ErasableSurface>() || (o.name() == "Tint" && o.parent() &&
-                                                         o.parent()->childCount() >= 3 && o.parent()->child(2) == &o);
+    return o.getComponent<engine::ErasableSurface>() ||
+           (o.name() == "Tint" && o.parent() && o.parent()->childCount() >= 3 && o.parent()->child(2) == &o);
 }
 
 void checkPictures(const std::string& file, const std::string& tree, const GameObject& root, PictureProbe& pictures,
                    std::vector<std::string>& faults) {
     std::function<void(const GameObject&, const std::string&)> visit = [&](const GameObject& o,
-                                                                            const std::string& path) {
+                                                                           const std::string& path) {
         const bool madeByLoader = isMadeByLoader(o);
         const std::string here = madeByLoader ? path : path + "/" + o.name();
         auto fault = [&](const std::string& field, const std::string& what) {
@@ -153,7 +153,8 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
     }
     engine::Result<std::vector<std::string>> listed = levelFilesIn(levelsDir);
     if (!listed) result.faults.push_back(listed.error());
-    else if (listed->empty()) result.faults.push_back(levelsDir + ": no level files (*.json): the game has nothing to play");
+    else if (listed->empty())
+        result.faults.push_back(levelsDir + ": no level files (*.json): the game has nothing to play");
     const std::vector<std::string> files = listed ? std::move(listed).value() : std::vector<std::string>{};
     for (const std::string& f : files) {
         ++result.filesChecked;

@@ -109,8 +109,8 @@ ErasablePart* makeErasable(GameObject& node, const std::string& field, LevelPars
     surface->color = sprite->color;
     surface->order = sprite->order;
     surface->setPicture(std::make_shared<engine::SharedPicture>(
-        (std::filesystem::path(ctx.dataDir()) / sprite->picture).string(), static_cast<int>(std::lround(sprite->size.x)),
-        static_cast<int>(std::lround(sprite->size.y))));
+        (std::filesystem::path(ctx.dataDir()) / sprite->picture).string(),
+        static_cast<int>(std::lround(sprite->size.x)), static_cast<int>(std::lround(sprite->size.y))));
     node.createChild("Slot");
     GameObject* tintObject = node.createChild("Tint");
     auto* tint = tintObject->addComponent<engine::Sprite>();
@@ -173,7 +173,9 @@ bool ruleMayStandHere(GameObject& owner, LevelParseContext& ctx) {
     }
     if (owner.getComponent<PrefabLevelControllerLevel18Plugin>() ||
         owner.getComponent<PrefabLevelControllerNewLevel3Plugin>()) {
-        ctx.fail("type", "list the completion rule before the gauge, so that the gauge shows the parts as the rule leaves them");
+        ctx.fail(
+            "type",
+            "list the completion rule before the gauge, so that the gauge shows the parts as the rule leaves them");
         return false;
     }
     return true;
@@ -190,9 +192,9 @@ bool readGeneralLists(const json& spec, GeneralLists& out, LevelParseContext& ct
     if (ctx.failed()) return false;
     out.dontCareThis = partList(spec, "dontCareThis", ctx);
     if (ctx.failed()) return false;
-    disjoint({{"deleteThis", &out.deleteThis}, {"dontDeleteThis", &out.dontDeleteThis},
-              {"dontCareThis", &out.dontCareThis}},
-             ctx);
+    disjoint(
+        {{"deleteThis", &out.deleteThis}, {"dontDeleteThis", &out.dontDeleteThis}, {"dontCareThis", &out.dontCareThis}},
+        ctx);
     return !ctx.failed();
 }
 
@@ -228,9 +230,9 @@ void parseType2(const json& spec, GameObject& owner, LevelParseContext& ctx) {
 }
 
 void parseType3(const json& spec, GameObject& owner, LevelParseContext& ctx) {
-    if (!onlyFields(spec, {"deleteThis", "dontDeleteThis", "dontCareThis", "nextPhasePrefab", "isThisFinalPhase",
-                           "winPrefab"},
-                    ctx))
+    if (!onlyFields(
+            spec, {"deleteThis", "dontDeleteThis", "dontCareThis", "nextPhasePrefab", "isThisFinalPhase", "winPrefab"},
+            ctx))
         return;
     if (!ruleMayStandHere(owner, ctx)) return;
     GeneralLists lists;
@@ -286,8 +288,8 @@ void parseLevel40(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     }
     std::sort(names.begin(), names.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
     if (!AnalyticsSdk::validEventName("POLL_" + names[0] + "_" + names[1]))
-        return ctx.fail("deleteThis", "option names are too long: POLL_" + names[0] + "_" + names[1] +
-                                          " exceeds 40 characters");
+        return ctx.fail("deleteThis",
+                        "option names are too long: POLL_" + names[0] + "_" + names[1] + " exceeds 40 characters");
     GameObject* emoji = ctx.objectField(spec, "emojiParticalSystem", false);
     if (ctx.failed()) return;
     auto win = templateOf(spec, "winPrefab", false, ctx);
@@ -406,8 +408,8 @@ engine::Result<void> checkLevelRules(LoadedLevel& level) {
         std::vector<PrefabLevelControllerType3*> chain{phase};
         while (!phase->isThisFinalPhase) {
             const GameObject* next = phase->nextPhasePrefab.get();
-            const std::string where = level.file + ": " + templateName(level, chain.back()->gameObject()) +
-                                      ": nextPhasePrefab: ";
+            const std::string where =
+                level.file + ": " + templateName(level, chain.back()->gameObject()) + ": nextPhasePrefab: ";
             auto* nextPhase = next ? next->getComponent<PrefabLevelControllerType3>() : nullptr;
             if (!nextPhase)
                 return engine::Failure{where + "the next phase has no PrefabLevelControllerType3 on its root"};

@@ -95,7 +95,7 @@ std::vector<engine::GameObject*> LevelParseContext::objectListField(const json& 
 }
 
 std::shared_ptr<engine::GameObject> LevelParseContext::templateField(const json& spec, const std::string& field,
-                                                                    bool required) {
+                                                                     bool required) {
     auto it = spec.find(field);
     if (it == spec.end() || it->is_null()) {
         if (required) fail(field, "missing (name of a template of this file)");

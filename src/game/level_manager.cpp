@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/erase/surface_component.h"
 #include "engine/core/world.h"
+#include "engine/erase/surface_component.h"
 #include "game/data_manager.h"
 #include "game/prefab_level_controller_type3.h"
 #include "game/time_manager.h"

@@ -42,7 +42,8 @@ void hideEach(const PartList& parts) {
 
 void advanceCounters() { DataManager::advanceLevelCounters(); }
 
-engine::GameObject* placeWinObject(engine::Component& rule, const std::shared_ptr<const engine::GameObject>& winPrefab) {
+engine::GameObject* placeWinObject(engine::Component& rule,
+                                   const std::shared_ptr<const engine::GameObject>& winPrefab) {
     if (!winPrefab) return nullptr;
     engine::World* world = rule.world();
     engine::GameObject* self = rule.gameObject();

@@ -5,7 +5,8 @@
 #include "game/prefab_level_controller_common.h"
 
 // Erase exactly one of the candidates; the others are replaced by a clone of go.
-class PrefabLevelControllerLevel27 : public engine::ComponentOf<PrefabLevelControllerLevel27, PrefabLevelControllerBase> {
+class PrefabLevelControllerLevel27
+    : public engine::ComponentOf<PrefabLevelControllerLevel27, PrefabLevelControllerBase> {
 public:
     PartList deleteOneOfThis;
     std::shared_ptr<const engine::GameObject> go;

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "net/analytics_bridge.h"
 #include "game/vibration_pulse.h"
+#include "net/analytics_bridge.h"
 
 using namespace level_rules;
 

@@ -6,7 +6,8 @@
 #include "game/prefab_level_controller_common.h"
 
 // A poll: one or two options erased answer it; the answer goes to analytics.
-class PrefabLevelControllerLevel40 : public engine::ComponentOf<PrefabLevelControllerLevel40, PrefabLevelControllerBase> {
+class PrefabLevelControllerLevel40
+    : public engine::ComponentOf<PrefabLevelControllerLevel40, PrefabLevelControllerBase> {
 public:
     engine::Ref<engine::GameObject> emojiParticalSystem;
     PartList deleteThis;  // the options

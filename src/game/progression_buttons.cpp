@@ -10,4 +10,6 @@ void NextLevelButton::OnPress() {
 
 void RestartButton::Restart() { world()->requestReload(); }
 
-void GameManager::start() { engine::Runtime::current()->localization.setCurrentLanguage(DataManager::languageStatus()); }
+void GameManager::start() {
+    engine::Runtime::current()->localization.setCurrentLanguage(DataManager::languageStatus());
+}

@@ -2,7 +2,6 @@
 
 #include "net/remote_config_data.h"
 
-
 const DataRemote& remoteConfigInForce() {
     static const DataRemote fresh{};
     const DataRemote* held = RemoteConfigHolder::current ? RemoteConfigHolder::current->configInForce() : nullptr;

@@ -101,8 +101,7 @@ engine::Routine UIManager::WaitThenShowOfferGift() {
     const int played = DataManager::levelPlayed();
     if (DueGiftOffer::current)
         DueGiftOffer::current->showDueGift(played, giftOfferPopUp.get(), successGiftOfferPopUp.get());
-    else
-        warnNoGiftCatalogue(played);
+    else warnNoGiftCatalogue(played);
 }
 
 void UIManager::HideWinUI() {
@@ -130,10 +129,8 @@ void UIManager::UpdateTextAndUI() {
     }
     if (LevelManager::instance) {
         const std::string& term = LevelManager::instance->currentTerm;
-        if (textTitleLocalizeComp)
-            textTitleLocalizeComp->setTerm(term);
-        else if (textTitle)
-            textTitle->text = loc.translate(term);
+        if (textTitleLocalizeComp) textTitleLocalizeComp->setTerm(term);
+        else if (textTitle) textTitle->text = loc.translate(term);
     }
     refreshGiftProgress();
 }

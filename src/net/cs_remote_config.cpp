@@ -7,9 +7,7 @@
 
 CSRemoteConfig::CSRemoteConfig(WallTime now) : CSMessage(now) {}
 
-std::string CSRemoteConfig::GetEvent() const {
-    throw NotImplementedError("CSRemoteConfig has no event name");
-}
+std::string CSRemoteConfig::GetEvent() const { throw NotImplementedError("CSRemoteConfig has no event name"); }
 
 void CSRemoteConfig::writeFields(JsonWriter& out) const {
     out.beginObject("remoteConfigData");

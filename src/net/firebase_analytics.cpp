@@ -1,9 +1,9 @@
 #include "net/firebase_analytics.h"
 
+#include "engine/adapters/analytics_sdk.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/adapters/analytics_sdk.h"
 
 void Firebase_Analytics::start() {
     AnalyticsSdk* sdk = AnalyticsSdk::current();

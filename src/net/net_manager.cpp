@@ -13,8 +13,8 @@
 #include "net/cs_remote_config.h"
 #include "net/message.h"
 #include "net/net_monobehavior.h"
-#include "net/telemetry_records.h"
 #include "net/running_engine.h"
+#include "net/telemetry_records.h"
 
 namespace {
 
@@ -85,8 +85,7 @@ void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& 
     Send(url, isRequired, message, nullptr);
 }
 
-void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& message,
-                      WebCallback callbackSuccess) {
+void NetManager::Send(const std::string& url, bool isRequired, const CSMessage& message, WebCallback callbackSuccess) {
     try {
         NetMonobehavior* transport = NetMonobehavior::Instance();
         const std::string json = message.toJson();

@@ -19,8 +19,7 @@ bool isWebAddress(std::string_view url) { return url.starts_with("https://") || 
 // elsewhere), so the request never reached its end: a failure for both methods.
 bool isRedirect(long status) { return status >= 300 && status < 400; }
 
-std::vector<std::string> secretsOf(const std::string& accessKey,
-                                   const std::map<std::string, std::string>& endpoints) {
+std::vector<std::string> secretsOf(const std::string& accessKey, const std::map<std::string, std::string>& endpoints) {
     std::vector<std::string> secrets{accessKey};
     for (const auto& [package, address] : endpoints) secrets.push_back(apiKeyOf(address));
     return secrets;
@@ -37,8 +36,8 @@ void NetMonobehavior::awake() {
     if (auto named = evironmentNamed(settings.environment)) {
         eviroment = *named;
     } else {
-        engine::logWarning("transport: environment \"" + settings.environment + "\" is neither RELEASED nor DEV; using " +
-                           memberName(eviroment));
+        engine::logWarning("transport: environment \"" + settings.environment +
+                           "\" is neither RELEASED nor DEV; using " + memberName(eviroment));
     }
 }
 

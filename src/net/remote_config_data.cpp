@@ -65,13 +65,13 @@ std::string describe(const Json& value) {
 }
 
 void keepDefault(std::string_view name, const Json& value, std::string_view expected) {
-    engine::logWarning("remote config: member \"" + std::string(name) + "\" is " + describe(value) +
-                       ", expected " + std::string(expected) + "; keeping the default");
+    engine::logWarning("remote config: member \"" + std::string(name) + "\" is " + describe(value) + ", expected " +
+                       std::string(expected) + "; keeping the default");
 }
 
 void keepDefaultOutOfRange(std::string_view name, const Json& value, std::string_view range) {
-    engine::logWarning("remote config: member \"" + std::string(name) + "\" = " + value.dump() +
-                       " is outside the " + std::string(range) + " range; keeping the default");
+    engine::logWarning("remote config: member \"" + std::string(name) + "\" = " + value.dump() + " is outside the " +
+                       std::string(range) + " range; keeping the default");
 }
 
 void readInt(std::string_view name, const Json& value, int32_t& field) {
@@ -138,9 +138,7 @@ void readDataRemote(const Json& object, DataRemote& record) {
                        [&](int32_t DataRemote::*m) { readInt(field.name, *value, record.*m); },
                        [&](bool DataRemote::*m) { readBool(field.name, *value, record.*m); },
                        [&](float DataRemote::*m) { readFloat(field.name, *value, record.*m); },
-                       [&](std::optional<std::string> DataRemote::*m) {
-                           readText(field.name, *value, record.*m);
-                       },
+                       [&](std::optional<std::string> DataRemote::*m) { readText(field.name, *value, record.*m); },
                    },
                    field.member);
     }
@@ -150,15 +148,14 @@ void readDataRemote(const Json& object, DataRemote& record) {
 
 void DataRemote::writeMembers(JsonWriter& out) const {
     for (const auto& field : dataRemoteFields) {
-        std::visit(Overloaded{
-                       [&](int32_t DataRemote::*m) { out.intMember(field.name, this->*m); },
-                       [&](bool DataRemote::*m) { out.boolMember(field.name, this->*m); },
-                       [&](float DataRemote::*m) { out.floatMember(field.name, this->*m); },
-                       [&](std::optional<std::string> DataRemote::*m) {
-                           out.textMember(field.name, textOrEmpty(this->*m));
-                       },
-                   },
-                   field.member);
+        std::visit(
+            Overloaded{
+                [&](int32_t DataRemote::*m) { out.intMember(field.name, this->*m); },
+                [&](bool DataRemote::*m) { out.boolMember(field.name, this->*m); },
+                [&](float DataRemote::*m) { out.floatMember(field.name, this->*m); },
+                [&](std::optional<std::string> DataRemote::*m) { out.textMember(field.name, textOrEmpty(this->*m)); },
+            },
+            field.member);
     }
 }
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-void writeStamp(JsonWriter& out, const std::string& country, const std::string& version,
-                const std::string& platform) {
+void writeStamp(JsonWriter& out, const std::string& country, const std::string& version, const std::string& platform) {
     out.textMember("country", country);
     out.textMember("version", version);
     out.textMember("platform", platform);
@@ -17,8 +16,8 @@ void writeStamp(JsonWriter& out, const std::string& country, const std::string& 
 
 }  // namespace
 
-CSLevelLog::CSLevelLog(int32_t level, std::string difficulty, int32_t duration, std::string status,
-                       std::string where, WallTime now)
+CSLevelLog::CSLevelLog(int32_t level, std::string difficulty, int32_t duration, std::string status, std::string where,
+                       WallTime now)
     : CSMessage(now),
       level(level),
       difficulty(std::move(difficulty)),
@@ -40,8 +39,8 @@ void CSLevelLog::writeFields(JsonWriter& out) const {
     writeStamp(out, country, version, platform);
 }
 
-CSAdLog::CSAdLog(std::string sessionId, std::string type, std::string adId, std::string adSource,
-                 std::string adName, std::string adWhere, int32_t level, WallTime now)
+CSAdLog::CSAdLog(std::string sessionId, std::string type, std::string adId, std::string adSource, std::string adName,
+                 std::string adWhere, int32_t level, WallTime now)
     : CSMessage(now),
       sessionId(std::move(sessionId)),
       type(std::move(type)),
@@ -67,8 +66,8 @@ void CSAdLog::writeFields(JsonWriter& out) const {
     writeStamp(out, country, version, platform);
 }
 
-CSResourceLog::CSResourceLog(std::string flowType, std::string itemType, std::string itemId,
-                             std::string currency, int32_t amount, int32_t level, WallTime now)
+CSResourceLog::CSResourceLog(std::string flowType, std::string itemType, std::string itemId, std::string currency,
+                             int32_t amount, int32_t level, WallTime now)
     : CSMessage(now),
       flowType(std::move(flowType)),
       itemType(std::move(itemType)),
@@ -112,9 +111,8 @@ void CSUpdateAdLog::writeFields(JsonWriter& out) const {
     out.textMember("status", status);
 }
 
-CSNotifyUser::CSNotifyUser(std::string request_id, std::string player_id, std::string player_name,
-                           std::string version, std::string platform, std::string country,
-                           std::string timezone, WallTime now)
+CSNotifyUser::CSNotifyUser(std::string request_id, std::string player_id, std::string player_name, std::string version,
+                           std::string platform, std::string country, std::string timezone, WallTime now)
     : CSMessage(now),
       request_id(std::move(request_id)),
       player_id(std::move(player_id)),
@@ -124,9 +122,7 @@ CSNotifyUser::CSNotifyUser(std::string request_id, std::string player_id, std::s
       country(std::move(country)),
       timezone(std::move(timezone)) {}
 
-std::string CSNotifyUser::GetEvent() const {
-    throw NotImplementedError("CSNotifyUser has no event name");
-}
+std::string CSNotifyUser::GetEvent() const { throw NotImplementedError("CSNotifyUser has no event name"); }
 
 void CSNotifyUser::writeFields(JsonWriter& out) const {
     out.textMember("request_id", request_id);

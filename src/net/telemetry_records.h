@@ -12,8 +12,8 @@
 
 class CSLevelLog final : public CSMessage {
 public:
-    CSLevelLog(int32_t level, std::string difficulty, int32_t duration, std::string status,
-               std::string where, WallTime now = std::chrono::system_clock::now());
+    CSLevelLog(int32_t level, std::string difficulty, int32_t duration, std::string status, std::string where,
+               WallTime now = std::chrono::system_clock::now());
 
     std::string GetEvent() const override;
     std::string_view typeName() const override { return "CSLevelLog"; }
@@ -33,9 +33,8 @@ private:
 
 class CSAdLog final : public CSMessage {
 public:
-    CSAdLog(std::string sessionId, std::string type, std::string adId, std::string adSource,
-            std::string adName, std::string adWhere, int32_t level,
-            WallTime now = std::chrono::system_clock::now());
+    CSAdLog(std::string sessionId, std::string type, std::string adId, std::string adSource, std::string adName,
+            std::string adWhere, int32_t level, WallTime now = std::chrono::system_clock::now());
 
     std::string GetEvent() const override;
     std::string_view typeName() const override { return "CSAdLog"; }
@@ -57,8 +56,8 @@ private:
 
 class CSResourceLog final : public CSMessage {
 public:
-    CSResourceLog(std::string flowType, std::string itemType, std::string itemId, std::string currency,
-                  int32_t amount, int32_t level, WallTime now = std::chrono::system_clock::now());
+    CSResourceLog(std::string flowType, std::string itemType, std::string itemId, std::string currency, int32_t amount,
+                  int32_t level, WallTime now = std::chrono::system_clock::now());
 
     std::string GetEvent() const override;
     std::string_view typeName() const override { return "CSResourceLog"; }
@@ -109,8 +108,8 @@ private:
 // country come in this order, unlike the telemetry records.
 class CSNotifyUser final : public CSMessage {
 public:
-    CSNotifyUser(std::string request_id, std::string player_id, std::string player_name,
-                 std::string version, std::string platform, std::string country, std::string timezone,
+    CSNotifyUser(std::string request_id, std::string player_id, std::string player_name, std::string version,
+                 std::string platform, std::string country, std::string timezone,
                  WallTime now = std::chrono::system_clock::now());
 
     // Has no event name; throws NotImplementedError.

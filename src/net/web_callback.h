@@ -25,8 +25,8 @@ public:
     WebCallback() = default;
     WebCallback(std::nullptr_t) {}
     template <class F>
-        requires std::invocable<F&, const WebResponse&> && (!std::same_as<std::decay_t<F>, WebCallback>)
-    WebCallback(F receiver) {
+    requires std::invocable<F&, const WebResponse&> &&
+        (!std::same_as<std::decay_t<F>, WebCallback>)WebCallback(F receiver) {
         if constexpr (std::is_pointer_v<F>)
             if (!receiver) return;
         if constexpr (std::is_void_v<std::invoke_result_t<F&, const WebResponse&>>) {

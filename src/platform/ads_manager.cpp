@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "game/data_manager.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
+#include "game/data_manager.h"
 #include "game/help_button.h"
 #include "net/log_manager.h"
 #include "platform/cc_interface.h"
@@ -16,10 +16,8 @@ constexpr const char* kRewardedWhere = "rewardads_giftbox";
 constexpr const char* kEndOfLevelWhere = "inter_endgame";
 
 void giveHint() {
-    if (HelpButton::instance)
-        HelpButton::instance->HelpFuntion();
-    else
-        engine::logWarning("hint asked for, but the game screen has no hint component");
+    if (HelpButton::instance) HelpButton::instance->HelpFuntion();
+    else engine::logWarning("hint asked for, but the game screen has no hint component");
 }
 }  // namespace
 

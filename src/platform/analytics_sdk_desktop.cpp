@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <system_error>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/runtime.h"
@@ -22,7 +22,9 @@ SimulatedAnalyticsSdk::SimulatedAnalyticsSdk(Options options) : options_(std::mo
 
 SimulatedAnalyticsSdk::~SimulatedAnalyticsSdk() { checks_.clear(); }
 
-std::string SimulatedAnalyticsSdk::eventFile() const { return (fs::path(options_.dataDir) / "analytics.jsonl").string(); }
+std::string SimulatedAnalyticsSdk::eventFile() const {
+    return (fs::path(options_.dataDir) / "analytics.jsonl").string();
+}
 
 void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(DependencyStatus)> done) {
     const bool available = options_.available;
@@ -51,7 +53,8 @@ void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(Dependenc
 void SimulatedAnalyticsSdk::logEvent(const std::string& name) {
     if (!collecting_) return;
     if (!validEventName(name)) {
-        engine::logWarning("analytics event \"" + name + "\" refused: names are 1 to 40 letters, digits or _, starting with a letter");
+        engine::logWarning("analytics event \"" + name +
+                           "\" refused: names are 1 to 40 letters, digits or _, starting with a letter");
         return;
     }
     const auto now = std::chrono::system_clock::now().time_since_epoch();

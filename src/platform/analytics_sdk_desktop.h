@@ -20,8 +20,8 @@ class SimulatedAnalyticsSdk : public AnalyticsSdk {
 public:
     struct Options {
         std::string dataDir;
-        bool available = true;                      // false: the check reports the library missing
-        std::chrono::milliseconds checkTime{20};    // how long the check takes
+        bool available = true;                    // false: the check reports the library missing
+        std::chrono::milliseconds checkTime{20};  // how long the check takes
     };
 
     // The data folder and the build setting analyticsAvailable of the runtime.

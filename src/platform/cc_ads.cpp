@@ -66,24 +66,20 @@ void CC_Ads::InitializeRewardedAds() {
     if (!rewardedHandlersSubscribed_) {
         rewardedHandlersSubscribed_ = true;
         AdMediationSdk& s = *sdk_;
-        unsubscribe_.push_back(subscribe(s.OnAdLoadedEvent, [this](const std::string& u, const AdInfo& i) {
-            OnRewardedAdLoadedEvent(u, i);
-        }));
+        unsubscribe_.push_back(subscribe(
+            s.OnAdLoadedEvent, [this](const std::string& u, const AdInfo& i) { OnRewardedAdLoadedEvent(u, i); }));
         unsubscribe_.push_back(subscribe(s.OnAdLoadFailedEvent, [this](const std::string& u, const AdErrorInfo& e) {
             OnRewardedAdLoadFailedEvent(u, e);
         }));
-        unsubscribe_.push_back(subscribe(s.OnAdDisplayedEvent, [this](const std::string& u, const AdInfo& i) {
-            OnRewardedAdDisplayedEvent(u, i);
-        }));
-        unsubscribe_.push_back(subscribe(s.OnAdClickedEvent, [this](const std::string& u, const AdInfo& i) {
-            OnRewardedAdClickedEvent(u, i);
-        }));
+        unsubscribe_.push_back(subscribe(
+            s.OnAdDisplayedEvent, [this](const std::string& u, const AdInfo& i) { OnRewardedAdDisplayedEvent(u, i); }));
+        unsubscribe_.push_back(subscribe(
+            s.OnAdClickedEvent, [this](const std::string& u, const AdInfo& i) { OnRewardedAdClickedEvent(u, i); }));
         unsubscribe_.push_back(subscribe(s.OnAdRevenuePaidEvent, [this](const std::string& u, const AdInfo& i) {
             OnRewardedAdRevenuePaidEvent(u, i);
         }));
-        unsubscribe_.push_back(subscribe(s.OnAdHiddenEvent, [this](const std::string& u, const AdInfo& i) {
-            OnRewardedAdHiddenEvent(u, i);
-        }));
+        unsubscribe_.push_back(subscribe(
+            s.OnAdHiddenEvent, [this](const std::string& u, const AdInfo& i) { OnRewardedAdHiddenEvent(u, i); }));
         unsubscribe_.push_back(
             subscribe(s.OnAdDisplayFailedEvent, [this](const std::string& u, const AdErrorInfo& e, const AdInfo& i) {
                 OnRewardedAdFailedToDisplayEvent(u, e, i);

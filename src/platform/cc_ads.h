@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/routine.h"
 #include "engine/adapters/ad_mediation_sdk.h"
+#include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
 
 // Rewarded videos through the ad mediation SDK: starts the SDK, keeps one

@@ -42,9 +42,7 @@ void CC_Interface::GetRemoteConfig() {
     dataRemote = std::shared_ptr<DataRemote>(config, &config->data);
 }
 
-void CC_Interface::OpenUpdate() {
-    openLink(links().storeAppPage + settings().packageId);
-}
+void CC_Interface::OpenUpdate() { openLink(links().storeAppPage + settings().packageId); }
 
 void CC_Interface::OnOpenGamePush() {
     if (!linkPush.empty()) openLink(linkPush);
@@ -59,10 +57,8 @@ void CC_Interface::JoinGroup() {
 }
 
 void CC_Interface::ShowRewardAds(std::function<void(bool)> callback, const std::string&, int) {
-    if (CC_Ads::Current)
-        CC_Ads::Current->ShowRewardedAd(std::move(callback));
-    else
-        engine::logWarning("a rewarded video was asked for, but the game has no ads component");
+    if (CC_Ads::Current) CC_Ads::Current->ShowRewardedAd(std::move(callback));
+    else engine::logWarning("a rewarded video was asked for, but the game has no ads component");
 }
 
 void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/routine.h"
 #include "engine/adapters/store_review.h"
+#include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
 #include "game/remote_config_in_force.h"
 #include "net/analytics_bridge.h"
@@ -17,10 +17,11 @@ struct DataRemote;
 // The facade over outside services: the remote configuration the game reads,
 // the outside links, pause logging, and (inherited) LogEventFirebase. One lives
 // for the whole run; a facade made while another is live removes its own object at once.
-class CC_Interface : public engine::SingleInstance<CC_Interface, engine::Newcomer::removesItsObjectAtOnce,
-                                                   engine::AcrossReloads::dropped, engine::Component, RemoteConfigHolder>,
-                     public AnalyticsBridge,
-                     public RemoteConfigHolder {
+class CC_Interface
+    : public engine::SingleInstance<CC_Interface, engine::Newcomer::removesItsObjectAtOnce,
+                                    engine::AcrossReloads::dropped, engine::Component, RemoteConfigHolder>,
+      public AnalyticsBridge,
+      public RemoteConfigHolder {
 public:
     static constexpr engine::InstanceSlot<CC_Interface>& current = slot;
 

@@ -1,10 +1,10 @@
 #include "platform/cc_push.h"
 
 #include "engine/core/log.h"
+#include "engine/http/web_picture_download.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "net/remote_config_manager.h"
-#include "engine/http/web_picture_download.h"
 #include "platform/open_link.h"
 #include "platform/open_link_policy.h"
 

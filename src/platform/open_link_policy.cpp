@@ -37,7 +37,8 @@ OpenLinkPolicy OpenLinkPolicy::fromSettings(const engine::BuildSettings& setting
     for (const std::string* link : {&settings.links.storeAppPage, &settings.links.storeDeveloperPage,
                                     &settings.links.communityDeepLink, &settings.links.communityWebPage}) {
         std::string scheme = schemeOf(*link);
-        if (!scheme.empty() && std::find(policy.schemes_.begin(), policy.schemes_.end(), scheme) == policy.schemes_.end())
+        if (!scheme.empty() &&
+            std::find(policy.schemes_.begin(), policy.schemes_.end(), scheme) == policy.schemes_.end())
             policy.schemes_.push_back(std::move(scheme));
     }
     return policy;

@@ -10,10 +10,8 @@
 void RatePopUp::StarOnclick() {
     startRoutine(thankYou());
     if (ID > 4) {
-        if (CC_Interface::current)
-            CC_Interface::current->RateInApp();
-        else
-            engine::logWarning("five stars, but no platform facade to ask the store for a review");
+        if (CC_Interface::current) CC_Interface::current->RateInApp();
+        else engine::logWarning("five stars, but no platform facade to ask the store for a review");
     }
     DataManager::setRatedStatus(true);
 }

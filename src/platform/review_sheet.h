@@ -16,10 +16,10 @@ class ReviewSheet : public engine::SingleInstance<ReviewSheet, engine::Newcomer:
 public:
     static constexpr engine::InstanceSlot<ReviewSheet>& current = slot;
 
-    engine::Ref<engine::GameObject> sheet;  // hidden while no review flow runs
+    engine::Ref<engine::GameObject> sheet;              // hidden while no review flow runs
     std::vector<engine::Ref<engine::ui::Image>> stars;  // 1 to 5, in order
     engine::Ref<engine::ui::InputField> comment;
-    std::string commentTerm;  // the comment's placeholder, in the language of the moment
+    std::string commentTerm;                     // the comment's placeholder, in the language of the moment
     engine::Ref<engine::ui::Button> sendButton;  // pressable once a star is chosen
     engine::Color starOn{1.0f, 0.79f, 0.24f, 1};
     engine::Color starOff{0.84f, 0.82f, 0.9f, 1};

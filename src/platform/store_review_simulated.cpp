@@ -16,8 +16,7 @@ std::uint64_t frameNow() {
 // Answers in the first frame after the one it was made in.
 class NextFrameAnswer : public StoreReviewOperation {
 public:
-    NextFrameAnswer(int error, std::optional<ReviewInfo> info)
-        : error_(error), info_(info), madeIn_(frameNow()) {}
+    NextFrameAnswer(int error, std::optional<ReviewInfo> info) : error_(error), info_(info), madeIn_(frameNow()) {}
     bool isDone() const override { return frameNow() > madeIn_; }
     int errorCode() const override { return error_; }
     std::optional<ReviewInfo> reviewInfo() const override { return info_; }

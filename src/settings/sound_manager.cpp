@@ -27,7 +27,9 @@ void SoundManager::awake() {
     for (auto& clip : backgroundMusic) out.prepare(clip);
 }
 
-void SoundManager::onEnable() { failSubscription_ = FailedAttempt::subscribe([this] { PlayFailSound(); }); }
+void SoundManager::onEnable() {
+    failSubscription_ = FailedAttempt::subscribe([this] { PlayFailSound(); });
+}
 
 void SoundManager::onDisable() { FailedAttempt::unsubscribe(failSubscription_); }
 

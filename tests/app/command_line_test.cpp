@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <filesystem>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "app/command_line.h"
 #include "engine/platform/build_settings.h"
@@ -80,7 +80,8 @@ TEST(BuildSettings, ReadsEveryKeyAndNamesUnknownOnes) {
     EXPECT_EQ(r->settings.loggingEndpoints.at("p"), "https://l:8443/?apikey=x");
     EXPECT_EQ(r->settings.ads.rewardedAdUnitId, "u");
     EXPECT_EQ(r->settings.links.communityWebPage, "d");
-    EXPECT_EQ(r->warnings, (std::vector<std::string>{"unknown setting \"colour\" ignored", "unknown setting \"ads.banner\" ignored"}));
+    EXPECT_EQ(r->warnings, (std::vector<std::string>{"unknown setting \"colour\" ignored",
+                                                     "unknown setting \"ads.banner\" ignored"}));
     auto empty = engine::parseBuildSettings("{}");
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->settings.environment, "RELEASED");
@@ -123,8 +124,8 @@ TEST(RuboutBinary, BadCommandLinesAndSettingsExitWithStatusTwoAndOneLine) {
 
 TEST(RuboutBinary, HeadlessRunStopsAfterItsGameTimeAndKeepsTheLogInItsFile) {
     TempDir dir;
-    ProcessResult r = runBinary("--headless --run-seconds 9 --fixed-dt 0.05 --data-dir " + dir.str() + "/data --log " + dir.str() +
-                      "/game.log");
+    ProcessResult r = runBinary("--headless --run-seconds 9 --fixed-dt 0.05 --data-dir " + dir.str() + "/data --log " +
+                                dir.str() + "/game.log");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "device-id"));
@@ -163,12 +164,14 @@ TEST(RuboutBinary, FilesNamedOnTheCommandLineAreRefusedWhenUnsafeWithOneLineAndS
 TEST(RuboutBinary, TheStoresMessagesAtTheStartGoToTheLogFile) {
     TempDir dir;
     dir.write("data/prefs.sqlite3", std::string(4096, 'z'));
-    ProcessResult r = runBinary("--headless --run-seconds 0 --data-dir " + dir.str() + "/data --log " + dir.str() + "/game.log");
+    ProcessResult r =
+        runBinary("--headless --run-seconds 0 --data-dir " + dir.str() + "/data --log " + dir.str() + "/game.log");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output.find("preference store"), std::string::npos) << r.output;
     std::ifstream log(dir.path() / "game.log");
     const std::string text(std::istreambuf_iterator<char>(log), {});
-    EXPECT_NE(text.find("preference store " + dir.str() + "/data/prefs.sqlite3 cannot be used"), std::string::npos) << text;
+    EXPECT_NE(text.find("preference store " + dir.str() + "/data/prefs.sqlite3 cannot be used"), std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ SDL_Color pixelAt(SDL_Surface* s, int x, int y) {
 }
 
 std::string square(const char* fill) {
-    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill=")") +
+    return std::string(
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10" fill=")") +
            fill + R"("/></svg>)";
 }
 
@@ -105,7 +106,8 @@ TEST(ContactSheet, TheCommandWritesTheShippedLevelsSheetAndRefusesAnUnwritablePa
     ASSERT_TRUE(sheet) << IMG_GetError();
     EXPECT_GT(sheet->w, 1000);
 
-    ProcessResult bad = runCommand(std::string(RUBOUT_BINARY) + " --contact-sheet '" + dir.str() + "/no/such/dir/x.png'");
+    ProcessResult bad =
+        runCommand(std::string(RUBOUT_BINARY) + " --contact-sheet '" + dir.str() + "/no/such/dir/x.png'");
     EXPECT_EQ(bad.status, 2) << bad.output;
     EXPECT_NE(bad.output.find("cannot write"), std::string::npos) << bad.output;
 }

@@ -10,22 +10,22 @@
 #include <vector>
 
 #include "app/game_assembly.h"
+#include "engine/adapters/ad_mediation_sdk.h"
+#include "engine/adapters/haptics.h"
 #include "game/level_components.h"
 #include "game/level_manager.h"
 #include "net/firebase_analytics.h"
-#include "engine/adapters/ad_mediation_sdk.h"
 #include "platform/analytics_sdk_desktop.h"
-#include "platform/desktop_haptics.h"
 #include "platform/cc_ads.h"
 #include "platform/cc_interface.h"
-#include "engine/adapters/haptics.h"
+#include "platform/desktop_haptics.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/store_review_simulated.h"
 #include "settings/vibration_manager.h"
 #include "support/game_fixture.h"
+#include "support/level_json.h"
 #include "support/process_run.h"
 #include "support/reward_scene.h"
-#include "support/level_json.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -59,7 +59,6 @@ std::vector<std::string> startUpLines(const std::vector<std::string>& log) {
     return lines;
 }
 
-
 std::string phase(const std::string& name, const std::string& next) {
     const std::string rule = next.empty() ? R"("isThisFinalPhase": true)" : R"("nextPhasePrefab": ")" + next + "\"";
     return R"({"name": ")" + name + R"(", "components": [{"type": "PrefabLevelControllerType3", "deleteThis": ["P)" +
@@ -91,7 +90,8 @@ TEST(GameAssembly, TheHeadlessGameRunsTheDesktopAdaptersThatMainInstalls) {
 
     auto* analytics = dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current());
     ASSERT_NE(analytics, nullptr);
-    ASSERT_TRUE(playUntil(game, [] { return Firebase_Analytics::current && Firebase_Analytics::current->isInit_firebase(); }));
+    ASSERT_TRUE(
+        playUntil(game, [] { return Firebase_Analytics::current && Firebase_Analytics::current->isInit_firebase(); }));
     ASSERT_NE(CC_Interface::current, nullptr);
     CC_Interface::current->LogEventFirebase("ASSEMBLY_CHECK");
     const std::vector<std::string> events = linesOfFile(analytics->eventFile());
@@ -150,7 +150,8 @@ TEST(GameAssembly, AGivenCatalogueKeepsOnlyTheLevelsTheRulesCanPlay) {
     EXPECT_EQ(game.catalogue[0].file, "chain.json");
     EXPECT_TRUE(game.logContains("level file skipped: loop.json"));
     EXPECT_TRUE(game.logContains("level catalogue: 1 levels"));
-    ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
+    ASSERT_TRUE(
+        game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
     EXPECT_TRUE(LevelManager::instance->gameObject()->child(0)->findInTree("Pone")) << "the playable level is up";
 }
 

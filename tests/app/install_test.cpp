@@ -43,7 +43,8 @@ TEST(Install, ABinaryAwayFromItsDataDoesNotFallBackOnTheSourceTree) {
     const fs::path lone = dir.path() / "bin" / "rubout";
     fs::create_directories(lone.parent_path());
     fs::copy_file(RUBOUT_BINARY, lone);
-    ProcessResult run = runCommand(lone.string() + " --headless --run-seconds 0 --data-dir " + (dir.path() / "data").string());
+    ProcessResult run =
+        runCommand(lone.string() + " --headless --run-seconds 0 --data-dir " + (dir.path() / "data").string());
     EXPECT_EQ(run.status, 2) << run.output;
     const std::string expected = (dir.path() / "share" / "rubout" / "config" / "settings.json").string();
     EXPECT_NE(run.output.find("cannot read settings file " + expected), std::string::npos) << run.output;

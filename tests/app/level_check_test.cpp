@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#3a7"/></svg>)";
+const char* kSquare =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#3a7"/></svg>)";
 const char* kNothing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"></svg>)";
 
 // A content folder laid out like data/: levels/, art/ and i18n/.
@@ -76,8 +77,8 @@ TEST(LevelCheck, EveryShippedLevelPassesTheCheck) {
 
 TEST(LevelCheck, TheCommandPassesTheShippedLevelsWithoutOpeningAWindow) {
     // No display at all: the check must not need one.
-    ProcessResult r = runCommand("env -u DISPLAY SDL_VIDEODRIVER=none " + std::string(RUBOUT_BINARY) +
-                                 " --check-levels 2>&1");
+    ProcessResult r =
+        runCommand("env -u DISPLAY SDL_VIDEODRIVER=none " + std::string(RUBOUT_BINARY) + " --check-levels 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no faults"), std::string::npos) << r.output;
 }
@@ -92,8 +93,7 @@ TEST(LevelCheck, ListsEachFaultByFileAndFieldAndExitsOne) {
     };
     const Case cases[] = {
         {"02-not-json.json", "{\"title\": ", "02-not-json.json: not well-formed JSON"},
-        {"03-missing-picture.json",
-         R"({"title": "T_GOOD", "root": {"name": "Level", "sprite": "art/gone.svg"}})",
+        {"03-missing-picture.json", R"({"title": "T_GOOD", "root": {"name": "Level", "sprite": "art/gone.svg"}})",
          "03-missing-picture.json: root/Level.sprite: picture \"art/gone.svg\" does not exist"},
         {"04-broken-picture.json",
          R"({"title": "T_GOOD", "root": {"name": "Level", "children": [{"name": "Sign", "sprite": "art/broken.svg"}]}})",
@@ -128,8 +128,8 @@ TEST(LevelCheck, ListsEachFaultByFileAndFieldAndExitsOne) {
     EXPECT_EQ(r.status, 1) << r.output;
     std::vector<std::string> lines = linesOf(r.output);
     for (const Case& c : cases) {
-        auto found = std::find_if(lines.begin(), lines.end(),
-                                  [&](const std::string& l) { return l.rfind(c.expected, 0) == 0; });
+        auto found =
+            std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(c.expected, 0) == 0; });
         EXPECT_NE(found, lines.end()) << "no line starting with: " << c.expected << "\nin:\n" << r.output;
     }
     for (const std::string& line : lines) EXPECT_EQ(line.find("01-good.json"), std::string::npos) << line;
@@ -171,8 +171,8 @@ TEST(LevelCheck, DesignerToolsAreOptionsOfTheCommandLine) {
     auto sheet = parse({"--contact-sheet", "sheet.png"});
     ASSERT_TRUE(sheet.commandLine) << sheet.error;
     EXPECT_EQ(sheet.commandLine->contactSheetFile, "sheet.png");
-    for (auto args : {std::vector<const char*>{"--level"}, {"--contact-sheet"},
-                      {"--check-levels", "d", "--level", "f.json"}})
+    for (auto args :
+         {std::vector<const char*>{"--level"}, {"--contact-sheet"}, {"--check-levels", "d", "--level", "f.json"}})
         EXPECT_FALSE(parse(args).commandLine) << args.front();
     for (const char* flag : {"--check-levels", "--level", "--contact-sheet"})
         EXPECT_NE(usageText().find(flag), std::string::npos) << flag;

@@ -11,8 +11,8 @@
 #include "engine/render/sprite.h"
 #include "game/level_manager.h"
 #include "support/game_fixture.h"
-#include "support/process_run.h"
 #include "support/level_json.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,10 +22,11 @@ using namespace std::chrono_literals;
 
 std::string levelWithPicture(const std::string& partName, const std::string& picture = "art/spot.svg") {
     return R"({"title": "TITLE_SUNNY_DAY", "root": {"name": "Level", "components": [
-        {"type": "PrefabLevelControllerType1", "deleteThis": [")" + partName + R"("]}],
-        "children": [{"name": ")" + partName + R"(", "sprite": ")" + picture + R"(", "size": [200, 200]}]}})";
+        {"type": "PrefabLevelControllerType1", "deleteThis": [")" +
+           partName + R"("]}],
+        "children": [{"name": ")" +
+           partName + R"(", "sprite": ")" + picture + R"(", "size": [200, 200]}]}})";
 }
-
 
 // The game of rubout --level on a content folder of the test's own, with the shipped translations.
 GameRun watchedRun(const TempDir& content) {

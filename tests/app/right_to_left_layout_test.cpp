@@ -23,9 +23,12 @@ Layout layoutOf(HeadlessGame& game) {
     // Hidden panels take their side when first shown.
     get("GalleryScreen")->setActive(true);
     game.frames(1);
-    Layout l{get("RestartButton")->localPosition().x,     get("Language Button")->localPosition().x,
-             get("GiftProgress")->localScale().x,         next->findChild("Arrow")->localPosition().x,
-             next->findChild("Arrow")->localScale().x,    next->findChild("Caption")->localPosition().x,
+    Layout l{get("RestartButton")->localPosition().x,
+             get("Language Button")->localPosition().x,
+             get("GiftProgress")->localScale().x,
+             next->findChild("Arrow")->localPosition().x,
+             next->findChild("Arrow")->localScale().x,
+             next->findChild("Caption")->localPosition().x,
              get("GalleryScreen")->findChild("CloseButton")->localPosition().x};
     get("GalleryScreen")->setActive(false);
     return l;

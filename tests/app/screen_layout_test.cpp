@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/erase/surface_component.h"
 #include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_surface.h"
-#include "engine/erase/surface_component.h"
 #include "engine/ui/widgets.h"
 #include "game/level_check.h"
 #include "game/ui_manager.h"
@@ -22,7 +22,9 @@ struct Box {
     bool overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
 };
 
-Box around(engine::Vec3 centre, float w, float h) { return {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2}; }
+Box around(engine::Vec3 centre, float w, float h) {
+    return {centre.x - w / 2, centre.y - h / 2, centre.x + w / 2, centre.y + h / 2};
+}
 
 // Every visible picture of a level tree, in world units.
 std::vector<Box> picturesOf(const engine::GameObject& root) {
@@ -55,11 +57,13 @@ TEST(ScreenLayout, TheWinTickCoversNoPictureOfAnyLevelEvenAtTheTopOfItsPop) {
     ASSERT_FALSE(game.catalogue.empty());
     for (const LoadedLevel& level : game.catalogue) {
         const engine::GameObject* win = winPictureOf(*level.entry.levelPrefab);
-        for (const engine::GameObject* tree : {static_cast<const engine::GameObject*>(level.entry.levelPrefab.get()), win}) {
+        for (const engine::GameObject* tree :
+             {static_cast<const engine::GameObject*>(level.entry.levelPrefab.get()), win}) {
             if (!tree) continue;
             for (const Box& b : picturesOf(*tree))
-                EXPECT_FALSE(tickBox.overlaps(b)) << level.file << ": " << tree->name() << " has a picture at ["
-                                                  << b.left << ", " << b.bottom << ", " << b.right << ", " << b.top << "]";
+                EXPECT_FALSE(tickBox.overlaps(b))
+                    << level.file << ": " << tree->name() << " has a picture at [" << b.left << ", " << b.bottom << ", "
+                    << b.right << ", " << b.top << "]";
         }
     }
 }

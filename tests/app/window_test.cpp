@@ -145,8 +145,8 @@ TEST(Window, AVideoAndTheGalleryWithCollectedGiftsAreDrawn) {
     std::filesystem::create_directories(shots);
     const std::string last = dir.str() + "/level.png";
     std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
-                          shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(data) +
-                          " --autoplay 1 --shots " + shellQuoted(shots) + " --screenshot " + shellQuoted(last);
+                          shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(data) + " --autoplay 1 --shots " +
+                          shellQuoted(shots) + " --screenshot " + shellQuoted(last);
     ProcessResult r = runCommand(command);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("autoplay: gift offer: claim"), std::string::npos) << r.output;
@@ -197,10 +197,11 @@ TEST(Window, AResizedWindowShowsTheWholePlayAreaLetterboxed) {
         const std::string size = std::to_string(shape.width) + " " + std::to_string(shape.height);
         const std::string game = shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(dir.str() + "/data") +
                                  " --run-seconds 12 --screenshot " + shellQuoted(shot);
-        const std::string script = game + " & sleep 10; xdotool search --sync --name '^Rubout$' windowsize " + size +
-                                   "; wait $!";
-        ProcessResult r = runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' sh -c " +
-                                     shellQuoted(script));
+        const std::string script =
+            game + " & sleep 10; xdotool search --sync --name '^Rubout$' windowsize " + size + "; wait $!";
+        ProcessResult r =
+            runCommand("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1280x24' sh -c " +
+                       shellQuoted(script));
         ASSERT_EQ(r.status, 0) << r.output;
         Picture p = load(shot);
         ASSERT_EQ(p.width, shape.width) << "the frame after the resize";

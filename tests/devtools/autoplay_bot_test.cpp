@@ -33,7 +33,8 @@ struct BotRun {
         registerGameComponents(registry);
         std::vector<LoadedLevel> catalogue;
         for (size_t i = 0; i < levels.size(); ++i) {
-            LevelReadResult r = readLevelText(levels[i], "level" + std::to_string(i) + ".json", content.str(), registry);
+            LevelReadResult r =
+                readLevelText(levels[i], "level" + std::to_string(i) + ".json", content.str(), registry);
             EXPECT_TRUE(r) << r.error();
             if (r) catalogue.push_back(std::move(r.value()));
         }

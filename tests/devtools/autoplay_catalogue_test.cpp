@@ -23,8 +23,8 @@ std::vector<std::string> shippedTitles() {
     ComponentRegistry registry;
     registerGameComponents(registry);
     std::vector<std::string> titles;
-    for (const LoadedLevel& l : withPlayableRules(
-             loadLevelCatalogue(shippedDataDir() + "/levels", shippedDataDir(), registry)))
+    for (const LoadedLevel& l :
+         withPlayableRules(loadLevelCatalogue(shippedDataDir() + "/levels", shippedDataDir(), registry)))
         titles.push_back(l.entry.titleTerm);
     return titles;
 }
@@ -76,7 +76,8 @@ TEST(Autoplay, PlaysTheWholeShippedCatalogueInOneHeadlessRun) {
     std::map<int, int> passes;
     for (const std::string& body : backend.bodies())
         if (body.find(R"("status":"pass")") != std::string::npos)
-            for (const std::string& level : allMatches(body, std::regex(R"("level":(\d+))"))) ++passes[std::stoi(level)];
+            for (const std::string& level : allMatches(body, std::regex(R"("level":(\d+))")))
+                ++passes[std::stoi(level)];
     std::map<int, int> expected;
     for (int level = 2; level <= n + 1; ++level) expected[level] = 1;
     EXPECT_EQ(passes, expected);

@@ -26,7 +26,8 @@ std::string level(float keepX) {
     return std::string(R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)") +
            R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": ["B"], "winPrefab": "win"}],)" +
            R"( "children": [{"name": "Backdrop", "sprite": "art/square.svg", "size": [900, 900], "color": [0.9, 0.9, 1]},)" +
-           squareNode("A", -200, 100, 160) + "," + squareNode("B", keepX, 100, 160) + R"(]}, "templates": {"win": {"name": "Won"}}})";
+           squareNode("A", -200, 100, 160) + "," + squareNode("B", keepX, 100, 160) +
+           R"(]}, "templates": {"win": {"name": "Won"}}})";
 }
 
 // The game on levels of the test's own, with the rating due after the first
@@ -48,8 +49,8 @@ struct PromptsRun {
         registerGameComponents(registry);
         std::vector<LoadedLevel> catalogue;
         for (int i = 0; i < 3; ++i) {
-            LevelReadResult r = readLevelText(level(200), "level" + std::to_string(i) + ".json",
-                                              content.str(), registry);
+            LevelReadResult r =
+                readLevelText(level(200), "level" + std::to_string(i) + ".json", content.str(), registry);
             EXPECT_TRUE(r) << r.error();
             if (r) catalogue.push_back(std::move(r.value()));
         }
@@ -127,8 +128,9 @@ TEST(AutoplayPrompts, LinksTheBotFollowsOnlyReachTheLogEvenWithAWindow) {
     }
     EXPECT_TRUE(handedToDesktop.empty());
     const auto lines = rt.log.captured();
-    EXPECT_EQ(lines, (std::vector<std::string>{"open-link: https://play.google.com/store/apps/details?id=com.rubout.game",
-                                               "open-link: market://details?id=com.example.pond"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"open-link: https://play.google.com/store/apps/details?id=com.rubout.game",
+                                        "open-link: market://details?id=com.example.pond"}));
     // Without the bot the desktop gets its links again.
     openLink("https://example.org/");
     EXPECT_EQ(handedToDesktop, std::vector<std::string>{"https://example.org/"});

@@ -15,8 +15,8 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -132,7 +132,8 @@ public:
                             R"(", "accessKey": ")" + kAccessKey + R"(", "environment": "DEV",)" +
                             R"( "loggingEndpoints": {"com.rubout.game": ")" + base + "/?apikey=" + kApiKey + R"("},)" +
                             R"( "links": {"storeAppPage": "https://play.google.com/store/apps/details?id="},)" +
-                            R"( "ads": {"sdkKey": ")" + std::string(86, 'k') + R"(", "rewardedAdUnitId": "00000000000000aa",)" +
+                            R"( "ads": {"sdkKey": ")" + std::string(86, 'k') +
+                            R"(", "rewardedAdUnitId": "00000000000000aa",)" +
                             R"( "loadSeconds": 0.5, "videoSeconds": 2}})");
         return path;
     }

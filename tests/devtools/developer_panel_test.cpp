@@ -9,12 +9,12 @@
 #include "devtools/cheat_manager.h"
 #include "devtools/enter_level_inputfield.h"
 #include "devtools/fps_count.h"
+#include "engine/erase/surface_component.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/erasable_part.h"
-#include "engine/erase/surface_component.h"
 #include "game/level_manager.h"
 #include "platform/ads_manager.h"
 #include "support/game_fixture.h"
@@ -32,7 +32,8 @@ struct PanelGame {
     void start(bool shippedLevels) {
         if (shippedLevels) return game.startShippedGame();
         std::vector<LoadedLevel> levels;
-        for (int i = 1; i <= 3; ++i) levels.push_back(makePictureLevel("L" + std::to_string(i), "T" + std::to_string(i)));
+        for (int i = 1; i <= 3; ++i)
+            levels.push_back(makePictureLevel("L" + std::to_string(i), "T" + std::to_string(i)));
         game.startGameScene(std::move(levels));
     }
     engine::GameObject* holder() { return LevelManager::instance->gameObject(); }
@@ -183,11 +184,24 @@ TEST(DeveloperPanel, DebugSwitchShowsTheFrameRateAndThePartOutlines) {
 
 TEST(LevelJump, ParsesDecimalWholeNumbersWithBlanksAndASign) {
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-        {"25", 25},           {" +7 ", 7},   {"-3", -3},           {"0", 0},
-        {"abc", std::nullopt}, {"", std::nullopt}, {"2147483648", std::nullopt}, {"2147483647", 2147483647},
-        {"-2147483648", -2147483647 - 1}, {"-2147483649", std::nullopt}, {"\t12\n", 12},
-        {"1 2", std::nullopt}, {"+", std::nullopt}, {"+-3", std::nullopt}, {"0x10", std::nullopt},
-        {"3.0", std::nullopt}, {"99999999999999999999999", std::nullopt}, {"007", 7},
+        {"25", 25},
+        {" +7 ", 7},
+        {"-3", -3},
+        {"0", 0},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-2147483649", std::nullopt},
+        {"\t12\n", 12},
+        {"1 2", std::nullopt},
+        {"+", std::nullopt},
+        {"+-3", std::nullopt},
+        {"0x10", std::nullopt},
+        {"3.0", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
+        {"007", 7},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(parseLevelNumber(text), expected) << '"' << text << '"';
 }

@@ -34,8 +34,8 @@ void expectMatchesDistanceTest(float x0, float y0, float x1, float y1, float r, 
             const double d = distanceToSegment(x + 0.5, y + 0.5, x0, y0, x1, y1);
             if (std::abs(d - r) < 1e-3) continue;
             ASSERT_EQ(inside(capsule, x, y, width, height), d < r)
-                << "pixel " << x << "," << y << " capsule (" << x0 << "," << y0 << ")-(" << x1 << "," << y1
-                << ") r " << r;
+                << "pixel " << x << "," << y << " capsule (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") r "
+                << r;
         }
     }
 }
@@ -47,16 +47,16 @@ TEST(CapsuleTest, SpansMatchDistanceToSegment) {
         float x0, y0, x1, y1, r;
     };
     const Case cases[] = {
-        {20, 20, 20, 20, 7.5f},   // a press: one disc
-        {3, 30, 60, 30, 4},       // horizontal
-        {30, 2, 30, 60, 4},       // vertical
-        {5, 5, 58, 41, 3},        // diagonal
-        {58, 3, 2, 61, 6.3f},     // reversed direction
+        {20, 20, 20, 20, 7.5f},              // a press: one disc
+        {3, 30, 60, 30, 4},                  // horizontal
+        {30, 2, 30, 60, 4},                  // vertical
+        {5, 5, 58, 41, 3},                   // diagonal
+        {58, 3, 2, 61, 6.3f},                // reversed direction
         {10.2f, 10.7f, 10.3f, 50.1f, 0.6f},  // nearly vertical, thin
-        {-20, 30, 90, 35, 9},     // runs off both sides
-        {32, 32, 32.0001f, 32, 10},  // almost a point
-        {1, 1, 62, 62, 0.4f},     // thinner than a pixel
-        {32, 32, 40, 40, 200},    // covers everything
+        {-20, 30, 90, 35, 9},                // runs off both sides
+        {32, 32, 32.0001f, 32, 10},          // almost a point
+        {1, 1, 62, 62, 0.4f},                // thinner than a pixel
+        {32, 32, 40, 40, 200},               // covers everything
     };
     for (const Case& c : cases) expectMatchesDistanceTest(c.x0, c.y0, c.x1, c.y1, c.r, 64, 64);
 
@@ -72,12 +72,8 @@ TEST(CapsuleTest, UnusableInputCoversNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     const Capsule cases[] = {
-        Capsule(10, 10, 20, 20, 0),
-        Capsule(10, 10, 20, 20, -3),
-        Capsule(nan, 10, 20, 20, 3),
-        Capsule(10, 10, 20, inf, 3),
-        Capsule(10, 10, 20, 20, nan),
-        Capsule(10, 10, 20, 20, inf),
+        Capsule(10, 10, 20, 20, 0),  Capsule(10, 10, 20, 20, -3),  Capsule(nan, 10, 20, 20, 3),
+        Capsule(10, 10, 20, inf, 3), Capsule(10, 10, 20, 20, nan), Capsule(10, 10, 20, 20, inf),
     };
     for (const Capsule& capsule : cases) {
         EXPECT_FALSE(capsule.isValid());

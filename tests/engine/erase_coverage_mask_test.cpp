@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -91,11 +91,11 @@ TEST(CoverageMaskTest, StampsOutsideTheVisiblePictureDoNotCount) {
     CoverageMask mask(picture);
     EXPECT_EQ(mask.visiblePixels(), 50 * 50);
 
-    EXPECT_FALSE(mask.stampPoint(-40, 25, 10));   // off the left edge
-    EXPECT_FALSE(mask.stampPoint(25, 400, 10));   // far below
+    EXPECT_FALSE(mask.stampPoint(-40, 25, 10));  // off the left edge
+    EXPECT_FALSE(mask.stampPoint(25, 400, 10));  // far below
     EXPECT_FALSE(mask.takeDirtyRect().has_value());
 
-    EXPECT_TRUE(mask.stampPoint(20, 25, 10));     // on transparent pixels only
+    EXPECT_TRUE(mask.stampPoint(20, 25, 10));  // on transparent pixels only
     EXPECT_EQ(mask.erasedPixels(), 0);
     EXPECT_EQ(mask.erasedFraction(), 0.0f);
 
@@ -292,9 +292,9 @@ TEST(CoverageMaskTest, WholeSpanStepsEraseExactlyTheSweptPixelsAtEveryWidth) {
                     if (d2 < r2 * (1 - 1e-9)) erased[y * width + x] = true;
                     // Pixels on the rim within rounding may go either way; the others must match.
                     if (d2 < r2 * (1 - 1e-9) || d2 > r2 * (1 + 1e-9))
-                        ASSERT_EQ(mask.remainingAlpha(x, y) == 0, erased[y * width + x]) << "stamp " << i << " pixel " << x << "," << y;
-                    else if (mask.remainingAlpha(x, y) == 0)
-                        erased[y * width + x] = true;
+                        ASSERT_EQ(mask.remainingAlpha(x, y) == 0, erased[y * width + x])
+                            << "stamp " << i << " pixel " << x << "," << y;
+                    else if (mask.remainingAlpha(x, y) == 0) erased[y * width + x] = true;
                 }
             ASSERT_EQ(mask.erasedPixels(), countErasedFromScratch(mask, picture, 16)) << "stamp " << i;
         }
@@ -314,7 +314,8 @@ TEST(CoverageMaskTest, AlphaBytesShowWhatIsLeftWheneverTheyAreRead) {
     for (const Case& c : cases) {
         SCOPED_TRACE("width " + std::to_string(c.width) + " read every " + std::to_string(c.readEvery));
         const int height = 19;
-        const PixelImage picture = makePicture(c.width, height, [](int x, int y) { return (x * 7 + y * 3) % 5 ? 255 : 0; });
+        const PixelImage picture =
+            makePicture(c.width, height, [](int x, int y) { return (x * 7 + y * 3) % 5 ? 255 : 0; });
         CoverageMask mask(picture);
         std::uniform_real_distribution<float> coordX(-5, c.width + 5.0f), coordY(-5, height + 5.0f), radius(0.3f, 9);
         std::uniform_int_distribution<int> action(0, 19);
@@ -330,7 +331,8 @@ TEST(CoverageMaskTest, AlphaBytesShowWhatIsLeftWheneverTheyAreRead) {
             const std::uint8_t* bytes = mask.alphaData();
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < c.width; ++x)
-                    ASSERT_EQ(bytes[y * c.width + x], mask.remainingAlpha(x, y)) << "step " << step << " pixel " << x << "," << y;
+                    ASSERT_EQ(bytes[y * c.width + x], mask.remainingAlpha(x, y))
+                        << "step " << step << " pixel " << x << "," << y;
         }
         // The run must have erased something, or it showed nothing.
         EXPECT_GT(mask.erasedPixels(), 0);

@@ -35,9 +35,9 @@ std::ostream& operator<<(std::ostream& out, const Pixel& p) {
 class PictureRasterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::path(RUBOUT_TEST_TMP) /
-               ("erase-raster-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ =
+            std::filesystem::path(RUBOUT_TEST_TMP) / ("erase-raster-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);
         engine::Log::current().setCapture(true);
@@ -178,9 +178,9 @@ TEST_F(PictureRasterTest, UnusableSizesAreRefused) {
     expectFailureNaming(rasterisePicture(svg, 100000, 10), svg, "too large");
     expectFailureNaming(rasterisePicture(svg, 8000, 8000), svg, "too large");
     // Keeping the aspect of a very wide picture must not run past the limit either.
-    const std::string wide = writeText(
-        "wide.svg",
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"100\"><rect width=\"1\" height=\"100\"/></svg>");
+    const std::string wide = writeText("wide.svg",
+                                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"100\"><rect "
+                                       "width=\"1\" height=\"100\"/></svg>");
     expectFailureNaming(rasterisePicture(wide, 1000, 0), wide, "too large");
 }
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/i18n/localized_text.h"
-#include "engine/ui/widgets.h"
 #include "engine/runtime.h"
+#include "engine/ui/widgets.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -17,14 +17,14 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharactersAndNeverOverrun) {
     };
     const Case cases[] = {
         {"abc", U"abc"},
-        {"\xC3\xA9", U"\u00E9"},                          // é
-        {"\xE1\xBA\xA1", U"\u1EA1"},                      // ạ, a Vietnamese letter
-        {"\xF0\x9F\x98\x80", U"\U0001F600"},              // outside the basic plane
-        {"\xC3", U"\uFFFD"},                              // cut short at the end
-        {"\xE1\xBA", U"\uFFFD\uFFFD"},                    // cut short: each byte replaced
-        {"\x80z", U"\uFFFDz"},                            // stray continuation byte
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},                    // overlong slash
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},          // a surrogate half
+        {"\xC3\xA9", U"\u00E9"},                            // é
+        {"\xE1\xBA\xA1", U"\u1EA1"},                        // ạ, a Vietnamese letter
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},                // outside the basic plane
+        {"\xC3", U"\uFFFD"},                                // cut short at the end
+        {"\xE1\xBA", U"\uFFFD\uFFFD"},                      // cut short: each byte replaced
+        {"\x80z", U"\uFFFDz"},                              // stray continuation byte
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong slash
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate half
         {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
         {"\xFFok", U"\uFFFDok"},
     };
@@ -61,8 +61,7 @@ TEST(RightToLeftText, LinesRunInVisualOrderWithTheLettersAsWritten) {
         {"two lines", U"\u0628\u0627\n12", U"\u0627\u0628\n12"},
         {"empty", U"", U""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(decodeUtf8(prepareRightToLeft(encodeUtf8(c.logical))), c.visual) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(decodeUtf8(prepareRightToLeft(encodeUtf8(c.logical))), c.visual) << c.what;
 }
 
 TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWritten) {

@@ -7,8 +7,11 @@ namespace {
 
 TEST(Localization, TablesOfAFolderAddUpAndMissingTermsTranslateToNothing) {
     TempDir dir;
-    dir.write("a-game.json", R"({"languages": ["English", "Arabic"], "terms": {"LOADING": {"English": "LOADING", "Arabic": "جار التحميل"}}})");
-    dir.write("b-levels.json", R"({"languages": ["English", "French"], "terms": {"T1": {"English": "Sun", "French": "Soleil"}}})");
+    dir.write(
+        "a-game.json",
+        R"({"languages": ["English", "Arabic"], "terms": {"LOADING": {"English": "LOADING", "Arabic": "جار التحميل"}}})");
+    dir.write("b-levels.json",
+              R"({"languages": ["English", "French"], "terms": {"T1": {"English": "Sun", "French": "Soleil"}}})");
     dir.write("c-broken.json", R"({"languages": "English"})");
     engine::Localization loc;
     const std::string faults = loc.loadFolder(dir.str()).error();

@@ -40,8 +40,8 @@ struct ReceivedRequest {
     std::string method;
     std::string target;
     std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
-    std::string body;      // decoded
-    bool chunked = false;  // the body came in chunked framing
+    std::string body;                                          // decoded
+    bool chunked = false;                                      // the body came in chunked framing
 
     std::vector<std::string> values(std::string_view name) const {
         std::vector<std::string> found;
@@ -103,8 +103,7 @@ class Server {
 public:
     using Handler = std::function<Reply(const ReceivedRequest&)>;
 
-    explicit Server(Handler handler)
-        : handler_(std::move(handler)), listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    explicit Server(Handler handler) : handler_(std::move(handler)), listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
         int on = 1;
         ::setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in address{};

@@ -42,7 +42,8 @@ public:
     std::string one(const std::string& sql, const std::string& param = {}) {
         sqlite3_stmt* s = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return "prepare failed";
-        if (sqlite3_bind_parameter_count(s) > 0) sqlite3_bind_text(s, 1, param.data(), int(param.size()), SQLITE_TRANSIENT);
+        if (sqlite3_bind_parameter_count(s) > 0)
+            sqlite3_bind_text(s, 1, param.data(), int(param.size()), SQLITE_TRANSIENT);
         std::string out;
         if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
             out.assign(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), size_t(sqlite3_column_bytes(s, 0)));
@@ -193,8 +194,8 @@ TEST_F(PreferenceStoreTest, ValuesOfAnotherKindReadAsTheDefaultAndAreReportedOnc
         std::string asText;
     };
     const Case cases[] = {
-        {"text", -7, "hello"},  {"real", -7, "d"},  {"blob", -7, "d"},          {"int", 42, "d"},
-        {"big", -7, "d"},       {"small", -7, "d"}, {"edge", INT_MIN, "d"},
+        {"text", -7, "hello"}, {"real", -7, "d"},  {"blob", -7, "d"},      {"int", 42, "d"},
+        {"big", -7, "d"},      {"small", -7, "d"}, {"edge", INT_MIN, "d"},
     };
     for (int round = 0; round < 3; ++round) {
         for (const Case& c : cases) {
@@ -348,7 +349,8 @@ TEST_F(PreferenceStoreTest, SoundFilesStayInPlace) {
          "INSERT INTO prefs VALUES('CurrentLevel', 6)",
          6},
         {"the layout spelt in capitals",
-         "CREATE TABLE PREFS(KEY text PRIMARY KEY NOT NULL, VALUE NOT NULL); INSERT INTO prefs VALUES('CurrentLevel', 8)",
+         "CREATE TABLE PREFS(KEY text PRIMARY KEY NOT NULL, VALUE NOT NULL); INSERT INTO prefs VALUES('CurrentLevel', "
+         "8)",
          8},
         {"a store with a rollback journal",
          "PRAGMA journal_mode=DELETE; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
@@ -559,7 +561,8 @@ struct PreferenceStoreOutageTest : PreferenceStoreTest {
 TEST_F(PreferenceStoreOutageTest, AtTheStartTheFileStaysReadableAndTheRunsChangesLandOnceItCanBeWritten) {
     for (bool retryAtCheckpoint : {false, true}) {
         for (const StoreOutage& outage : outages()) {
-            SCOPED_TRACE(std::string(outage.label) + (retryAtCheckpoint ? ", written at a checkpoint" : ", written at a set"));
+            SCOPED_TRACE(std::string(outage.label) +
+                         (retryAtCheckpoint ? ", written at a checkpoint" : ", written at a set"));
             emptyDir();
             storedProgress();
             outage.begin();

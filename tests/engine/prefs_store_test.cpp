@@ -52,7 +52,8 @@ TEST_F(StoreTest, ValuesRoundTripWithTheirSqliteTypesAndSurviveReopening) {
             store->setInt("n", v);
             EXPECT_EQ(store->getInt("n", 7), v);
         }
-        for (std::string t : {std::string(), std::string("Tiếng Việt \"quoted\" 'single' \\"), std::string(100000, 'x')}) {
+        for (std::string t :
+             {std::string(), std::string("Tiếng Việt \"quoted\" 'single' \\"), std::string(100000, 'x')}) {
             store->setString("t", t);
             EXPECT_EQ(store->getString("t", "dflt"), t);
         }
@@ -156,7 +157,8 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideIntactAndAFreshStoreStarts) {
         int asides = 0;
         for (auto& e : fs::directory_iterator(dir.path())) {
             std::string name = e.path().filename().string();
-            if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-shm")) continue;
+            if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") || name.ends_with("-shm"))
+                continue;
             ++asides;
             std::ifstream in(e.path(), std::ios::binary);
             std::string kept((std::istreambuf_iterator<char>(in)), {});

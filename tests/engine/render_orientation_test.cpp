@@ -25,8 +25,8 @@ TEST(ScreenOrientation, FollowsTheWholeRotationIncludingHalfTurnsAboutTheVertica
     };
     const Case cases[] = {
         {{0, 0, 0}, {1, 1, 1}, false, {1, 0}},
-        {{0, 0, 90}, {1, 1, 1}, false, {0, -1}},   // a quarter turn counter-clockwise points up
-        {{0, 180, 0}, {1, 1, 1}, true, {-1, 0}},   // seen from behind: mirrored
+        {{0, 0, 90}, {1, 1, 1}, false, {0, -1}},  // a quarter turn counter-clockwise points up
+        {{0, 180, 0}, {1, 1, 1}, true, {-1, 0}},  // seen from behind: mirrored
         {{0, 180, 100}, {1, 1, 1}, true, {-std::cos(1.745329f), -std::sin(1.745329f)}},
         {{0, 0, 0}, {-1, 1, 1}, true, {-1, 0}},
     };

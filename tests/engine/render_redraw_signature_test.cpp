@@ -102,48 +102,101 @@ struct Change {
 TEST(RedrawSignature, ChangesWithEveryChangeThatShows) {
     const Change changes[] = {
         {"turned half round about the vertical axis (drawn mirrored)", Target::Sprite,
-         [](Scene& s) { s.spriteObject->setLocalEulerAngles({0, 180, 0}); }},
+         [](Scene& s) {
+             s.spriteObject->setLocalEulerAngles({0, 180, 0});
+         }},
         {"its parent turned half round about the vertical axis", Target::Sprite,
-         [](Scene& s) { s.spriteHolder->setLocalEulerAngles({0, 180, 0}); }},
-        {"mirrored by a negative width", Target::Sprite, [](Scene& s) { s.spriteObject->setLocalScale({-1, 1, 1}); }},
-        {"upside down by a negative height", Target::Sprite, [](Scene& s) { s.spriteObject->setLocalScale({1, -1, 1}); }},
-        {"turned in the screen's plane", Target::Sprite, [](Scene& s) { s.spriteObject->setLocalEulerAngles({0, 0, 30}); }},
-        {"moved", Target::Sprite, [](Scene& s) { s.spriteObject->setLocalPosition({121, 300, 0}); }},
-        {"grown", Target::Sprite, [](Scene& s) { s.spriteObject->setLocalScale({1.5f, 1.5f, 1}); }},
-        {"resized", Target::Sprite, [](Scene& s) { s.sprite->size = {200, 41}; }},
+         [](Scene& s) {
+             s.spriteHolder->setLocalEulerAngles({0, 180, 0});
+         }},
+        {"mirrored by a negative width", Target::Sprite,
+         [](Scene& s) {
+             s.spriteObject->setLocalScale({-1, 1, 1});
+         }},
+        {"upside down by a negative height", Target::Sprite,
+         [](Scene& s) {
+             s.spriteObject->setLocalScale({1, -1, 1});
+         }},
+        {"turned in the screen's plane", Target::Sprite,
+         [](Scene& s) {
+             s.spriteObject->setLocalEulerAngles({0, 0, 30});
+         }},
+        {"moved", Target::Sprite,
+         [](Scene& s) {
+             s.spriteObject->setLocalPosition({121, 300, 0});
+         }},
+        {"grown", Target::Sprite,
+         [](Scene& s) {
+             s.spriteObject->setLocalScale({1.5f, 1.5f, 1});
+         }},
+        {"resized", Target::Sprite,
+         [](Scene& s) {
+             s.sprite->size = {200, 41};
+         }},
         {"another picture", Target::Sprite, [](Scene& s) { s.sprite->picture = "art/needle2.svg"; }},
-        {"tinted", Target::Sprite, [](Scene& s) { s.sprite->color = {1, 0.5f, 1, 1}; }},
+        {"tinted", Target::Sprite,
+         [](Scene& s) {
+             s.sprite->color = {1, 0.5f, 1, 1};
+         }},
         {"faded", Target::Sprite, [](Scene& s) { s.sprite->color.a = 0.5f; }},
         {"drawn as a glow", Target::Sprite, [](Scene& s) { s.sprite->additive = true; }},
         {"drawn in another order", Target::Sprite, [](Scene& s) { s.sprite->order = 3; }},
-        {"moved by the camera", Target::Sprite, [](Scene& s) { s.camera.setPosition({10, 0, -10}); }},
+        {"moved by the camera", Target::Sprite,
+         [](Scene& s) {
+             s.camera.setPosition({10, 0, -10});
+         }},
         {"the window resized", Target::Sprite, [](Scene& s) { s.camera.setScreenSize(600, 960); }},
         {"button pressed (shrinks)", Target::Image, [](Scene& s) { s.held = s.button; }},
         {"button disabled (fades)", Target::Image, [](Scene& s) { s.buttonWidget->interactable = false; }},
         {"another picture", Target::Image, [](Scene& s) { s.image->sprite = "art/other.svg"; }},
         {"a picture made at run time", Target::Image,
-         [](Scene& s) { s.image->pixels = std::make_shared<engine::PixelImage>(engine::PixelImage{1, 1, {1, 2, 3, 4}}); }},
-        {"tinted", Target::Image, [](Scene& s) { s.image->color = {0, 0, 1, 1}; }},
+         [](Scene& s) {
+             s.image->pixels = std::make_shared<engine::PixelImage>(engine::PixelImage{1, 1, {1, 2, 3, 4}});
+         }},
+        {"tinted", Target::Image,
+         [](Scene& s) {
+             s.image->color = {0, 0, 1, 1};
+         }},
         {"rounder", Target::Image, [](Scene& s) { s.image->cornerRadius = 12; }},
         {"another text", Target::Caption, [](Scene& s) { s.caption->text = "Next!"; }},
         {"larger letters", Target::Caption, [](Scene& s) { s.caption->fontSize = 50; }},
-        {"tinted", Target::Caption, [](Scene& s) { s.caption->color = {0, 0, 0, 1}; }},
+        {"tinted", Target::Caption,
+         [](Scene& s) {
+             s.caption->color = {0, 0, 0, 1};
+         }},
         {"aligned left", Target::Caption, [](Scene& s) { s.caption->align = ui::Text::Align::Left; }},
         {"wrapped", Target::Caption, [](Scene& s) { s.caption->wrap = true; }},
         {"its button pressed", Target::Caption, [](Scene& s) { s.held = s.button; }},
         {"its button disabled", Target::Caption, [](Scene& s) { s.buttonWidget->interactable = false; }},
         {"fuller", Target::Slider, [](Scene& s) { s.slider->setValue(0.5f); }},
-        {"another fill colour", Target::Slider, [](Scene& s) { s.slider->fill = {1, 0, 0, 1}; }},
-        {"another track colour", Target::Slider, [](Scene& s) { s.slider->background = {0, 0, 0, 1}; }},
+        {"another fill colour", Target::Slider,
+         [](Scene& s) {
+             s.slider->fill = {1, 0, 0, 1};
+         }},
+        {"another track colour", Target::Slider,
+         [](Scene& s) {
+             s.slider->background = {0, 0, 0, 1};
+         }},
         {"mirrored (fills from the right)", Target::Slider,
-         [](Scene& s) { s.slider->gameObject()->setLocalEulerAngles({0, 180, 0}); }},
+         [](Scene& s) {
+             s.slider->gameObject()->setLocalEulerAngles({0, 180, 0});
+         }},
         {"typed into", Target::Field, [](Scene& s) { s.field->setText("7"); }},
         {"another placeholder", Target::Field, [](Scene& s) { s.field->placeholder = "number"; }},
-        {"another placeholder colour", Target::Field, [](Scene& s) { s.field->placeholderColor = {1, 0, 0, 1}; }},
+        {"another placeholder colour", Target::Field,
+         [](Scene& s) {
+             s.field->placeholderColor = {1, 0, 0, 1};
+         }},
         {"larger letters", Target::Field, [](Scene& s) { s.field->fontSize = 60; }},
         {"erased in part", Target::Surface, [](Scene& s) { s.surface->reset(); }},
-        {"tinted", Target::Surface, [](Scene& s) { s.surface->color = {0.5f, 0.5f, 0.5f, 1}; }},
-        {"mirrored", Target::Surface, [](Scene& s) { s.surface->gameObject()->setLocalScale({-1, 1, 1}); }},
+        {"tinted", Target::Surface,
+         [](Scene& s) {
+             s.surface->color = {0.5f, 0.5f, 0.5f, 1};
+         }},
+        {"mirrored", Target::Surface,
+         [](Scene& s) {
+             s.surface->gameObject()->setLocalScale({-1, 1, 1});
+         }},
         {"another drawable put in the same order below it", Target::Sprite,
          [](Scene& s) {
              s.world.createObject("Before")->addComponent<engine::Sprite>();
@@ -165,7 +218,9 @@ TEST(RedrawSignature, StaysTheSameWhenNothingThatShowsChanged) {
     const Change changes[] = {
         {"nothing at all", Target::Sprite, [](Scene&) {}},
         {"moved in depth (the view is flat)", Target::Sprite,
-         [](Scene& s) { s.spriteObject->setLocalPosition({120, 300, 5}); }},
+         [](Scene& s) {
+             s.spriteObject->setLocalPosition({120, 300, 5});
+         }},
         {"renamed", Target::Sprite, [](Scene& s) { s.spriteObject->setName("Arrow"); }},
         {"no longer a raycast target", Target::Image, [](Scene& s) { s.image->raycastTarget = false; }},
         {"a focused-looking caret of an unfocused field blinks", Target::Field, [](Scene& s) { s.caretOn = false; }},

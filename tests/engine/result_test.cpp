@@ -21,8 +21,8 @@ TEST(Result, TextValuesAndFailuresStayApart) {
         bool fault;
         std::string text;
     };
-    for (const Case& c : {Case{false, ""}, Case{false, "cannot read file"}, Case{true, "cannot read file"},
-                          Case{true, ""}}) {
+    for (const Case& c :
+         {Case{false, ""}, Case{false, "cannot read file"}, Case{true, "cannot read file"}, Case{true, ""}}) {
         SCOPED_TRACE(std::string(c.fault ? "failure" : "value") + " \"" + c.text + "\"");
         const engine::Result<std::string> r = textOrFault(c.fault, c.text);
         EXPECT_EQ(r.ok(), !c.fault);

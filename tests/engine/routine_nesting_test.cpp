@@ -45,9 +45,9 @@ TEST_F(RoutineNesting, AParentRunsItsChildAtOnceAndGoesOnInTheFrameTheChildEnds)
     host->startRoutine(parent(*this, out));
     EXPECT_EQ(out, (std::vector<std::string>{"parent.begin@1", "child.begin@1"}));
     for (int i = 0; i < 4; ++i) frame();
-    EXPECT_EQ(out, (std::vector<std::string>{"parent.begin@1", "child.begin@1", "child.end@3",
-                                             "parent.after-waiting-child@3", "child.begin@3", "child.end@3",
-                                             "parent.end@3"}));
+    EXPECT_EQ(
+        out, (std::vector<std::string>{"parent.begin@1", "child.begin@1", "child.end@3", "parent.after-waiting-child@3",
+                                       "child.begin@3", "child.end@3", "parent.end@3"}));
     EXPECT_FALSE(host->hasRoutines());
 }
 

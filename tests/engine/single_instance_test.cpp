@@ -241,11 +241,14 @@ TEST_F(SingleInstanceTest, TheInterfaceALowerLayerReadsFollowsTheSlot) {
     };
     const Case cases[] = {
         {"the newcomer replaces: it speaks until it goes",
-         &speakersAsOneComesAndTheFirstGoes<Newcomer::replaces>, {"first", "second", "second"}},
+         &speakersAsOneComesAndTheFirstGoes<Newcomer::replaces>,
+         {"first", "second", "second"}},
         {"the newcomer stays outside the slot: it never speaks",
-         &speakersAsOneComesAndTheFirstGoes<Newcomer::stays>, {"first", "first", "none"}},
+         &speakersAsOneComesAndTheFirstGoes<Newcomer::stays>,
+         {"first", "first", "none"}},
         {"the newcomer removes itself: the first speaks until it goes",
-         &speakersAsOneComesAndTheFirstGoes<Newcomer::removesItsObject>, {"first", "first", "none"}},
+         &speakersAsOneComesAndTheFirstGoes<Newcomer::removesItsObject>,
+         {"first", "first", "none"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);

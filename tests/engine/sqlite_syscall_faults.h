@@ -57,7 +57,7 @@ private:
     }
 
     static int fakeOpen(const char* path, int flags, int mode) {
-        const bool refused = current() == Fault::ReadOnlyFiles ? (flags & (O_RDWR | O_WRONLY | O_CREAT)) != 0
+        const bool refused = current() == Fault::ReadOnlyFiles    ? (flags & (O_RDWR | O_WRONLY | O_CREAT)) != 0
                              : current() == Fault::ReadOnlyFolder ? (flags & O_CREAT) && access(path, F_OK) != 0
                                                                   : false;
         if (refused) {

@@ -27,7 +27,8 @@ struct Shot {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> image;
     SDL_Color at(int x, int y) const {
         SDL_Color c{};
-        const auto* p = static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * image->format->BytesPerPixel;
+        const auto* p =
+            static_cast<const std::uint8_t*>(image->pixels) + y * image->pitch + x * image->format->BytesPerPixel;
         Uint32 v = 0;
         std::memcpy(&v, p, image->format->BytesPerPixel);
         SDL_GetRGBA(v, image->format, &c.r, &c.g, &c.b, &c.a);

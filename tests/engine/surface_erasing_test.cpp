@@ -18,9 +18,7 @@ using engine::Vec3;
 
 namespace {
 
-PixelImage opaque(int w, int h) {
-    return {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255)};
-}
+PixelImage opaque(int w, int h) { return {w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, 255)}; }
 
 // A headless engine with one erasable picture of side x side units at the world origin.
 struct SurfaceRun {
@@ -222,7 +220,7 @@ TEST(SurfaceErasing, AStrokeEndingOnAButtonKeepsItsPartOnThePicture) {
     run.move(150, 0);  // one frame: across the picture onto the button
     run.frame();
     EXPECT_GT(run.surface->erasedFraction(), 0);
-    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 - 120, 200), 0);  // on the picture, before the button
+    EXPECT_EQ(run.surface->mask()->remainingAlpha(200 - 120, 200), 0);    // on the picture, before the button
     EXPECT_EQ(run.surface->mask()->remainingAlpha(200 + 150, 200), 255);  // under the button
     // Coming back from the button starts afresh: nothing joins the button to the picture.
     run.move(150, 40);  // still on the button
@@ -316,7 +314,6 @@ TEST(SharedPictureAhead, DecodedAheadItIsTheSamePictureAndFailuresAreLoggedWhenT
     for (const auto& line : rt.log.captured()) lines += line.find("none.svg") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
-
 
 // A picture the mask could not use (its pixels fall short of its size) is frozen as it
 // is: its bytes are not read past their end.

@@ -16,11 +16,11 @@ TEST(Easing, InOutCubicAndTheOthersMeetTheirDefinitionAndClampTheFraction) {
         tw::Ease ease;
         float t, value;
     };
-    for (const Case& c : {Case{tw::Ease::InOutCubic, 0, 0}, Case{tw::Ease::InOutCubic, 0.25f, 0.0625f},
-                          Case{tw::Ease::InOutCubic, 0.5f, 0.5f}, Case{tw::Ease::InOutCubic, 0.75f, 0.9375f},
-                          Case{tw::Ease::InOutCubic, 0.9f, 0.996f}, Case{tw::Ease::InOutCubic, 1, 1},
-                          Case{tw::Ease::InOutCubic, -1, 0}, Case{tw::Ease::InOutCubic, 2, 1},
-                          Case{tw::Ease::Linear, 0.3f, 0.3f}, Case{tw::Ease::OutQuad, 0.5f, 0.75f}}) {
+    for (const Case& c :
+         {Case{tw::Ease::InOutCubic, 0, 0}, Case{tw::Ease::InOutCubic, 0.25f, 0.0625f},
+          Case{tw::Ease::InOutCubic, 0.5f, 0.5f}, Case{tw::Ease::InOutCubic, 0.75f, 0.9375f},
+          Case{tw::Ease::InOutCubic, 0.9f, 0.996f}, Case{tw::Ease::InOutCubic, 1, 1}, Case{tw::Ease::InOutCubic, -1, 0},
+          Case{tw::Ease::InOutCubic, 2, 1}, Case{tw::Ease::Linear, 0.3f, 0.3f}, Case{tw::Ease::OutQuad, 0.5f, 0.75f}}) {
         SCOPED_TRACE("t " + std::to_string(c.t));
         EXPECT_NEAR(tw::ease(c.ease, c.t), c.value, 1e-5);
     }

@@ -26,9 +26,7 @@ struct EventSystemTest : ::testing::Test {
     ui::EventSystem* events = nullptr;
     std::vector<std::string> clicks;
 
-    void SetUp() override {
-        events = rt->world.createObject("EventSystem")->addComponent<ui::EventSystem>();
-    }
+    void SetUp() override { events = rt->world.createObject("EventSystem")->addComponent<ui::EventSystem>(); }
     GameObject* panel(const std::string& name, Vec3 at, Vec2 size, int order = 0, GameObject* parent = nullptr) {
         GameObject* o = rt->world.createObject(name, parent);
         o->setLayer(ui::kUiLayer);
@@ -87,7 +85,7 @@ TEST_F(EventSystemTest, APressGoesToTheTopmostHitAndUpItsTree) {
     panel("Cover", {0, 400, 0}, {400, 400}, 5);  // a picture lying over a button
     rt->frame();
 
-    tap(screenOf(0, 0));  // on the icon
+    tap(screenOf(0, 0));    // on the icon
     tap(screenOf(140, 0));  // on the button's edge
     tap(screenOf(0, 400));  // on the cover, not through it
     EXPECT_EQ(clicks, (std::vector<std::string>{"Play", "Play"}));

@@ -78,7 +78,8 @@ TEST(TextLayout, RightToLeftRunsOfAVisualLineAreReadBackForTheShaper) {
         {"number then word", U"12 " + turned, {{U"12", false}, {word + U" ", true}}},
         {"two words one run", turned + U" " + turned, {{word + U" " + word, true}}},
         {"word, digits, word", turned + U" 20 " + turned, {{U" " + word, true}, {U"20", false}, {word + U" ", true}}},
-        {"arabic-indic digits read left to right", U"\u0661\u0662 " + turned,
+        {"arabic-indic digits read left to right",
+         U"\u0661\u0662 " + turned,
          {{U"\u0661\u0662", false}, {word + U" ", true}}},
         {"empty", U"", {}},
     };

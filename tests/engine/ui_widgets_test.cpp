@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/runtime.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
-#include "engine/runtime.h"
 #include "support/headless_runtime.h"
 
 namespace {
@@ -133,7 +133,7 @@ TEST_F(WidgetTest, AnInputFieldTakesPrintableTextUpToItsLimitInCharacters) {
     EXPECT_EQ(f->text(), "Ti\xE1\xBA\xBF");
     f->insertText("\xD8\xA8\xD8\xA8\xD8\xA8");  // three Arabic letters, only two fit
     EXPECT_EQ(f->text(), "Ti\xE1\xBA\xBF\xD8\xA8\xD8\xA8");
-    f->insertText("x");  // full: no change, no notice
+    f->insertText("x");   // full: no change, no notice
     f->deleteBackward();  // takes one whole letter, not one byte
     EXPECT_EQ(f->text(), "Ti\xE1\xBA\xBF\xD8\xA8");
     f->submit();

@@ -37,9 +37,15 @@ TEST(WindowRedraw, DrawsAgainOnlyWhenTheFrameWouldDiffer) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"turned half round about the vertical axis", [&] { needle->setLocalEulerAngles({0, 180, 0}); }},
+        {"turned half round about the vertical axis",
+         [&] {
+             needle->setLocalEulerAngles({0, 180, 0});
+         }},
         {"pictures read again from disk", [&] { window->reloadPictures(); }},
-        {"the camera moved", [&] { rt.camera.setPosition({40, 0, -10}); }},
+        {"the camera moved",
+         [&] {
+             rt.camera.setPosition({40, 0, -10});
+         }},
         {"hidden", [&] { needle->setActive(false); }},
     };
     for (const Case& c : cases) {

@@ -56,11 +56,12 @@ TEST_F(WorldTest, LifecycleRunsInOrderParentFirstAndRemovalChildrenFirst) {
     journal.clear();
     frame();
     frame();
-    EXPECT_EQ(journal, (std::vector<std::string>{"p.start", "c.start", "p.update", "c.update", "p.update", "c.update"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"p.start", "c.start", "p.update", "c.update", "p.update", "c.update"}));
     journal.clear();
     world.destroy(parent);
     EXPECT_EQ(world.find("parent"), nullptr);  // a removed object is no longer found
-    frame();  // removed objects are skipped in the frame they are removed in
+    frame();                                   // removed objects are skipped in the frame they are removed in
     EXPECT_EQ(journal, (std::vector<std::string>{"c.disable", "c.destroy", "p.disable", "p.destroy"}));
 }
 

@@ -234,10 +234,11 @@ TEST(BigPicture, TheBackdropFadesThePictureGrowsAndTheCloseButtonFollowsHalfASec
     };
     const float end = view.endBackgroundColor.a;
     int ran = 0;
-    for (const Moment& m : {Moment{15, tw::ease(tw::Ease::InOutCubic, 0.25f), 0, tw::ease(tw::kDefaultEase, 0.5f) * end},
-                            Moment{30, 0.5f, 0, end}, Moment{45, tw::ease(tw::Ease::InOutCubic, 0.75f),
-                                                             tw::ease(tw::Ease::InOutCubic, 0.25f), end},
-                            Moment{60, 1, 0.5f, end}, Moment{90, 1, 1, end}}) {
+    for (const Moment& m :
+         {Moment{15, tw::ease(tw::Ease::InOutCubic, 0.25f), 0, tw::ease(tw::kDefaultEase, 0.5f) * end},
+          Moment{30, 0.5f, 0, end},
+          Moment{45, tw::ease(tw::Ease::InOutCubic, 0.75f), tw::ease(tw::Ease::InOutCubic, 0.25f), end},
+          Moment{60, 1, 0.5f, end}, Moment{90, 1, 1, end}}) {
         SCOPED_TRACE("after " + std::to_string(m.frame) + " frames");
         s.game.frames(m.frame - ran);
         ran = m.frame;

@@ -225,7 +225,8 @@ TEST_F(ShippedLevels, TutorialHandsShowTheGestureFirstAndThenOnlyTheMechanic) {
         forEachObject(root, [&](const engine::GameObject& o) {
             auto& obj = const_cast<engine::GameObject&>(o);
             if (obj.getComponent<DeactiveHandPrefab>())
-                if (auto* sprite = obj.getComponent<engine::Sprite>()) hands.push_back({o.name(), o.position(), sprite->size});
+                if (auto* sprite = obj.getComponent<engine::Sprite>())
+                    hands.push_back({o.name(), o.position(), sprite->size});
             if (auto* part = obj.getComponent<ErasablePart>())
                 if (part->surface()) parts.push_back({o.name(), o.position(), part->surface()->size});
         });
@@ -276,11 +277,13 @@ TEST_F(ShippedLevels, PropsStayWhereTheyWereAcrossPhasesAndIntoTheWin) {
                 for (auto& p : here) {
                     if (targets.count(p.name)) continue;
                     auto* q = findPicture(there, p.name);
-                    EXPECT_TRUE(q && samePlace(p, *q)) << "phase " << phase << ": " << p.name << " is gone or moved in the next phase";
+                    EXPECT_TRUE(q && samePlace(p, *q))
+                        << "phase " << phase << ": " << p.name << " is gone or moved in the next phase";
                 }
                 for (auto& q : there) {
                     auto* p = findPicture(here, q.name);
-                    EXPECT_TRUE(p && samePlace(*p, q)) << "phase " << phase + 1 << ": " << q.name << " comes out of nowhere";
+                    EXPECT_TRUE(p && samePlace(*p, q))
+                        << "phase " << phase + 1 << ": " << q.name << " comes out of nowhere";
                 }
             }
             if (win) {
@@ -289,7 +292,8 @@ TEST_F(ShippedLevels, PropsStayWhereTheyWereAcrossPhasesAndIntoTheWin) {
                     auto* p = findPicture(here, name);
                     auto* q = findPicture(shown, name);
                     ASSERT_NE(p, nullptr) << name;
-                    EXPECT_TRUE(q && samePlace(*p, *q)) << name << " is kept by the player but gone or moved in the win picture";
+                    EXPECT_TRUE(q && samePlace(*p, *q))
+                        << name << " is kept by the player but gone or moved in the win picture";
                 }
             }
             tree = next.get();
@@ -337,10 +341,12 @@ TEST_F(ShippedLevels, TitlesAreTranslatedIntoEveryLanguage) {
         }
         // Arabic letters live in U+0600..U+06FF, whose UTF-8 lead bytes are 0xD8..0xDB.
         std::string arabic = row.value("Arabic", "");
-        EXPECT_TRUE(std::any_of(arabic.begin(), arabic.end(), [](char c) {
-            auto b = static_cast<unsigned char>(c);
-            return b >= 0xD8 && b <= 0xDB;
-        })) << term << " has no Arabic letters";
+        EXPECT_TRUE(std::any_of(arabic.begin(), arabic.end(),
+                                [](char c) {
+                                    auto b = static_cast<unsigned char>(c);
+                                    return b >= 0xD8 && b <= 0xDB;
+                                }))
+            << term << " has no Arabic letters";
     }
 }
 
@@ -355,12 +361,12 @@ TEST_F(ShippedLevels, ErasablePicturesAreSolidWhereTheyShow) {
                 auto* surface = const_cast<engine::GameObject&>(o).getComponent<engine::ErasableSurface>();
                 if (!surface) return;
                 ++parts;
-                std::string key = surface->picture + "@" + std::to_string(surface->size.x) + "x" +
-                                  std::to_string(surface->size.y);
+                std::string key =
+                    surface->picture + "@" + std::to_string(surface->size.x) + "x" + std::to_string(surface->size.y);
                 if (!checked.insert(key).second) return;
-                auto picture = engine::rasterisePicture(shippedDataDir() + "/" + surface->picture,
-                                                        static_cast<int>(surface->size.x),
-                                                        static_cast<int>(surface->size.y));
+                auto picture =
+                    engine::rasterisePicture(shippedDataDir() + "/" + surface->picture,
+                                             static_cast<int>(surface->size.x), static_cast<int>(surface->size.y));
                 ASSERT_TRUE(picture.ok()) << level.file << ": " << picture.error();
                 auto& img = picture.value();
                 int visible = 0, solid = 0;
@@ -383,7 +389,8 @@ class SolvingShippedLevels : public ::testing::Test {
 protected:
     void SetUp() override {
         game.startShippedGame();
-        ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
+        ASSERT_TRUE(game.runUntil(
+            [] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
     }
 
     engine::GameObject* levelRoot() {
@@ -484,8 +491,10 @@ protected:
             }
             return;
         }
-        if (auto* rule = root->getComponent<PrefabLevelControllerLevel27>()) return stroke(rubOver(*rule->deleteOneOfThis.front()));
-        if (auto* rule = root->getComponent<PrefabLevelControllerLevel40>()) return stroke(rubOver(*rule->deleteThis.front()));
+        if (auto* rule = root->getComponent<PrefabLevelControllerLevel27>())
+            return stroke(rubOver(*rule->deleteOneOfThis.front()));
+        if (auto* rule = root->getComponent<PrefabLevelControllerLevel40>())
+            return stroke(rubOver(*rule->deleteThis.front()));
         FAIL() << "no rule on " << root->name();
     }
 

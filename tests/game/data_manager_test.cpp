@@ -172,8 +172,10 @@ TEST_F(DataManagerTest, AWinsTwoCountersReachTheFileTogether) {
     ASSERT_EQ(sqlite3_open(store().path().c_str(), &other), SQLITE_OK);
     auto column = [other] {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(other, "SELECT group_concat(value) FROM (SELECT value FROM prefs WHERE key IN "
-                                  "('CurrentLevel', 'CurrentLevelPlayed') ORDER BY key)", -1, &s, nullptr);
+        sqlite3_prepare_v2(other,
+                           "SELECT group_concat(value) FROM (SELECT value FROM prefs WHERE key IN "
+                           "('CurrentLevel', 'CurrentLevelPlayed') ORDER BY key)",
+                           -1, &s, nullptr);
         std::string out = sqlite3_step(s) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) : "";
         sqlite3_finalize(s);
         return out;

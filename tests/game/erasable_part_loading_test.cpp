@@ -15,7 +15,9 @@ using engine::GameObject;
 
 TEST(ErasablePartLoading, ANamedSpriteBecomesAPartWithSurfaceSlotAndTint) {
     RulesScene scene;
-    scene.content.write("art/glow.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
+    scene.content.write(
+        "art/glow.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect width="4" height="4" fill="#fff"/></svg>)");
     LoadedLevel level = scene.read(levelJson(
         R"({"name": "Level", "components": [{"type": "PrefabLevelControllerType1", "deleteThis": ["Sun"], "dontCareThis": ["Moon"]}],
             "children": [
@@ -96,30 +98,40 @@ TEST(ErasablePartLoading, FaultyRulesAreRefusedWithTheFieldNamed) {
         {"tick missing", level(R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A"]})"), "tick: missing"},
         {"next phase missing", level(R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A"]})"),
          "nextPhasePrefab: missing"},
-        {"too few candidates", level(R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A"], "go": "g"})",
-                                     R"("g": {"name": "G"})"),
+        {"too few candidates",
+         level(R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A"], "go": "g"})",
+               R"("g": {"name": "G"})"),
          "deleteOneOfThis: needs at least two candidates"},
         {"replacement missing", level(R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A", "B"]})"),
          "go: missing"},
         {"too few options", level(R"({"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B"]})"),
          "deleteThis: a poll needs at least three options"},
-        {"two rules", level(R"({"type": "PrefabLevelControllerType1"}, {"type": "PrefabLevelControllerType3", "isThisFinalPhase": true})"),
+        {"two rules",
+         level(
+             R"({"type": "PrefabLevelControllerType1"}, {"type": "PrefabLevelControllerType3", "isThisFinalPhase": true})"),
          "components[1].type: a tree holds one completion rule only"},
         {"rule off the root",
-         levelJson(R"({"name": "Level", "children": [{"name": "Sub", "components": [{"type": "PrefabLevelControllerType1"}]}]})"),
+         levelJson(
+             R"({"name": "Level", "children": [{"name": "Sub", "components": [{"type": "PrefabLevelControllerType1"}]}]})"),
          "root:Sub.components[0].type: a completion rule belongs on the root node of its tree"},
         {"gauge before the rule",
-         level(R"({"type": "PrefabLevelControllerNewLevel3Plugin", "cloth": "A", "kim": "Plain"}, {"type": "PrefabLevelControllerType1"})"),
+         level(
+             R"({"type": "PrefabLevelControllerNewLevel3Plugin", "cloth": "A", "kim": "Plain"}, {"type": "PrefabLevelControllerType1"})"),
          "components[1].type: list the completion rule before the gauge"},
-        {"gauge without a needle", level(R"({"type": "PrefabLevelControllerNewLevel3Plugin", "cloth": "A"})"), "kim: missing"},
-        {"part of another tree", level(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["W"]})",
-                                       R"("win": {"name": "Won", "children": [)" + squareNode("W", 0, 0) + "]}"),
+        {"gauge without a needle", level(R"({"type": "PrefabLevelControllerNewLevel3Plugin", "cloth": "A"})"),
+         "kim: missing"},
+        {"part of another tree",
+         level(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["W"]})",
+               R"("win": {"name": "Won", "children": [)" + squareNode("W", 0, 0) + "]}"),
          R"(deleteThis: names no object "W" in this tree)"},
-        {"glow missing", levelJson(R"({"name": "Level", "children": [{"name": "P", "sprite": "art/square.svg", "components": [{"type": "ErasablePart", "glow": "art/none.svg"}]}]})"),
+        {"glow missing",
+         levelJson(
+             R"({"name": "Level", "children": [{"name": "P", "sprite": "art/square.svg", "components": [{"type": "ErasablePart", "glow": "art/none.svg"}]}]})"),
          R"(root:P.components[0].glow: picture "art/none.svg" does not exist)"},
         {"text with a bad size", levelJson(R"({"name": "Level", "components": [{"type": "Text", "size": [1]}]})"),
          "components[0].size: must be a list of 2 numbers"},
-        {"hand with a field", levelJson(R"({"name": "Level", "components": [{"type": "DeactiveHandPrefab", "level": 3}]})"),
+        {"hand with a field",
+         levelJson(R"({"name": "Level", "components": [{"type": "DeactiveHandPrefab", "level": 3}]})"),
          "components[0].level: unknown field"},
     };
     RulesScene scene;
@@ -134,9 +146,10 @@ TEST(ErasablePartLoading, FaultyRulesAreRefusedWithTheFieldNamed) {
 TEST(ErasablePartLoading, PollOptionsMustMakeUsableEventNames) {
     RulesScene scene;
     auto poll = [](const std::string& a, const std::string& b, const std::string& c) {
-        return levelJson(R"({"name": "Level", "components": [{"type": "PrefabLevelControllerLevel40", "deleteThis": [")" + a +
-                         R"(", ")" + b + R"(", ")" + c + R"("]}], "children": [)" + squareNode(a, 0, 0) + "," +
-                         squareNode(b, 20, 0) + "," + squareNode(c, 40, 0) + "]}");
+        return levelJson(
+            R"({"name": "Level", "components": [{"type": "PrefabLevelControllerLevel40", "deleteThis": [")" + a +
+            R"(", ")" + b + R"(", ")" + c + R"("]}], "children": [)" + squareNode(a, 0, 0) + "," +
+            squareNode(b, 20, 0) + "," + squareNode(c, 40, 0) + "]}");
     };
     struct Case {
         std::string a, b, c;
@@ -144,10 +157,10 @@ TEST(ErasablePartLoading, PollOptionsMustMakeUsableEventNames) {
     };
     const Case cases[] = {
         {"Cats", "Dogs", "Fish_2", true},
-        {"Big Cats", "Dogs", "Fish", false},                          // a space
-        {"2Cats", "Dogs", "Fish", false},                             // starts with a digit
-        {std::string(17, 'a'), std::string(17, 'b'), "c", true},      // POLL_ + 17 + _ + 17 = 40
-        {std::string(17, 'a'), std::string(18, 'b'), "c", false},     // 41
+        {"Big Cats", "Dogs", "Fish", false},                       // a space
+        {"2Cats", "Dogs", "Fish", false},                          // starts with a digit
+        {std::string(17, 'a'), std::string(17, 'b'), "c", true},   // POLL_ + 17 + _ + 17 = 40
+        {std::string(17, 'a'), std::string(18, 'b'), "c", false},  // 41
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.a + " " + c.b + " " + c.c);
@@ -161,7 +174,8 @@ TEST(ErasablePartLoading, PhaseChainsMustEndInAFinalPhase) {
     auto phase = [](const std::string& name, const std::string& next, bool final) {
         std::string rule = R"({"type": "PrefabLevelControllerType3", "deleteThis": ["P)" + name + "\"]";
         rule += final ? R"(, "isThisFinalPhase": true})" : R"(, "nextPhasePrefab": ")" + next + "\"}";
-        return R"({"name": ")" + name + R"(", "components": [)" + rule + R"(], "children": [)" + squareNode("P" + name, 0, 0) + "]}";
+        return R"({"name": ")" + name + R"(", "components": [)" + rule + R"(], "children": [)" +
+               squareNode("P" + name, 0, 0) + "]}";
     };
     struct Case {
         std::string name;
@@ -170,9 +184,12 @@ TEST(ErasablePartLoading, PhaseChainsMustEndInAFinalPhase) {
     };
     const std::vector<Case> cases = {
         {"chain to a final phase",
-         levelJson(phase("one", "two", false), R"("two": )" + phase("two", "three", false) + R"(, "three": )" + phase("three", "", true)),
+         levelJson(phase("one", "two", false),
+                   R"("two": )" + phase("two", "three", false) + R"(, "three": )" + phase("three", "", true)),
          ""},
-        {"loop", levelJson(phase("one", "two", false), R"("two": )" + phase("two", "three", false) + R"(, "three": )" + phase("three", "two", false)),
+        {"loop",
+         levelJson(phase("one", "two", false),
+                   R"("two": )" + phase("two", "three", false) + R"(, "three": )" + phase("three", "two", false)),
          "nextPhasePrefab: the phases loop and never reach a final phase"},
         {"next phase without a rule", levelJson(phase("one", "two", false), R"("two": {"name": "Two"})"),
          "fixture.json: root: nextPhasePrefab: the next phase has no PrefabLevelControllerType3 on its root"},
@@ -192,7 +209,8 @@ TEST(ErasablePartLoading, PhaseChainsMustEndInAFinalPhase) {
     }
     // The catalogue keeps only the playable ones, and says which it dropped.
     std::vector<LoadedLevel> levels;
-    for (const Case& c : cases) levels.push_back(readLevelText(c.json, c.name + ".json", scene.content.str(), scene.registry).value());
+    for (const Case& c : cases)
+        levels.push_back(readLevelText(c.json, c.name + ".json", scene.content.str(), scene.registry).value());
     std::vector<LoadedLevel> playable = withPlayableRules(std::move(levels));
     ASSERT_EQ(playable.size(), 1u);
     EXPECT_EQ(playable[0].file, "chain to a final phase.json");

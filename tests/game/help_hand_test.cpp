@@ -4,8 +4,8 @@
 
 #include "app/game_scene.h"
 #include "engine/ui/event_system.h"
-#include "game/data_manager.h"
 #include "engine/ui/widgets.h"
+#include "game/data_manager.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
 #include "rules_fixture.h"
@@ -14,12 +14,12 @@
 namespace {
 
 TEST(TutorialHand, HandsInsideLevelsShowOnTheFirstFiveLevelsOnly) {
-    const std::string level = levelJson(
-        R"({"name": "Level", "components": [{"type": "PrefabLevelControllerType1", "deleteThis": ["A"]}],)"
-        R"( "children": [)" +
-        squareNode("A", 0, 0) +
-        R"(, {"name": "Hand", "sprite": "art/square.svg", "size": [16, 16], "position": [50, 50],)"
-        R"( "components": [{"type": "DeactiveHandPrefab"}]}]})");
+    const std::string level =
+        levelJson(R"({"name": "Level", "components": [{"type": "PrefabLevelControllerType1", "deleteThis": ["A"]}],)"
+                  R"( "children": [)" +
+                  squareNode("A", 0, 0) +
+                  R"(, {"name": "Hand", "sprite": "art/square.svg", "size": [16, 16], "position": [50, 50],)"
+                  R"( "components": [{"type": "DeactiveHandPrefab"}]}]})");
     for (int number : {1, 2, 5, 6, 7, 40}) {
         SCOPED_TRACE("level " + std::to_string(number));
         RulesScene s;

@@ -15,8 +15,8 @@
 
 namespace {
 
-const std::string kType1 =
-    threeParts(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
+const std::string kType1 = threeParts(
+    R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
 const std::string kType2 = threeParts(
     R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win", "tick": "tick"})",
     R"("win": {"name": "Won"}, "tick": {"name": "Tick"})");
@@ -101,8 +101,10 @@ TEST(Hint, EachRuleTypeHighlightsItsOwnParts) {
         s.hint->HelpFuntion();
         std::vector<int> writes = s.writesOverASecond({"A", "B", "C"});
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(writes[i] > 0, c.pulsing[i]) << "part " << "ABC"[i];
-            EXPECT_EQ(s.part(std::string(1, "ABC"[i]))->isLerping, c.pulsing[i]) << "part " << "ABC"[i];
+            EXPECT_EQ(writes[i] > 0, c.pulsing[i]) << "part "
+                                                   << "ABC"[i];
+            EXPECT_EQ(s.part(std::string(1, "ABC"[i]))->isLerping, c.pulsing[i]) << "part "
+                                                                                 << "ABC"[i];
         }
     }
 }

@@ -47,13 +47,16 @@ struct LevelLimitsTest : ::testing::Test {
         std::filesystem::create_directory_symlink(outside.path(), data.path() / "art" / "away");
         registerGameComponents(registry);
     }
-    LevelReadResult read(const std::string& text) { return readLevelText(text, "09-hostile.json", data.str(), registry); }
+    LevelReadResult read(const std::string& text) {
+        return readLevelText(text, "09-hostile.json", data.str(), registry);
+    }
 };
 
 // A level whose root holds one node with the given fields; the rule makes it erasable.
 std::string withPart(const std::string& fields) {
     return R"({"title": "T", "root": {"name": "R", "components": [{"type": "PrefabLevelControllerType1", "deleteThis": ["P"]}],
-        "children": [{"name": "P", )" + fields + "}]}}";
+        "children": [{"name": "P", )" +
+           fields + "}]}}";
 }
 
 std::string nested(int depth) {
@@ -74,7 +77,8 @@ TEST_F(LevelLimitsTest, HostileFieldsAreRefusedNamingTheFileAndTheField) {
     const Case cases[] = {
         // Nesting.
         {nested(level_limits::kMaxNodeDepth), "children: objects nest deeper than 32 levels"},
-        {R"({"title": "T", "comment": )" + std::string(200, '[') + std::string(200, ']') + R"(, "root": {"name": "R"}})",
+        {R"({"title": "T", "comment": )" + std::string(200, '[') + std::string(200, ']') +
+             R"(, "root": {"name": "R"}})",
          "09-hostile.json: lists and objects nest deeper than 128 levels"},
         {nested(9000), "09-hostile.json: lists and objects nest deeper than 128 levels"},
         // Numbers out of range or beyond a float.
@@ -101,14 +105,16 @@ TEST_F(LevelLimitsTest, HostileFieldsAreRefusedNamingTheFileAndTheField) {
         // Pictures refused by their header, before any decoding.
         {withPart(R"("sprite": "art/broken.png", "size": [100, 100])"),
          "root/R/P.sprite: picture \"art/broken.png\": not a readable picture"},
-        {withPart(R"("sprite": "art/huge.png", "size": [100, 100])"), "declares 20000x20000 pixels, more than the limit"},
+        {withPart(R"("sprite": "art/huge.png", "size": [100, 100])"),
+         "declares 20000x20000 pixels, more than the limit"},
         {withPart(R"("sprite": "art/big.svg", "size": [100, 100])"), "bytes, more than the limit of 262144"},
         {withPart(R"("sprite": "art/busy.svg", "size": [100, 100])"), "elements, more than the limit of 4000"},
         // Paths that leave the data folder or hide a NUL byte.
         {withPart(R"("sprite": "art/link.svg", "size": [100, 100])"),
          "root/R/P.sprite: picture \"art/link.svg\" leads outside the data folder"},
         {withPart(R"("sprite": "art/away/secret.svg", "size": [100, 100])"), "leads outside the data folder"},
-        {withPart(R"("sprite": "art/ok.svg\u0000.png", "size": [100, 100])"), "root/R/P.sprite: picture path holds a NUL byte"},
+        {withPart(R"("sprite": "art/ok.svg\u0000.png", "size": [100, 100])"),
+         "root/R/P.sprite: picture path holds a NUL byte"},
         {withPart(R"("sprite": "/etc/passwd.svg", "size": [100, 100])"), "must be a path inside the data folder"},
         {withPart(R"("sprite": "", "size": [100, 100])"), "must be a path inside the data folder"},
         // Component numbers too.
@@ -174,8 +180,10 @@ TEST(ShippedLevelFiles, EveryFileIsReadWithoutAFault) {
 // is released so that its trees are freed.
 TEST_F(LevelLimitsTest, AThrownAwayLevelWhoseTemplateNamesItselfIsFreed) {
     const std::string rule = R"({"type": "PrefabLevelControllerType1", "deleteThis": ["P"], "winPrefab": "win"})";
-    auto r = read(R"({"title": "T", "root": {"name": "R", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]},
-        "templates": {"win": {"name": "W", "components": [)" + rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]}}})");
+    auto r = read(R"({"title": "T", "root": {"name": "R", "components": [)" + rule +
+                  R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]},
+        "templates": {"win": {"name": "W", "components": [)" +
+                  rule + R"(], "children": [{"name": "P", "sprite": "art/ok.svg", "size": [10, 10]}]}}})");
     ASSERT_TRUE(r) << r.error();
     std::weak_ptr<engine::GameObject> win = r->templates.at("win");
     releaseLevel(r.value());

@@ -26,13 +26,15 @@ std::vector<const engine::SharedPicture*> sharedPicturesOf(const engine::GameObj
 TEST(LevelPicturesAhead, TheNextLevelsPicturesDecodeWhileALevelIsPlayed) {
     HeadlessGame game;
     game.startShippedGame();
-    ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
+    ASSERT_TRUE(
+        game.runUntil([] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; }));
     const auto& levels = LevelManager::instance->level;
     ASSERT_GE(levels.size(), 3u);
     const auto next = sharedPicturesOf(*levels[1].levelPrefab);
     ASSERT_FALSE(next.empty());
     for (const auto* p : next) EXPECT_TRUE(p->started()) << p->path();
-    for (const auto* p : sharedPicturesOf(*levels[2].levelPrefab)) EXPECT_FALSE(p->started()) << "only one level ahead: " << p->path();
+    for (const auto* p : sharedPicturesOf(*levels[2].levelPrefab))
+        EXPECT_FALSE(p->started()) << "only one level ahead: " << p->path();
 }
 
 }  // namespace

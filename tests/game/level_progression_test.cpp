@@ -15,14 +15,14 @@ TEST(CatalogueIndex, RepeatsTheCatalogueForEver) {
         int level;
         size_t count, index;
     };
-    const Case cases[] = {{1, 50, 0},  {50, 50, 49}, {51, 50, 0}, {100, 50, 49}, {101, 50, 0},
-                          {3, 3, 2},   {4, 3, 0},    {6, 3, 2},   {1, 1, 0},     {7, 1, 0}};
+    const Case cases[] = {{1, 50, 0}, {50, 50, 49}, {51, 50, 0}, {100, 50, 49}, {101, 50, 0},
+                          {3, 3, 2},  {4, 3, 0},    {6, 3, 2},   {1, 1, 0},     {7, 1, 0}};
     for (const Case& c : cases) EXPECT_EQ(LevelManager::catalogueIndex(c.level, c.count), c.index) << c.level;
 }
 
 TEST(TimeManagerRounding, HalvesGoToTheEvenNeighbour) {
     TimeManager t;
-    const std::pair<float, int> cases[] = {{12.5f, 12}, {13.5f, 14}, {2.5f, 2},       {-2.5f, -2},
+    const std::pair<float, int> cases[] = {{12.5f, 12}, {13.5f, 14}, {2.5f, 2},        {-2.5f, -2},
                                            {0.49f, 0},  {7.51f, 8},  {1e12f, INT_MAX}, {-1e12f, INT_MIN}};
     for (auto [seconds, whole] : cases) {
         t.startTime = seconds;
@@ -34,7 +34,8 @@ struct ProgressionTest : ::testing::Test {
     HeadlessGame game{0.25};
     void SetUp() override {
         std::vector<LoadedLevel> levels;
-        for (int i = 1; i <= 3; ++i) levels.push_back(makePictureLevel("L" + std::to_string(i), "T" + std::to_string(i)));
+        for (int i = 1; i <= 3; ++i)
+            levels.push_back(makePictureLevel("L" + std::to_string(i), "T" + std::to_string(i)));
         game.startGameScene(std::move(levels));
     }
     engine::GameObject* holder() { return LevelManager::instance->gameObject(); }
@@ -68,7 +69,8 @@ TEST_F(ProgressionTest, NextLevelReportsThePassOfTheLevelAboutToLoadWithTheWhole
     DataManager::setCurrentLevel(8);  // as a solved level 7 leaves it
     game.frames(50);                  // 12.5 s, win panel included
     LevelManager::instance->NextLevel();
-    EXPECT_TRUE(game.logContains("\"level\":8,\"difficulty\":\"easy\",\"duration\":12,\"status\":\"pass\",\"where\":\"storymode\""));
+    EXPECT_TRUE(game.logContains(
+        "\"level\":8,\"difficulty\":\"easy\",\"duration\":12,\"status\":\"pass\",\"where\":\"storymode\""));
     game.frame();
     EXPECT_EQ(loadedName(), "L2");  // level 8 of three entries
 }

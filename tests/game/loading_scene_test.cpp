@@ -87,9 +87,7 @@ TEST_F(LoadingTest, ABarAlreadyFullNeverLoads) {
     EXPECT_FALSE(loaded());
 }
 
-TEST(LoadingComponent, WaitsEightSecondsUnlessTheSceneSaysOtherwise) {
-    EXPECT_EQ(LoadingScene{}.loadTime, 8.0f);
-}
+TEST(LoadingComponent, WaitsEightSecondsUnlessTheSceneSaysOtherwise) { EXPECT_EQ(LoadingScene{}.loadTime, 8.0f); }
 
 // Our scene asks for a two-second bar: at 60 frames a second the level is there after
 // about 2 seconds and two frames, and not before.

@@ -25,7 +25,8 @@ std::vector<std::string> loggedEvents(const SimulatedAnalyticsSdk& sdk) {
 // The check answers on its own thread, in real time.
 bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
     const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return done();
 }
 
@@ -42,8 +43,9 @@ struct AnalyticsScene {
 };
 
 std::string poll() {
-    return levelJson(R"({"name": "Level", "components": [{"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"]}], "children": [)" +
-                     squareNode("A", -100, 0) + "," + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + "]}");
+    return levelJson(
+        R"({"name": "Level", "components": [{"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"]}], "children": [)" +
+        squareNode("A", -100, 0) + "," + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + "]}");
 }
 
 }  // namespace
@@ -88,7 +90,8 @@ TEST(RulesAnalytics, AnEventDuringTheCheckIsDroppedForGood) {
 TEST(RulesAnalytics, AnUnavailableLibraryLogsOneErrorAndDropsEverything) {
     AnalyticsScene run(false);
     // The answer comes on the library's thread; the error line is its only trace.
-    ASSERT_TRUE(waitFor([&] { return run.scene.game.logContains("analytics dependencies are not resolved: UnavailableMissing"); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return run.scene.game.logContains("analytics dependencies are not resolved: UnavailableMissing"); }));
     EXPECT_FALSE(run.analytics->isInit_firebase());
     EXPECT_FALSE(run.sdk.collecting());
     CC_Interface::LogEventFirebase("POLL_A");
@@ -132,9 +135,16 @@ TEST(RulesAnalytics, NamesOutsideTheVendorsLimitsAreRefused) {
         std::string name;
         bool valid;
     };
-    const Case cases[] = {{"POLL_A_B", true}, {"a", true}, {"", false}, {"POLL A", false}, {"_POLL", false},
-                          {"9lives", false}, {"firebase_x", false}, {std::string(40, 'x'), true},
-                          {std::string(41, 'x'), false}, {"POLL_\"A\"", false}};
+    const Case cases[] = {{"POLL_A_B", true},
+                          {"a", true},
+                          {"", false},
+                          {"POLL A", false},
+                          {"_POLL", false},
+                          {"9lives", false},
+                          {"firebase_x", false},
+                          {std::string(40, 'x'), true},
+                          {std::string(41, 'x'), false},
+                          {"POLL_\"A\"", false}};
     RulesScene scene;
     SimulatedAnalyticsSdk sdk({scene.game.dataDir, true, std::chrono::milliseconds(0)});
     sdk.setAnalyticsCollectionEnabled(true);

@@ -56,4 +56,3 @@ struct RulesScene {
     UIManager* ui = nullptr;
     std::vector<LoadedLevel> kept;  // templates stay alive while their clones run
 };
-

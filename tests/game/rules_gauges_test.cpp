@@ -35,7 +35,8 @@ const std::string kScale = levelJson(
     R"({"name": "Level", "components": [
           {"type": "PrefabLevelControllerType1", "deleteThis": ["Small"], "dontCareThis": ["Big"]},
           {"type": "PrefabLevelControllerLevel18Plugin", "breadSmall": "Small", "breadBig": "Big", "number": "Weight", "kim": "Needle"}],
-        "children": [)" + squareNode("Small", -100, 0, 20) + "," + squareNode("Big", 100, 0, 20) +
+        "children": [)" +
+    squareNode("Small", -100, 0, 20) + "," + squareNode("Big", 100, 0, 20) +
     R"(, {"name": "Weight", "position": [0, -300]}, {"name": "Needle", "position": [0, -200]}]})");
 
 }  // namespace
@@ -48,12 +49,9 @@ TEST(RulesGauges, TheScaleShowsTheWeightLeftAndTurnsItsNeedle) {
         float needle;  // z while held
     };
     const Case cases[] = {
-        {0, 0, "100 g", 100},
-        {50, 0, "98 g", 95},      // percent 2.5: 97.5 goes to 98
-        {150, 0, "92 g", 85},     // percent 7.5: 92.5 goes to 92
-        {400, 0, "80 g", 60},
-        {0, 200, "60 g", 20},
-        {400, 400, "0 g", -100},
+        {0, 0, "100 g", 100}, {50, 0, "98 g", 95},  // percent 2.5: 97.5 goes to 98
+        {150, 0, "92 g", 85},                       // percent 7.5: 92.5 goes to 92
+        {400, 0, "80 g", 60}, {0, 200, "60 g", 20}, {400, 400, "0 g", -100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -83,7 +81,8 @@ TEST(RulesGauges, TheClothNeedleFollowsTheClothAndRestsAtTheRelease) {
         R"({"name": "Level", "components": [
               {"type": "PrefabLevelControllerType1", "deleteThis": ["Cloth"]},
               {"type": "PrefabLevelControllerNewLevel3Plugin", "cloth": "Cloth", "kim": "Needle"}],
-            "children": [)" + squareNode("Cloth", 0, 0, 20) + R"(, {"name": "Needle", "position": [0, -200]}]})"));
+            "children": [)" +
+        squareNode("Cloth", 0, 0, 20) + R"(, {"name": "Needle", "position": [0, -200]}]})"));
     auto* gauge = scene.levelRoot()->getComponent<PrefabLevelControllerNewLevel3Plugin>();
     GameObject* needle = scene.find("Needle");
     const Vec3 untouched = needle->localEulerAngles();

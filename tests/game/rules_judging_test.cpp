@@ -24,8 +24,8 @@ struct Case {
 // Each rule, solved and not, with the threshold edges: exactly 0.7 is not erased, exactly
 // 0.3 is not touched, one pixel more is.
 TEST(RulesJudging, EachRuleSolvesOrPutsThePartsBack) {
-    const std::string type1 =
-        threeParts(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
+    const std::string type1 = threeParts(
+        R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
     const std::string type1Empty =
         threeParts(R"({"type": "PrefabLevelControllerType1", "dontDeleteThis": ["C"], "winPrefab": "win"})");
     const std::string type2 = threeParts(
@@ -36,8 +36,8 @@ TEST(RulesJudging, EachRuleSolvesOrPutsThePartsBack) {
     const std::string level27 = threeParts(
         R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A", "B", "C"], "go": "stone", "winPrefab": "win"})",
         R"("win": {"name": "Won"}, "stone": {"name": "Stone"})");
-    const std::string level40 = threeParts(
-        R"({"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"], "winPrefab": "win"})");
+    const std::string level40 =
+        threeParts(R"({"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"], "winPrefab": "win"})");
 
     const std::vector<Case> cases = {
         {"type 1 all targets, protected untouched", type1, {{"A", 71}, {"B", 100}}, true, 0},
@@ -79,7 +79,7 @@ TEST(RulesJudging, EachRuleSolvesOrPutsThePartsBack) {
             scene.frames(1);
             for (const char* name : {"A", "B", "C"}) {
                 ErasablePart* part = scene.part(name);
-                if (!part) continue;  // a square no list names is a plain picture
+                if (!part) continue;           // a square no list names is a plain picture
                 if (!part->shown()) continue;  // ticked, and it stays so
                 EXPECT_EQ(part->erasedFraction(), 0.0f) << name;
             }
@@ -104,18 +104,23 @@ TEST(RulesJudging, VibratesAtEverySuccessTheRuleAcknowledges) {
         int pulses;
     };
     const std::vector<Pulses> cases = {
-        {"type 1", threeParts(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "winPrefab": "win"})"), 1},
+        {"type 1",
+         threeParts(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "winPrefab": "win"})"), 1},
         {"type 2: two ticks and the win",
-         threeParts(R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A", "B"], "winPrefab": "win", "tick": "tick"})",
-                    R"("win": {"name": "Won"}, "tick": {"name": "Tick"})"),
+         threeParts(
+             R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A", "B"], "winPrefab": "win", "tick": "tick"})",
+             R"("win": {"name": "Won"}, "tick": {"name": "Tick"})"),
          3},
         {"final type 3 with a win object",
-         threeParts(R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], "isThisFinalPhase": true, "winPrefab": "win"})"),
+         threeParts(
+             R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], "isThisFinalPhase": true, "winPrefab": "win"})"),
          1},
         {"final type 3 without a win object",
-         threeParts(R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], "isThisFinalPhase": true})"), 0},
-        {"level 27", threeParts(R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A", "C"], "go": "stone"})",
-                                R"("stone": {"name": "Stone"})"),
+         threeParts(R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], "isThisFinalPhase": true})"),
+         0},
+        {"level 27",
+         threeParts(R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A", "C"], "go": "stone"})",
+                    R"("stone": {"name": "Stone"})"),
          1},
         {"level 40", threeParts(R"({"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"]})"), 1},
     };

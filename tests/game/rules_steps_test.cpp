@@ -26,7 +26,8 @@ std::string partsLevel(const std::string& rule, const std::string& templates, in
         if (!children.empty()) children += ",";
         children += squareNode(std::string(1, static_cast<char>('A' + i)), -150.0f + 100.0f * i, 0);
     }
-    return levelJson(R"({"name": "Level", "components": [)" + rule + R"(], "children": [)" + children + "]}", templates);
+    return levelJson(R"({"name": "Level", "components": [)" + rule + R"(], "children": [)" + children + "]}",
+                     templates);
 }
 
 const std::string kType2 = partsLevel(
@@ -95,11 +96,14 @@ TEST(RulesType2, TicksStayWithTheWinPictureAndGoWithTheNextLevel) {
 TEST(RulesType3, PhasesFollowEachOtherUntilTheFinalOneWins) {
     const std::string level = levelJson(
         R"({"name": "Phase1", "components": [{"type": "PrefabLevelControllerType3", "deleteThis": ["A"], "nextPhasePrefab": "two"}],
-            "children": [)" + squareNode("A", 0, 0) + "]}",
+            "children": [)" +
+            squareNode("A", 0, 0) + "]}",
         R"("two": {"name": "Phase2", "components": [{"type": "PrefabLevelControllerType3", "deleteThis": ["B"], "dontDeleteThis": ["C"], "nextPhasePrefab": "three"}],
-                   "children": [)" + squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + R"(]},
+                   "children": [)" +
+            squareNode("B", 0, 0) + "," + squareNode("C", 100, 0) + R"(]},
            "three": {"name": "Phase3", "components": [{"type": "PrefabLevelControllerType3", "deleteThis": ["D"], "isThisFinalPhase": true, "winPrefab": "win"}],
-                   "children": [)" + squareNode("D", 0, 0) + R"(]},
+                   "children": [)" +
+            squareNode("D", 0, 0) + R"(]},
            "win": {"name": "Won"})");
     RulesScene scene;
     scene.load(level);
@@ -302,7 +306,8 @@ TEST(RulesTutorialHand, HandPicturesInLevelsShowOnTheFirstFiveLevelsOnly) {
         SCOPED_TRACE(level);
         RulesScene scene;
         DataManager::setCurrentLevel(level);
-        scene.load(levelJson(R"({"name": "Level", "children": [{"name": "Hand", "sprite": "art/square.svg", "components": [{"type": "DeactiveHandPrefab"}]}]})"));
+        scene.load(levelJson(
+            R"({"name": "Level", "children": [{"name": "Hand", "sprite": "art/square.svg", "components": [{"type": "DeactiveHandPrefab"}]}]})"));
         EXPECT_EQ(scene.find("Hand")->activeSelf(), level <= 5);
     }
 }

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "gallery/gallery_information.h"
+#include "game/data_manager.h"
 #include "game/loading_scene.h"
 #include "game/ui_manager.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_interface.h"
-#include "game/data_manager.h"
-#include "gallery/gallery_information.h"
 
 GameScreen::GameScreen() {
     RemoteConfigManager::forgetForNewRun();
@@ -62,8 +62,8 @@ std::vector<std::string> GameScreen::lines(const std::string& text) const {
 }
 
 void GameScreen::hidePopups() {
-    for (auto* popup : {ui->ratingPopUp.get(), ui->moregamesPopUp.get(), ui->giftOfferPopUp.get(),
-                        ui->successGiftOfferPopUp.get()})
+    for (auto* popup :
+         {ui->ratingPopUp.get(), ui->moregamesPopUp.get(), ui->giftOfferPopUp.get(), ui->successGiftOfferPopUp.get()})
         if (popup) popup->setActive(false);
 }
 

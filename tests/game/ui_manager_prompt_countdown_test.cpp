@@ -38,18 +38,26 @@ const std::vector<Case>& cases() {
         // All start values 0: the countdowns fall below 0 and never come due.
         {"fresh configuration", {0, 0, 0, 0}, false, 6, {}, {}, upTo(0, 6), upTo(0, 6)},
         // Rating from level 3, then every fifth win.
-        {"worked example", {3, 5, 100, 50}, false, 17, {3, 7, 12, 17}, {},
+        {"worked example",
+         {3, 5, 100, 50},
+         false,
+         17,
+         {3, 7, 12, 17},
+         {},
          {5, 5, 4, 3, 2, 1, 5, 4, 3, 2, 1, 5, 4, 3, 2, 1, 5},
          std::vector<int>(17, 50)},
         // The popup never comes, the countdown runs and restarts all the same.
-        {"player who rated", {3, 5, 100, 50}, true, 12, {}, {},
+        {"player who rated",
+         {3, 5, 100, 50},
+         true,
+         12,
+         {},
+         {},
          {5, 5, 4, 3, 2, 1, 5, 4, 3, 2, 1, 5},
          std::vector<int>(12, 50)},
         // Both at 1 after the third win: the more-games countdown is put to 2, so the
         // rating prompt comes alone and the more-games prompt one win later.
-        {"both countdowns at 1", {1, 3, 1, 3}, false, 5, {1, 3}, {1, 4},
-         {2, 1, 3, 2, 1},
-         {2, 2, 1, 3, 2}},
+        {"both countdowns at 1", {1, 3, 1, 3}, false, 5, {1, 3}, {1, 4}, {2, 1, 3, 2, 1}, {2, 2, 1, 3, 2}},
     };
     return table;
 }

@@ -114,8 +114,8 @@ TEST(GiftProgressBar, ShowsProgressWithinTheGroupOfFiveUntilTheLastGift) {
         bool shown;
         float value;
     };
-    for (const Case& c : {Case{0, true, 0}, Case{3, true, 3}, Case{5, true, 0}, Case{29, true, 4},
-                          Case{30, false, 0}, Case{31, false, 0}}) {
+    for (const Case& c : {Case{0, true, 0}, Case{3, true, 3}, Case{5, true, 0}, Case{29, true, 4}, Case{30, false, 0},
+                          Case{31, false, 0}}) {
         SCOPED_TRACE("levelPlayed " + std::to_string(c.levelPlayed));
         GameScreen s;
         s.keepFirstGifts(6);

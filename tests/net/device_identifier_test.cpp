@@ -42,8 +42,8 @@ TEST(DeviceIdentifier, MadeOnceAndTheSameAtEveryLaterStart) {
 }
 
 TEST(DeviceIdentifier, FileWrittenByAnEarlierVersionIsTakenAsItIs) {
-    for (const std::string& kept : {std::string("6f1e0c2a-5b3d-4c8e-9a7f-2d4b6c8e0f1a"),
-                                    std::string("6F1E0C2A-5B3D-4C8E-9A7F-2D4B6C8E0F1A")}) {
+    for (const std::string& kept :
+         {std::string("6f1e0c2a-5b3d-4c8e-9a7f-2d4b6c8e0f1a"), std::string("6F1E0C2A-5B3D-4C8E-9A7F-2D4B6C8E0F1A")}) {
         SCOPED_TRACE(kept);
         TempDir dir;
         dir.write("device-id", kept + "\n");
@@ -53,8 +53,8 @@ TEST(DeviceIdentifier, FileWrittenByAnEarlierVersionIsTakenAsItIs) {
 }
 
 TEST(DeviceIdentifier, UnusableFileIsKeptAsideAndANewIdentifierStays) {
-    for (const std::string& bad : {std::string(""), std::string("not an identifier\n"),
-                                   std::string("6f1e0c2a-5b3d-4c8e-9a7f\n")}) {
+    for (const std::string& bad :
+         {std::string(""), std::string("not an identifier\n"), std::string("6f1e0c2a-5b3d-4c8e-9a7f\n")}) {
         SCOPED_TRACE(bad);
         TempDir dir;
         dir.write("device-id", bad);

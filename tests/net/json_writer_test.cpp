@@ -59,13 +59,15 @@ TEST(JsonWriter, BytesThatAreNotUtf8BecomeReplacementCharacters) {
         std::string expectedText;
     };
     const std::vector<Case> cases = {
-        {"a\xFF" "b", "a" + fffd + "b"},
+        {"a\xFF"
+         "b",
+         "a" + fffd + "b"},
         {"\x80", fffd},
-        {"\xC0\xAF", fffd + fffd},               // overlong
-        {"\xED\xA0\x80", fffd + fffd + fffd},    // surrogate half
+        {"\xC0\xAF", fffd + fffd},                        // overlong
+        {"\xED\xA0\x80", fffd + fffd + fffd},             // surrogate half
         {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // past U+10FFFF
-        {"\xE2\x82", fffd},                      // cut short at the end
-        {"\xE2\x82z", fffd + "z"},               // cut short before ASCII
+        {"\xE2\x82", fffd},                               // cut short at the end
+        {"\xE2\x82z", fffd + "z"},                        // cut short before ASCII
         {"\xF0\x9F\x8E", fffd},
     };
     for (const auto& c : cases) {
@@ -117,9 +119,8 @@ TEST(JsonWriter, IntegersBoolsAndNestedObjects) {
     out.endObject();
     out.intMember("after", -1);
     out.endObject();
-    EXPECT_EQ(out.text(),
-              R"({"min":-9223372036854775808,"max":9223372036854775807,"empty":{},)"
-              R"("inner":{"yes":true,"no":false},"after":-1})");
+    EXPECT_EQ(out.text(), R"({"min":-9223372036854775808,"max":9223372036854775807,"empty":{},)"
+                          R"("inner":{"yes":true,"no":false},"after":-1})");
 }
 
 }  // namespace

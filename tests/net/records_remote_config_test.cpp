@@ -60,8 +60,8 @@ TEST(RemoteConfigData, FreshRecordHoldsNoTextAndWritesTheDefaultsEnvelope) {
 TEST(RemoteConfigData, StoredFormReadsBackMissingTextAsEmptyText) {
     const RemoteConfigData back = readOk(RemoteConfigData{}.toJson());
     for (const auto* text : {&back.code, &back.msg, &back.data.Push_Adr_linkGame, &back.data.Push_Adr_linkIcon,
-                             &back.data.Push_Adr_nameGame, &back.data.Push_Ios_linkGame,
-                             &back.data.Push_Ios_linkIcon, &back.data.Push_Ios_nameGame}) {
+                             &back.data.Push_Adr_nameGame, &back.data.Push_Ios_linkGame, &back.data.Push_Ios_linkIcon,
+                             &back.data.Push_Ios_nameGame}) {
         ASSERT_TRUE(text->has_value());
         EXPECT_EQ(**text, "");
     }
@@ -78,9 +78,9 @@ TEST(RemoteConfigData, EveryValueSurvivesWriteAndRead) {
 }
 
 TEST(RemoteConfigData, MissingMembersKeepDefaultsAndOthersAreIgnored) {
-    const RemoteConfigData config = readOk(
-        R"({"code":"0","extra":{"Rate_indexShow":9},"data":{"rate_indexshow":8,"Rate_indexShow":4,)"
-        R"("Unknown":"x","Push_Adr_nameGame":"Brain"}})");
+    const RemoteConfigData config =
+        readOk(R"({"code":"0","extra":{"Rate_indexShow":9},"data":{"rate_indexshow":8,"Rate_indexShow":4,)"
+               R"("Unknown":"x","Push_Adr_nameGame":"Brain"}})");
     RemoteConfigData expected;
     expected.code = "0";
     expected.data.Rate_indexShow = 4;
@@ -101,8 +101,8 @@ TEST(RemoteConfigData, NullTextMeansNoText) {
 }
 
 TEST(RemoteConfigData, TextThatIsNotAJsonObjectIsAnErrorAndNoRecord) {
-    for (const std::string text : {"", "data", "{", R"({"data":})", R"({"data":{}} trailing)", "[1,2]",
-                                   R"("data")", "{\"msg\":\"\xFF\"}", R"({"data":{"Version_Adr":1e400}})"}) {
+    for (const std::string text : {"", "data", "{", R"({"data":})", R"({"data":{}} trailing)", "[1,2]", R"("data")",
+                                   "{\"msg\":\"\xFF\"}", R"({"data":{"Version_Adr":1e400}})"}) {
         SCOPED_TRACE(text);
         const auto result = readRemoteConfigData(text);
         EXPECT_FALSE(result.ok());
@@ -116,20 +116,13 @@ TEST(RemoteConfigData, MemberOfWrongTypeOrRangeKeepsItsDefaultAndIsLogged) {
         std::string value;
     };
     const std::vector<Case> cases = {
-        {"Rate_indexShow", R"("4")"},
-        {"Rate_indexShow", "4.5"},
-        {"Rate_indexShow", "4.0"},
-        {"Rate_indexShow", "2147483648"},
-        {"Rate_indexShow", "-2147483649"},
-        {"Rate_indexShow", "18446744073709551615"},
-        {"Rate_indexShow", "true"},
-        {"Rate_indexShow", "null"},
-        {"Push_Adr_isOpenShow", "1"},
-        {"Push_Adr_isOpenShow", R"("true")"},
-        {"Push_Adr_linkGame", "5"},
-        {"Push_Adr_linkGame", "[]"},
-        {"Version_Adr", R"("1.5")"},
-        {"Version_Adr", "1e39"},
+        {"Rate_indexShow", R"("4")"},      {"Rate_indexShow", "4.5"},
+        {"Rate_indexShow", "4.0"},         {"Rate_indexShow", "2147483648"},
+        {"Rate_indexShow", "-2147483649"}, {"Rate_indexShow", "18446744073709551615"},
+        {"Rate_indexShow", "true"},        {"Rate_indexShow", "null"},
+        {"Push_Adr_isOpenShow", "1"},      {"Push_Adr_isOpenShow", R"("true")"},
+        {"Push_Adr_linkGame", "5"},        {"Push_Adr_linkGame", "[]"},
+        {"Version_Adr", R"("1.5")"},       {"Version_Adr", "1e39"},
         {"Version_Adr", "-1e39"},
     };
     for (const auto& c : cases) {
@@ -156,9 +149,9 @@ TEST(RemoteConfigData, EnvelopeMembersOfWrongTypeKeepDefaults) {
 }
 
 TEST(RemoteConfigData, LimitsOfEachTypeAreAccepted) {
-    const RemoteConfigData config = readOk(
-        R"({"data":{"Ads_IndexShowAds":2147483647,"Ads_LevelStartAds":-2147483648,"Version_Adr":3.4028235e38,)"
-        R"("Version_Ios":7,"Push_Ios_isOpenShow":true,"Push_Ios_nameGame":"\u00e9\"\\"}})");
+    const RemoteConfigData config =
+        readOk(R"({"data":{"Ads_IndexShowAds":2147483647,"Ads_LevelStartAds":-2147483648,"Version_Adr":3.4028235e38,)"
+               R"("Version_Ios":7,"Push_Ios_isOpenShow":true,"Push_Ios_nameGame":"\u00e9\"\\"}})");
     EXPECT_EQ(config.data.Ads_IndexShowAds, 2147483647);
     EXPECT_EQ(config.data.Ads_LevelStartAds, -2147483647 - 1);
     EXPECT_EQ(config.data.Version_Adr, FLT_MAX);

@@ -31,30 +31,23 @@ std::unique_ptr<CSMessage> withClientTime(Record record, int64_t clientTime) {
 
 std::vector<RecordCase> recordCases() {
     return {
-        {"CSLevelLog",
-         [] { return withClientTime(CSLevelLog(7, "easy", 12, "fail", "storymode"), 1700000000123); },
+        {"CSLevelLog", [] { return withClientTime(CSLevelLog(7, "easy", 12, "fail", "storymode"), 1700000000123); },
          R"({"clientTime":1700000000123,"level":7,"difficulty":"easy","duration":12,"status":"fail",)"
          R"("where":"storymode","country":"VN","version":"2.3.1","platform":"android"})"},
-        {"CSAdLog",
-         [] {
-             return withClientTime(CSAdLog("", "RewardedVideo", "", "", "", "rewardads_giftbox", 8), 5);
-         },
+        {"CSAdLog", [] { return withClientTime(CSAdLog("", "RewardedVideo", "", "", "", "rewardads_giftbox", 8), 5); },
          R"({"clientTime":5,"sessionId":"","type":"RewardedVideo","adId":"","adSource":"","adName":"",)"
          R"("adWhere":"rewardads_giftbox","level":8,"country":"VN","version":"2.3.1","platform":"android"})"},
-        {"CSResourceLog",
-         [] { return withClientTime(CSResourceLog("sink", "coin", "", "Gold", -5, 3), 0); },
+        {"CSResourceLog", [] { return withClientTime(CSResourceLog("sink", "coin", "", "Gold", -5, 3), 0); },
          R"({"clientTime":0,"flowType":"sink","itemType":"coin","itemId":"","currency":"Gold","amount":-5,)"
          R"("level":3,"country":"VN","version":"2.3.1","platform":"android"})"},
-        {"CSLoadGameLog",
-         [] { return withClientTime(CSLoadGameLog(4500000000, 2), -86400000); },
+        {"CSLoadGameLog", [] { return withClientTime(CSLoadGameLog(4500000000, 2), -86400000); },
          R"({"clientTime":-86400000,"timeLoadGame":4500000000,"level":2})"},
-        {"CSUpdateAdLog",
-         [] { return withClientTime(CSUpdateAdLog("s-1", "closed"), 42); },
+        {"CSUpdateAdLog", [] { return withClientTime(CSUpdateAdLog("s-1", "closed"), 42); },
          R"({"clientTime":42,"sessionId":"s-1","status":"closed"})"},
         {"CSNotifyUser",
          [] {
-             return withClientTime(CSNotifyUser("1700000000100dev-42", "dev-42", "dev-42", "2.3.1", "android",
-                                                "VN", "SE Asia Standard Time"),
+             return withClientTime(CSNotifyUser("1700000000100dev-42", "dev-42", "dev-42", "2.3.1", "android", "VN",
+                                                "SE Asia Standard Time"),
                                    1700000000101);
          },
          R"({"clientTime":1700000000101,"request_id":"1700000000100dev-42","player_id":"dev-42",)"
@@ -101,12 +94,12 @@ TEST(RecordJson, EventNamesComeFromCoreEventsAndNeverAppearInTheBody) {
         std::string_view text;
     };
     std::vector<EventCase> cases;
-    cases.push_back({std::make_unique<CSLevelLog>(1, "easy", 0, "pass", "storymode"), CoreEvents::CS_LEVEL_LOG,
-                     "cs_level_log"});
+    cases.push_back(
+        {std::make_unique<CSLevelLog>(1, "easy", 0, "pass", "storymode"), CoreEvents::CS_LEVEL_LOG, "cs_level_log"});
     cases.push_back({std::make_unique<CSAdLog>("", "Interstitial", "", "", "", "inter_endgame", 2),
                      CoreEvents::CS_AD_LOG, "cs_ad_log"});
-    cases.push_back({std::make_unique<CSResourceLog>("source", "coin", "", "Gold", 1, 1),
-                     CoreEvents::CS_RESOURCE_LOG, "cs_resource_log"});
+    cases.push_back({std::make_unique<CSResourceLog>("source", "coin", "", "Gold", 1, 1), CoreEvents::CS_RESOURCE_LOG,
+                     "cs_resource_log"});
     cases.push_back({std::make_unique<CSLoadGameLog>(10, 1), CoreEvents::CS_LOAD_GAME_LOG, "cs_load_game_log"});
     cases.push_back({std::make_unique<CSUpdateAdLog>("s", "ok"), CoreEvents::CS_UPDATE_AD_LOG, "cs_update_ad_log"});
     for (const auto& c : cases) {

@@ -56,7 +56,8 @@ TEST(RemoteConfigQuery, AddressCarriesDeviceAndEnvironmentAndTheKeyOnlyWhenGiven
     const std::vector<Case> cases = {
         {Evironment::DEV, "", "https://api.example/api/remote_config.jsp?player_id=ID-1&environment=DEV"},
         {Evironment::RELEASED, "", "https://api.example/api/remote_config.jsp?player_id=ID-1&environment=RELEASED"},
-        {Evironment::RELEASED, "k 1&x", "https://api.example/api/remote_config.jsp?player_id=ID-1&key=k 1&x&environment=RELEASED"},
+        {Evironment::RELEASED, "k 1&x",
+         "https://api.example/api/remote_config.jsp?player_id=ID-1&key=k 1&x&environment=RELEASED"},
     };
     loopback::Server server(plainAnswer);
     NetRun run(settingsFor(server));
@@ -72,12 +73,12 @@ TEST(RemoteConfigQuery, AddressCarriesDeviceAndEnvironmentAndTheKeyOnlyWhenGiven
 TEST(RemoteConfigQuery, EachKindOfAnswerChangesTheConfigurationAsItShould) {
     struct Case {
         std::string name;
-        int status;             // 0: nobody listens
+        int status;  // 0: nobody listens
         std::string body;
-        bool installed;         // a fresh configuration replaced the old one
-        std::string logged;     // a line that must be in the log ("" for none)
-        bool responseLine;      // "Response-Get: " is written
-        bool readAttempted;     // "---------------callback true" is written
+        bool installed;      // a fresh configuration replaced the old one
+        std::string logged;  // a line that must be in the log ("" for none)
+        bool responseLine;   // "Response-Get: " is written
+        bool readAttempted;  // "---------------callback true" is written
     };
     const std::vector<Case> cases = {
         {"error status", 500, "data gone", false, "failed remote callback: data gone", false, false},
@@ -88,8 +89,7 @@ TEST(RemoteConfigQuery, EachKindOfAnswerChangesTheConfigurationAsItShould) {
         {"not JSON", 200, R"({"data": {"Rate_indexShow": 4)", false, "error: remote config could not be read as JSON",
          false, true},
         {"JSON without data member", 200, R"({"code":"1","msg":"no data today"})", true, "", true, true},
-        {"partial data", 200, R"({"code":"0","msg":"ok","data":{"Rate_indexShow":4,"Extra":1}})", true, "", true,
-         true},
+        {"partial data", 200, R"({"code":"0","msg":"ok","data":{"Rate_indexShow":4,"Extra":1}})", true, "", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

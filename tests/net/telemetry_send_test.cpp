@@ -43,16 +43,13 @@ TEST(TelemetrySend, EachOperationPostsItsRecordToTheLoggingEndpoint) {
         {"other members lower-cased",
          [] { LogManager::LogLevel(8, LevelDifficulty::God, 0, PassLevelStatus::FailAfterPassed, "Daily"); },
          R"({"level":8,"difficulty":"god","duration":0,"status":"failafterpassed","where":"Daily",)" + stamp},
-        {"rewarded video",
-         [] { LogManager::LogAds(AdsType::RewardedVideo, "rewardads_giftbox", 8); },
+        {"rewarded video", [] { LogManager::LogAds(AdsType::RewardedVideo, "rewardads_giftbox", 8); },
          R"({"sessionId":"","type":"RewardedVideo","adId":"","adSource":"","adName":"","adWhere":"rewardads_giftbox","level":8,)" +
              stamp},
-        {"end of level",
-         [] { LogManager::LogAds(AdsType::Interstitial, "inter_endgame", 9); },
+        {"end of level", [] { LogManager::LogAds(AdsType::Interstitial, "inter_endgame", 9); },
          R"({"sessionId":"","type":"Interstitial","adId":"","adSource":"","adName":"","adWhere":"inter_endgame","level":9,)" +
              stamp},
-        {"resource",
-         [] { LogManager::LogResource(FlowType::sink, "GemPack", "Coin", -5, 3); },
+        {"resource", [] { LogManager::LogResource(FlowType::sink, "GemPack", "Coin", -5, 3); },
          R"({"flowType":"sink","itemType":"gempack","itemId":"","currency":"Coin","amount":-5,"level":3,)" + stamp},
     };
     loopback::Server server(plainAnswer);

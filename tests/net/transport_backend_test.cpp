@@ -205,10 +205,11 @@ TEST(TransportBackend, WrongKeysAreTurnedAwayAndNothingIsInstalled) {
 TEST(TransportBackend, GameExitWaitsForItsRequestsAndItsLogHoldsNoKey) {
     LocalBackend backend;
     ASSERT_NE(backend.port, 0);
-    const std::string settings = backend.dir.write(
-        "settings.json", R"({"packageId":"com.rubout.game","appVersion":"2.3.1","remoteApiHost":")" + backend.base() +
-                             R"(","accessKey":")" + kAccessKey + R"(","environment":"RELEASED","loggingEndpoints":{"com.rubout.game":")" +
-                             backend.base() + "/?apikey=" + kApiKey + R"("}})");
+    const std::string settings =
+        backend.dir.write("settings.json", R"({"packageId":"com.rubout.game","appVersion":"2.3.1","remoteApiHost":")" +
+                                               backend.base() + R"(","accessKey":")" + kAccessKey +
+                                               R"(","environment":"RELEASED","loggingEndpoints":{"com.rubout.game":")" +
+                                               backend.base() + "/?apikey=" + kApiKey + R"("}})");
     const std::string log = (backend.dir.path() / "game.log").string();
     // One frame, so the notice and the query are still out when the loop ends.
     Child game({RUBOUT_BINARY, "--headless", "--run-seconds", "0.001", "--data-dir",
@@ -219,7 +220,8 @@ TEST(TransportBackend, GameExitWaitsForItsRequestsAndItsLogHoldsNoKey) {
 
     const auto lines = backend.dumpOf(2);
     EXPECT_EQ(countWith(lines, " POST /api/user.jsp 200 access-key:yes "), 1) << ::testing::PrintToString(lines);
-    EXPECT_EQ(countWith(lines, " GET /api/remote_config.jsp?player_id=", "&environment=RELEASED 200 access-key:yes"), 1);
+    EXPECT_EQ(countWith(lines, " GET /api/remote_config.jsp?player_id=", "&environment=RELEASED 200 access-key:yes"),
+              1);
 
     const std::string gameLog = readFile(log) + readFile((backend.dir.path() / "game.out").string());
     EXPECT_NE(gameLog.find("Start Connect With: " + backend.base() + "/?apikey="), std::string::npos) << gameLog;

@@ -18,7 +18,8 @@ TEST(TransportRedaction, ApiKeyValuesAreCutFromText) {
     const std::vector<Case> cases = {
         {"https://log.example:8443/?apikey=Zq8Xw2Lm4Np6Rt0Vy3Bc5Df7Gh9Jk1Ms", "https://log.example:8443/?apikey="},
         {"https://log.example:8443/?apikey=", "https://log.example:8443/?apikey="},
-        {"https://h/?apikey=KEY1: Failed to connect to h port 8443", "https://h/?apikey=: Failed to connect to h port 8443"},
+        {"https://h/?apikey=KEY1: Failed to connect to h port 8443",
+         "https://h/?apikey=: Failed to connect to h port 8443"},
         {"a https://h/?apikey=K1 and https://g/?apikey=K2 end", "a https://h/?apikey= and https://g/?apikey= end"},
         {"https://h/?x=1&apikey=K1&y=2", "https://h/?x=1&apikey=&y=2"},
         {"https://h/?APIKEY=K1", "https://h/?APIKEY="},
@@ -34,8 +35,7 @@ TEST(TransportRedaction, ApiKeyValuesAreCutFromText) {
 
 TEST(TransportRedaction, KnownSecretsAreBlankedWhereverTheyAppear) {
     const SecretRedactor redact({kAccessKey, kApiKey, "", "ab"});
-    EXPECT_EQ(redact(std::string("echo ") + kAccessKey + " and " + kApiKey + "!"),
-              "echo <redacted> and <redacted>!");
+    EXPECT_EQ(redact(std::string("echo ") + kAccessKey + " and " + kApiKey + "!"), "echo <redacted> and <redacted>!");
     EXPECT_EQ(redact("short secrets are not blanked: ab"), "short secrets are not blanked: ab");
     EXPECT_EQ(redact(std::string("https://h/?apikey=") + kApiKey), "https://h/?apikey=");
 }

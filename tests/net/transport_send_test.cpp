@@ -98,8 +98,8 @@ TEST(TransportSend, StartUpPostsTheNoticeBeforeTheQueryBothWithTheAccessKey) {
     const int query = run.lineIndex("_url: ");
     ASSERT_GE(notice, 0);
     EXPECT_LT(notice, query);
-    EXPECT_EQ(run.linesWith("_url: ").front(), "_url: " + server.url("/api/remote_config.jsp?player_id=") +
-                                                     kDeviceId + "&environment=DEV");
+    EXPECT_EQ(run.linesWith("_url: ").front(),
+              "_url: " + server.url("/api/remote_config.jsp?player_id=") + kDeviceId + "&environment=DEV");
 }
 
 TEST(TransportSend, RecordBeforeStartUpCarriesInitialValuesAndReachesNoServer) {
@@ -209,9 +209,8 @@ TEST(TransportSend, StatusDecidesSuccessForGetButNotForPost) {
         bool success;
     };
     const std::vector<Case> cases = {
-        {true, 200, true}, {true, 404, true},  {true, 500, true},
-        {false, 200, true}, {false, 404, false}, {false, 500, false},
-        {true, 301, false}, {true, 302, false}, {true, 307, false}, {true, 308, false},
+        {true, 200, true},   {true, 404, true},   {true, 500, true},   {false, 200, true},  {false, 404, false},
+        {false, 500, false}, {true, 301, false},  {true, 302, false},  {true, 307, false},  {true, 308, false},
         {false, 301, false}, {false, 302, false}, {false, 303, false}, {false, 307, false},
     };
     for (const Case& c : cases) {
@@ -338,8 +337,8 @@ TEST(TransportSend, AnswerOverTheSizeCapIsAFailure) {
     int ok = 0, failed = 0;
     transport->startRoutine(transport->IEGet(
         server.url("/big"), [&](const WebResponse&) { ++ok; }, [&](const WebResponse&) { ++failed; }));
-    transport->startRoutine(transport->IESend(server.url("/big"), "{}", false, [&](const WebResponse&) { ++ok; },
-                                              [&](const WebResponse&) { ++failed; }));
+    transport->startRoutine(transport->IESend(
+        server.url("/big"), "{}", false, [&](const WebResponse&) { ++ok; }, [&](const WebResponse&) { ++failed; }));
     ASSERT_TRUE(run.settle());
     EXPECT_EQ(ok, 0);
     EXPECT_EQ(failed, 2);

@@ -19,9 +19,7 @@ public:
     int tag = 0;
 };
 
-engine::GameObject* objectWith(engine::World& world, const std::string& name) {
-    return world.createObject(name);
-}
+engine::GameObject* objectWith(engine::World& world, const std::string& name) { return world.createObject(name); }
 
 }  // namespace
 

@@ -23,9 +23,8 @@ loopback::Reply silence() {
 
 // The shipped bound, on game time, with frames running throughout.
 TEST(TransportTiming, ServerThatNeverAnswersIsAbandonedAfterFiveSecondsOfGameTime) {
-    loopback::Server server([](const loopback::ReceivedRequest& r) {
-        return r.target == "/silent" ? silence() : plainAnswer(r);
-    });
+    loopback::Server server(
+        [](const loopback::ReceivedRequest& r) { return r.target == "/silent" ? silence() : plainAnswer(r); });
     NetRun run(settingsFor(server));
     NetMonobehavior* transport = run.addTransport();
     EXPECT_EQ(transport->timeoutMs, 5000);
@@ -51,9 +50,8 @@ TEST(TransportTiming, ServerThatNeverAnswersIsAbandonedAfterFiveSecondsOfGameTim
 }
 
 TEST(TransportTiming, ShorterBoundAppliesToGetsToo) {
-    loopback::Server server([](const loopback::ReceivedRequest& r) {
-        return r.target == "/silent" ? silence() : plainAnswer(r);
-    });
+    loopback::Server server(
+        [](const loopback::ReceivedRequest& r) { return r.target == "/silent" ? silence() : plainAnswer(r); });
     NetRun run(settingsFor(server));
     NetMonobehavior* transport = run.addTransport();
     transport->timeoutMs = 300;
@@ -89,8 +87,8 @@ TEST(TransportTiming, AnswerOfANearServerArrivesAtTheGameTimeItTookInRealTime) {
     double answeredAt = -1;
     const double sentAt = run.rt->clock.time();
     const auto realStart = std::chrono::steady_clock::now();
-    transport->startRoutine(transport->IEGet(server.url("/slowish"),
-                                             [&](const WebResponse&) { answeredAt = run.rt->clock.time(); }, nullptr));
+    transport->startRoutine(transport->IEGet(
+        server.url("/slowish"), [&](const WebResponse&) { answeredAt = run.rt->clock.time(); }, nullptr));
     ASSERT_TRUE(run.runUntil([&] { return answeredAt >= 0; }, 3000ms));
     const double realWaited = std::chrono::duration<double>(std::chrono::steady_clock::now() - realStart).count();
 

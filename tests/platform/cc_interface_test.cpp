@@ -10,10 +10,10 @@
 #include "game/data_manager.h"
 #include "game/remote_config_in_force.h"
 #include "net/net_manager.h"
-#include "support/game_fixture.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_keep_objects.h"
 #include "platform/open_link_policy.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "engine/http/http_client.h"
 #include "engine/http/web_picture_download.h"
 #include "engine/loopback_http_server.h"
-#include "support/game_fixture.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/web_picture_decode.h"
 #include "engine/runtime.h"
@@ -24,6 +23,7 @@
 #include "net/remote_config_manager.h"
 #include "platform/cc_push.h"
 #include "platform/more_games_popup.h"
+#include "support/game_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -53,7 +53,10 @@ TEST(Reachability, AnInterfaceThatIsUpWithAUsableRouteMakesTheNetworkReachable) 
         {"wired, default route", v4({kEthDefault, kEthSubnet}), kV6LinkOnly, {"eth0"}, R::ReachableViaLocalAreaNetwork},
         {"local subnet only", v4({kEthSubnet}), "", {"eth0"}, R::ReachableViaLocalAreaNetwork},
         {"mobile data", v4({kWwanDefault}), "", {"wwan0"}, R::ReachableViaCarrierDataNetwork},
-        {"both: the local network wins", v4({kWwanDefault, kEthDefault}), "", {"eth0", "wwan0"},
+        {"both: the local network wins",
+         v4({kWwanDefault, kEthDefault}),
+         "",
+         {"eth0", "wwan0"},
          R::ReachableViaLocalAreaNetwork},
         {"only loopback", v4({kLoopback}), kV6LinkOnly, {}, R::NotReachable},
         {"interface is down", v4({kEthDefault}), "", {}, R::NotReachable},
@@ -65,8 +68,7 @@ TEST(Reachability, AnInterfaceThatIsUpWithAUsableRouteMakesTheNetworkReachable) 
         {"no tables at all", "", "", {"eth0"}, R::NotReachable},
         {"garbage", "not a table\n\x01\x02 zz", "x y z\n", {"eth0"}, R::NotReachable},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(engine::reachabilityFromRoutes(c.ipv4, c.ipv6, c.up), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(engine::reachabilityFromRoutes(c.ipv4, c.ipv6, c.up), c.expected) << c.what;
 }
 
 TEST(ReachabilityMonitor, AnswersWithoutProbingAndFollowsTheSystemInTheBackground) {

@@ -35,8 +35,22 @@ engine::BuildSettings hostileLinkSettings() {
 // Shell payloads that leave a trace in the folder if anything ever runs them.
 std::vector<std::string> shellPayloads(const std::string& canary) {
     const std::string touch = "touch${IFS}" + canary;
-    return {"$(" + touch + ")", "`" + touch + "`", ";" + touch, "|" + touch, "&&" + touch, "||" + touch,
-            "&" + touch, ">" + canary, "$((1+1))", "${HOME}", "'\"'", "\\", "!!", "*", "?", "~",
+    return {"$(" + touch + ")",
+            "`" + touch + "`",
+            ";" + touch,
+            "|" + touch,
+            "&&" + touch,
+            "||" + touch,
+            "&" + touch,
+            ">" + canary,
+            "$((1+1))",
+            "${HOME}",
+            "'\"'",
+            "\\",
+            "!!",
+            "*",
+            "?",
+            "~",
             "%24%28" + touch + "%29"};
 }
 
@@ -49,44 +63,101 @@ std::vector<LinkCase> hostileLinks(const std::string& canary) {
         cases.push_back({"rubout-community://group/" + payload, true});
     }
     // Percent-encoded control characters stay text; nothing decodes them on the way.
-    for (const char* encoded : {"%00", "%0a", "%0d", "%0d%0a", "%09", "%1b", "%7f", "%20", "%ff", "%c0%80", "%e2%80%ae"}) {
+    for (const char* encoded :
+         {"%00", "%0a", "%0d", "%0d%0a", "%09", "%1b", "%7f", "%20", "%ff", "%c0%80", "%e2%80%ae"}) {
         cases.push_back({std::string("https://example.com/a") + encoded + "b", true});
         cases.push_back({std::string("https://example.com/?next=") + encoded + "--help", true});
     }
     // Upper case schemes, user parts, odd but legal forms, bytes beyond ASCII.
-    for (const char* link : {"HTTPS://EXAMPLE.COM/", "HtTp://example.com", "https://user:pass@example.com/",
-                             "https://example.com:99999/", "https://[::1]/", "http://127.0.0.1/", "https:example.com",
-                             "https://exa\xc3\xa9mple.com/", "https://example.com/\xe2\x80\xae", "https://example.com/#-rf",
-                             "https:--version", "RUBOUT-COMMUNITY://x", "https://store.example/app?id=com.x"})
+    for (const char* link :
+         {"HTTPS://EXAMPLE.COM/", "HtTp://example.com", "https://user:pass@example.com/", "https://example.com:99999/",
+          "https://[::1]/", "http://127.0.0.1/", "https:example.com", "https://exa\xc3\xa9mple.com/",
+          "https://example.com/\xe2\x80\xae", "https://example.com/#-rf", "https:--version", "RUBOUT-COMMUNITY://x",
+          "https://store.example/app?id=com.x"})
         cases.push_back({link, true});
     // Very long links of an allowed scheme.
-    for (std::size_t length : {1000u, 8000u, 100000u}) cases.push_back({"https://example.com/" + std::string(length, 'a'), true});
+    for (std::size_t length : {1000u, 8000u, 100000u})
+        cases.push_back({"https://example.com/" + std::string(length, 'a'), true});
 
     // Schemes the game does not open, with and without payloads.
-    const std::vector<std::string> otherSchemes = {
-        "javascript:alert(1)", "JaVaScRiPt:alert(1)", "file:///etc/passwd", "file://localhost/etc/shadow",
-        "data:text/html,<script>alert(1)</script>", "vbscript:msgbox", "ftp://example.com/", "sftp://example.com/",
-        "ssh://root@example.com", "telnet://example.com", "smb://server/share", "nfs://server/x", "mailto:a@example.com",
-        "tel:+100", "sms:+100", "intent://scan/#Intent;scheme=zxing;end", "chrome://settings", "about:blank",
-        "ms-settings:privacy", "x-man-page://ls", "vnc://example.com", "ldap://example.com", "jar:file:///x!/y",
-        "view-source:https://example.com", "blob:https://example.com/1", "ws://example.com", "wss://example.com",
-        "gopher://example.com", "irc://example.com", "steam://run/1", "zoommtg://x", "itms-services://?action=download",
-        "fb://group/412345", "httpx://example.com", "http+unix://%2Fvar%2Frun", "https.evil://x", "h-t-t-p://x",
-        "shell:startup", "cmd:calc", "exec:/bin/sh", "ghelp:x", "apt:sl", "snap:x", "help:x", "man:ls"};
+    const std::vector<std::string> otherSchemes = {"javascript:alert(1)",
+                                                   "JaVaScRiPt:alert(1)",
+                                                   "file:///etc/passwd",
+                                                   "file://localhost/etc/shadow",
+                                                   "data:text/html,<script>alert(1)</script>",
+                                                   "vbscript:msgbox",
+                                                   "ftp://example.com/",
+                                                   "sftp://example.com/",
+                                                   "ssh://root@example.com",
+                                                   "telnet://example.com",
+                                                   "smb://server/share",
+                                                   "nfs://server/x",
+                                                   "mailto:a@example.com",
+                                                   "tel:+100",
+                                                   "sms:+100",
+                                                   "intent://scan/#Intent;scheme=zxing;end",
+                                                   "chrome://settings",
+                                                   "about:blank",
+                                                   "ms-settings:privacy",
+                                                   "x-man-page://ls",
+                                                   "vnc://example.com",
+                                                   "ldap://example.com",
+                                                   "jar:file:///x!/y",
+                                                   "view-source:https://example.com",
+                                                   "blob:https://example.com/1",
+                                                   "ws://example.com",
+                                                   "wss://example.com",
+                                                   "gopher://example.com",
+                                                   "irc://example.com",
+                                                   "steam://run/1",
+                                                   "zoommtg://x",
+                                                   "itms-services://?action=download",
+                                                   "fb://group/412345",
+                                                   "httpx://example.com",
+                                                   "http+unix://%2Fvar%2Frun",
+                                                   "https.evil://x",
+                                                   "h-t-t-p://x",
+                                                   "shell:startup",
+                                                   "cmd:calc",
+                                                   "exec:/bin/sh",
+                                                   "ghelp:x",
+                                                   "apt:sl",
+                                                   "snap:x",
+                                                   "help:x",
+                                                   "man:ls"};
     for (const std::string& link : otherSchemes) cases.push_back({link, false});
     for (const std::string& payload : shellPayloads(canary)) {
         cases.push_back({"file:///tmp/" + payload, false});
         cases.push_back({"javascript:" + payload, false});
     }
     // A leading dash or no scheme at all: it could be read as an option of the opener.
-    for (const char* link : {"-https://example.com", "--help", "-e", "--", "-", "--version=https://x", "-x https://x",
-                             "//example.com", "example.com", "/etc/passwd", "./run.sh", "~/x", "$HOME", ":https//x",
-                             "1http://x", "+https://x", ".https://x", "ht tp://x", "http", "https//example.com",
-                             "h@ttp://x", "ht_tp://x", "\xc3\xa9http://x"})
+    for (const char* link : {"-https://example.com",
+                             "--help",
+                             "-e",
+                             "--",
+                             "-",
+                             "--version=https://x",
+                             "-x https://x",
+                             "//example.com",
+                             "example.com",
+                             "/etc/passwd",
+                             "./run.sh",
+                             "~/x",
+                             "$HOME",
+                             ":https//x",
+                             "1http://x",
+                             "+https://x",
+                             ".https://x",
+                             "ht tp://x",
+                             "http",
+                             "https//example.com",
+                             "h@ttp://x",
+                             "ht_tp://x",
+                             "\xc3\xa9http://x"})
         cases.push_back({link, false});
     // Spaces, new lines and other control characters anywhere in a link of an allowed scheme.
-    const std::vector<std::string> controls = {" ", "\n", "\r", "\r\n", "\t", std::string(1, '\0'), "\x1b", "\x7f",
-                                               "\x01", "\x0b", "\x0c", "\x1f"};
+    const std::vector<std::string> controls = {" ",    "\n",   "\r",   "\r\n", "\t",   std::string(1, '\0'),
+                                               "\x1b", "\x7f", "\x01", "\x0b", "\x0c", "\x1f"};
     for (const std::string& c : controls) {
         cases.push_back({"https://example.com/a" + c + "b", false});
         cases.push_back({c + "https://example.com/", false});

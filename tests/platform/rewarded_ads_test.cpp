@@ -7,13 +7,13 @@
 #include "gallery/gallery_information.h"
 #include "game/data_manager.h"
 #include "game/help_button.h"
+#include "game/level_catalogue.h"
+#include "game/level_components.h"
 #include "game/ui_manager.h"
 #include "platform/ad_keys.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/simulated_video_screen.h"
-#include "game/level_catalogue.h"
-#include "game/level_components.h"
 #include "support/reward_scene.h"
 #include "support/temp_dir.h"
 
@@ -188,9 +188,9 @@ TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour)
         bool watches;
         bool video, hint, record;
     };
-    for (const Case& c : {Case{1, true, false, true, false}, Case{3, true, false, true, false},
-                          Case{4, true, true, true, true}, Case{4, false, true, false, false},
-                          Case{30, true, true, true, true}}) {
+    for (const Case& c :
+         {Case{1, true, false, true, false}, Case{3, true, false, true, false}, Case{4, true, true, true, true},
+          Case{4, false, true, false, false}, Case{30, true, true, true, true}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + (c.watches ? ", watched" : ", closed early"));
         TempDir content;
         RewardScene s(withRates(1, 0, 0, c.watches), RewardScene::adSettings(), hintLevel(content));

@@ -65,24 +65,23 @@ TEST(FixResolutionCanvas, PicksTheNearestTemplateTheWiderOnATieAndFallsBackBeyon
         float match;
     };
     const Case cases[] = {
-        {600, 1000, 1, 0.5f},    // exactly the middle one
-        {450, 1000, 0, 0},       // narrower than all
-        {500, 1000, 0, 0},       // exactly the narrowest
-        {700, 1000, 2, 1},       // 0.1 from 0.6, 0.05 from 0.75
-        {550, 1000, 1, 0.5f},    // halfway between 0.5 and 0.6: the wider
-        {640, 1000, 1, 0.5f},
-        {800, 1000, -1, 0.25f},  // wider than all: the scaler keeps its match
-        {600, 0, -1, 0.25f},     // no height
+        {600, 1000, 1, 0.5f},                          // exactly the middle one
+        {450, 1000, 0, 0},                             // narrower than all
+        {500, 1000, 0, 0},                             // exactly the narrowest
+        {700, 1000, 2, 1},                             // 0.1 from 0.6, 0.05 from 0.75
+        {550, 1000, 1, 0.5f},                          // halfway between 0.5 and 0.6: the wider
+        {640, 1000, 1, 0.5f}, {800, 1000, -1, 0.25f},  // wider than all: the scaler keeps its match
+        {600, 0, -1, 0.25f},                           // no height
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Canvas canvas({kWide, kNarrow, kMiddle}, c.width, c.height);
         EXPECT_EQ(canvas.fit->FindTemplateIndex(), c.index);
         EXPECT_FLOAT_EQ(canvas.match(), c.match);
-        const std::string expected = "ResolutionFactor selected: " +
-                                     (c.index >= 0 ? canvas.fit->screenTemplates[static_cast<size_t>(c.index)].Name()
-                                                   : ScreenTemplate(static_cast<float>(c.width),
-                                                                    static_cast<float>(c.height), 0).Name());
+        const std::string expected =
+            "ResolutionFactor selected: " +
+            (c.index >= 0 ? canvas.fit->screenTemplates[static_cast<size_t>(c.index)].Name()
+                          : ScreenTemplate(static_cast<float>(c.width), static_cast<float>(c.height), 0).Name());
         EXPECT_TRUE(canvas.game.logContains(expected)) << expected;
     }
     {

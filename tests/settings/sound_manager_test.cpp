@@ -15,7 +15,9 @@ using Kind = engine::SilentAudio::Kind;
 using Names = std::vector<std::string>;
 
 namespace {
-bool has(const Names& names, const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); }
+bool has(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 }  // namespace
 
 TEST(SoundManager, AFreshInstallationShowsBothOnPicturesAndPlaysMusicFromTheFirstFrame) {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/adapters/haptics.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
-#include "engine/adapters/haptics.h"
 #include "settings/vibration_manager.h"
 #include "support/game_fixture.h"
 

@@ -23,9 +23,11 @@ const std::string kApiKey = "Q7w9Zt3Kp2Lm8Xv4Rb6Nc1Hd5Fg0Js2T";
 const std::string kAccessKey = "0f8fad5b-d9cb-469f-a165-70867728950e";
 constexpr std::size_t kBodyLimit = 1024 * 1024;
 
-const std::string kConfig = R"({"code":"200","msg":"success","data":{"Rate_indexShow":5,)"
-                            R"("Push_Adr_linkIcon":"{{base}}/promo/icon.svg","Push_Adr_linkGame":"{{base}}/store?id=x"}})";
-const std::string kIcon = R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
+const std::string kConfig =
+    R"({"code":"200","msg":"success","data":{"Rate_indexShow":5,)"
+    R"("Push_Adr_linkIcon":"{{base}}/promo/icon.svg","Push_Adr_linkGame":"{{base}}/store?id=x"}})";
+const std::string kIcon =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)";
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,8 +58,8 @@ protected:
     void start(std::vector<std::string> keyArgs, const std::map<std::string, std::string>& environment = {}) {
         const std::string portFile = dir.str() + "/port";
         std::filesystem::remove(portFile);
-        std::vector<std::string> args{"--port", "0", "--port-file", portFile, "--db", dbPath,
-                                      "--config", configPath, "--icon", iconPath};
+        std::vector<std::string> args{"--port", "0",        "--port-file", portFile, "--db",
+                                      dbPath,   "--config", configPath,    "--icon", iconPath};
         args.insert(args.end(), keyArgs.begin(), keyArgs.end());
         backend.reset();
         backend = std::make_unique<BackendProcess>(args, dir.str() + "/backend", environment);
@@ -196,7 +198,9 @@ TEST_F(BackendTest, UserNoticeNeedsTheAccessKey) {
         {"right key", {{"access-key", kAccessKey}}, 200, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(exchange([&](httplib::Client& cl) { return cl.Post("/api/user.jsp", c.headers, notice, "application/json"); }),
+        EXPECT_EQ(exchange([&](httplib::Client& cl) {
+                      return cl.Post("/api/user.jsp", c.headers, notice, "application/json");
+                  }),
                   c.status)
             << c.name;
     }
@@ -322,8 +326,9 @@ TEST_F(BackendTest, KeysCanComeFromTheCommandLineAFileOrTheEnvironment) {
         {"files", {"--api-key-file", apiKeyFile, "--access-key-file", accessKeyFile}, {}},
         {"environment", {}, {{"RUBOUT_BACKEND_API_KEY", kApiKey}, {"RUBOUT_BACKEND_ACCESS_KEY", kAccessKey}}},
         // The command line wins over the environment.
-        {"both", {"--api-key", kApiKey}, {{"RUBOUT_BACKEND_API_KEY", "another-key-entirely"},
-                                          {"RUBOUT_BACKEND_ACCESS_KEY", kAccessKey}}},
+        {"both",
+         {"--api-key", kApiKey},
+         {{"RUBOUT_BACKEND_API_KEY", "another-key-entirely"}, {"RUBOUT_BACKEND_ACCESS_KEY", kAccessKey}}},
     };
     for (const Case& c : cases) {
         start(c.args, c.environment);

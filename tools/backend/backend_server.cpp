@@ -54,8 +54,8 @@ BackendServer::BackendServer(Endpoints& endpoints, RequestRecorder& recorder)
     // Every answer passes here, also those the server gives by itself
     // (malformed requests, a Content-Length over the limit).
     server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
-        recorder_.record({request.method, request.target, request.has_header("access-key"), request.body,
-                          response.status});
+        recorder_.record(
+            {request.method, request.target, request.has_header("access-key"), request.body, response.status});
     });
 }
 

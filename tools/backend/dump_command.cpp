@@ -16,8 +16,8 @@ int runDump(const std::string& dbPath, std::ostream& out, std::ostream& err) {
     const bool read = store->forEach(
         [&out](const RequestRow& row) {
             out << row.receivedAt << ' ' << escapeForLine(row.method) << ' ' << escapeForLine(row.path) << ' '
-                << row.status << " access-key:" << (row.hasAccessKey ? "yes" : "no") << ' '
-                << escapeForLine(row.body) << '\n';
+                << row.status << " access-key:" << (row.hasAccessKey ? "yes" : "no") << ' ' << escapeForLine(row.body)
+                << '\n';
         },
         error);
     out.flush();

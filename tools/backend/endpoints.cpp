@@ -31,13 +31,10 @@ bool isJsonObject(const std::string& body) {
 // Refuses a request whose body did not arrive whole; nothing otherwise.
 std::optional<Answer> refuseBody(const Incoming& request) {
     switch (request.bodyState) {
-        case BodyState::TooLarge:
-            return text(413, "body larger than " + std::to_string(kMaxBodyBytes) + " bytes");
-        case BodyState::Broken:
-            return text(400, "body could not be read");
+        case BodyState::TooLarge: return text(413, "body larger than " + std::to_string(kMaxBodyBytes) + " bytes");
+        case BodyState::Broken: return text(400, "body could not be read");
         case BodyState::None:
-        case BodyState::Complete:
-            break;
+        case BodyState::Complete: break;
     }
     return std::nullopt;
 }
@@ -70,8 +67,7 @@ std::optional<IconKind> iconKindOf(const std::string& path) {
     return std::nullopt;
 }
 
-Endpoints::Endpoints(EndpointSettings settings, ConsoleLog& log)
-    : settings_(std::move(settings)), log_(log) {
+Endpoints::Endpoints(EndpointSettings settings, ConsoleLog& log) : settings_(std::move(settings)), log_(log) {
     if (!settings_.iconPath.empty()) icon_ = iconKindOf(settings_.iconPath);
 }
 

@@ -37,7 +37,7 @@ std::optional<IconKind> iconKindOf(const std::string& path);
 
 struct EndpointSettings {
     std::string configPath;
-    std::string iconPath;  // empty: no icon
+    std::string iconPath;   // empty: no icon
     std::string accessKey;  // empty: not checked
     std::string apiKey;     // empty: not checked
 };

@@ -14,13 +14,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     switch (line.mode) {
-        case backend::CommandLine::Mode::Help:
-            std::cout << backend::usageText();
-            return 0;
-        case backend::CommandLine::Mode::Dump:
-            return backend::runDump(line.dumpDbPath, std::cout, std::cerr);
-        case backend::CommandLine::Mode::Serve:
-            break;
+        case backend::CommandLine::Mode::Help: std::cout << backend::usageText(); return 0;
+        case backend::CommandLine::Mode::Dump: return backend::runDump(line.dumpDbPath, std::cout, std::cerr);
+        case backend::CommandLine::Mode::Serve: break;
     }
     return backend::runServe(line.serve);
 }

@@ -79,7 +79,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         } else if (option == "--host") {
             line.serve.host = value;
         } else if (option == "--port") {
-            if (!parsePort(value, line.serve.port)) return failed("--port needs a number from 0 to 65535, not " + value);
+            if (!parsePort(value, line.serve.port))
+                return failed("--port needs a number from 0 to 65535, not " + value);
         } else if (option == "--port-file") {
             line.serve.portFile = value;
         } else if (option == "--icon") {

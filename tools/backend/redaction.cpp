@@ -67,7 +67,8 @@ std::string redactApiKeyParams(std::string_view target) {
 std::string scrubSecrets(std::string text, const std::vector<std::string>& secrets) {
     for (const std::string& secret : secrets) {
         if (secret.size() < kShortestScrubbedSecret) continue;
-        for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + kRedacted.size())) {
+        for (std::size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at + kRedacted.size())) {
             text.replace(at, secret.size(), kRedacted);
         }
     }

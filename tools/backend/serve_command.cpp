@@ -20,9 +20,7 @@ namespace backend {
 
 namespace {
 
-bool isLoopback(const std::string& host) {
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
-}
+bool isLoopback(const std::string& host) { return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0; }
 
 // The address a client on this machine uses to reach the server.
 std::string baseUrlFor(const std::string& host, int port) {
@@ -71,7 +69,8 @@ bool checkFiles(const ServeOptions& options, ConsoleLog& log) {
         return false;
     }
     if (nlohmann::json::parse(*config, nullptr, false).is_discarded()) {
-        log.warning("the configuration file " + options.configPath + " is not well-formed JSON; it is answered as it is");
+        log.warning("the configuration file " + options.configPath +
+                    " is not well-formed JSON; it is answered as it is");
     }
     if (options.iconPath.empty()) return true;
     if (!iconKindOf(options.iconPath)) {
@@ -87,7 +86,8 @@ bool checkFiles(const ServeOptions& options, ConsoleLog& log) {
 
 void describeKeys(const CheckedKeys& keys, ConsoleLog& log) {
     if (keys.apiKey.empty()) log.warning("no api key given: telemetry is accepted with any apikey or none");
-    if (keys.accessKey.empty()) log.warning("no access key given: the remote API accepts any access-key header or none");
+    if (keys.accessKey.empty())
+        log.warning("no access key given: the remote API accepts any access-key header or none");
     for (const std::string* key : {&keys.accessKey, &keys.apiKey}) {
         if (!key->empty() && key->size() < kShortestScrubbedSecret) {
             log.warning("a key shorter than " + std::to_string(kShortestScrubbedSecret) +
@@ -136,7 +136,8 @@ int runServe(const ServeOptions& options) {
     log.info("  user notice:   POST " + base + "/api/user.jsp");
     log.info("  configuration: GET  " + base + "/api/remote_config.jsp (from " + options.configPath + ")");
     if (!endpoints.iconRoute().empty()) log.info("  icon:          GET  " + base + endpoints.iconRoute());
-    if (!isLoopback(options.host)) log.warning("listening on " + options.host + ": other machines can reach this server");
+    if (!isLoopback(options.host))
+        log.warning("listening on " + options.host + ": other machines can reach this server");
     describeKeys(keys, log);
 
     const bool served = server.run();

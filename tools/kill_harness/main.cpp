@@ -260,8 +260,9 @@ int main(int argc, char** argv) {
             ++inFlightLanded;
         } else {
             ++lost;
-            std::cerr << "kill harness: after a kill at operation " << inFlight << " the store holds " << describe(found)
-                      << "; expected " << describe(acked) << (run.killed ? " or " + describe(landed) : "") << "\n";
+            std::cerr << "kill harness: after a kill at operation " << inFlight << " the store holds "
+                      << describe(found) << "; expected " << describe(acked)
+                      << (run.killed ? " or " + describe(landed) : "") << "\n";
             state = found;
             nextOp = inFlight + 1;
         }

@@ -36,9 +36,11 @@ int plusOne(int v) { return v == INT_MAX ? v : v + 1; }
 
 Op opAt(long index) {
     switch (mix(static_cast<uint64_t>(index)) % 16) {
-        case 0: case 1: return Op::Sound;
+        case 0:
+        case 1: return Op::Sound;
         case 2: return Op::Language;
-        case 3: case 4: return Op::Gifts;
+        case 3:
+        case 4: return Op::Gifts;
         case 5: return Op::LevelJump;
         default: return Op::Win;
     }

@@ -13,7 +13,7 @@ class PreferenceStore;
 namespace killharness {
 
 struct Progress {
-    int level = 1;  // "CurrentLevel"
+    int level = 1;   // "CurrentLevel"
     int played = 0;  // "CurrentLevelPlayed"
     bool sound = true;
     std::string language;  // "" while never set

@@ -1,7 +1,7 @@
 #include "engine/core/component.h"
 
-#include "engine/core/game_object.h"
 #include <algorithm>
+#include "engine/core/game_object.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

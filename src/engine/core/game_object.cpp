@@ -108,9 +108,7 @@ bool GameObject::isDescendantOf(const GameObject* ancestor) const {
 
 Vec3 GameObject::position() const { return parent() ? parent_->transformPoint(localPosition_) : localPosition_; }
 
-void GameObject::setPosition(Vec3 world) {
-    localPosition_ = parent() ? parent_->inverseTransformPoint(world) : world;
-}
+void GameObject::setPosition(Vec3 world) { localPosition_ = parent() ? parent_->inverseTransformPoint(world) : world; }
 
 Quat GameObject::rotation() const { return parent() ? parent_->rotation() * localRotation() : localRotation(); }
 

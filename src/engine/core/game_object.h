@@ -22,7 +22,9 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
 
-    static std::unique_ptr<GameObject> create(std::string name) { return std::make_unique<GameObject>(std::move(name)); }
+    static std::unique_ptr<GameObject> create(std::string name) {
+        return std::make_unique<GameObject>(std::move(name));
+    }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -108,7 +110,7 @@ private:
     void remapTree(const CloneMap& map);
     void setWorld(World* world);
     std::unique_ptr<GameObject> detachChild(GameObject* child);
-    void refreshLifecycle();   // sends awake/onEnable/onDisable as the active state requires
+    void refreshLifecycle();  // sends awake/onEnable/onDisable as the active state requires
     void collectComponents(std::vector<Ref<Component>>& out, bool activeOnly) const;
 
     std::string name_;

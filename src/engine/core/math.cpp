@@ -1,6 +1,5 @@
 #include "engine/core/math.h"
 
-
 namespace engine {
 
 namespace {

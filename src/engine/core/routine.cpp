@@ -67,8 +67,7 @@ bool Routine::resumeIfDue() {
                 p.child.reset();
             }
             break;
-        default:
-            break;
+        default: break;
     }
     resume();
     return true;

@@ -29,8 +29,8 @@ public:
     // Clones a template into the scene.
     GameObject* instantiate(const GameObject& tmpl, GameObject* parent = nullptr, bool keepWorldPlacement = true);
 
-    void destroy(GameObject* object);      // at the end of the frame
-    void destroy(Component* component);    // at the end of the frame
+    void destroy(GameObject* object);    // at the end of the frame
+    void destroy(Component* component);  // at the end of the frame
     void destroyImmediate(GameObject* object);
     void dontDestroyOnLoad(GameObject* object);
     bool survivesReload(const GameObject* object) const;

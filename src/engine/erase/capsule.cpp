@@ -51,7 +51,11 @@ int clampToInt(double v, int lo, int hi) {
 }  // namespace
 
 Capsule::Capsule(float x0, float y0, float x1, float y1, float radius)
-    : x0_(x0), y0_(y0), x1_(x1), y1_(y1), radius_(radius),
+    : x0_(x0),
+      y0_(y0),
+      x1_(x1),
+      y1_(y1),
+      radius_(radius),
       valid_(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1) &&
              std::isfinite(radius) && radius > 0) {}
 

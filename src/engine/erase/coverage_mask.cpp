@@ -36,7 +36,8 @@ struct SpanCount {
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline SpanCount clearSpan(std::uint64_t* remaining, const std::uint64_t* visible, int first, int end) {
+inline SpanCount
+clearSpan(std::uint64_t* remaining, const std::uint64_t* visible, int first, int end) {
     const int last = end - 1;
     const int firstWord = first / 64, lastWord = last / 64;
     const std::uint64_t head = kAllBits << (first % 64), tail = kAllBits >> (63 - last % 64);
@@ -74,8 +75,9 @@ struct RowsErased {
 // and without; the loader picks one once.
 __attribute__((target_clones("popcnt", "default")))
 #endif
-RowsErased eraseRows(const Capsule& capsule, Capsule::Rows rows, int width, std::uint64_t* remaining,
-                     const std::uint64_t* visible, std::size_t rowWords) {
+RowsErased
+eraseRows(const Capsule& capsule, Capsule::Rows rows, int width, std::uint64_t* remaining, const std::uint64_t* visible,
+          std::size_t rowWords) {
     RowsErased out{0, width, -1, rows.end, -1};
     // A tap's rows skip the test of which shape it is.
     const bool tap = capsule.isTap();
@@ -131,8 +133,8 @@ void expandRow(const std::uint64_t* bits, std::uint8_t* out, int first, int end)
 
 CoverageMask::CoverageMask(const PixelImage& picture, std::uint8_t visibleAlphaThreshold) {
     if (picture.width <= 0 || picture.height <= 0 || !picture.isConsistent()) {
-        logError("erasable picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
-                 " with " + std::to_string(picture.rgba.size()) +
+        logError("erasable picture " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " with " +
+                 std::to_string(picture.rgba.size()) +
                  " bytes of pixels is unusable; it is left empty and cannot be erased");
         return;
     }

@@ -19,8 +19,7 @@ std::string sizeText(long long w, long long h) { return std::to_string(w) + "x" 
 
 PictureCheck withinLimits(PictureHeader header, bool sizeDeclared) {
     if (sizeDeclared) {
-        if (header.width <= 0 || header.height <= 0)
-            return refused("not a readable picture (it declares a zero size)");
+        if (header.width <= 0 || header.height <= 0) return refused("not a readable picture (it declares a zero size)");
         if (header.width > kMaxPictureSide || header.height > kMaxPictureSide ||
             static_cast<long long>(header.width) * header.height > kMaxPicturePixels)
             return refused("declares " + sizeText(header.width, header.height) + " pixels, more than the limit of " +
@@ -54,7 +53,8 @@ bool chunksAreWhole(std::string_view bytes) {
 // The declared size, from the first 24 bytes.
 PictureCheck checkPngHeader(std::string_view bytes) {
     // Signature, then the IHDR chunk: length, type, width, height.
-    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return refused("not a readable picture (its PNG header is cut short)");
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR")
+        return refused("not a readable picture (its PNG header is cut short)");
     const std::uint32_t w = bigEndian32(bytes, 16), h = bigEndian32(bytes, 20);
     if (w > static_cast<std::uint32_t>(kMaxPictureSide) || h > static_cast<std::uint32_t>(kMaxPictureSide))
         return refused("declares " + sizeText(w, h) + " pixels, more than the limit of " +
@@ -73,7 +73,9 @@ PictureCheck checkPng(std::string_view bytes) {
     return check;
 }
 
-bool nameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.'; }
+bool nameChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' || c == '.';
+}
 
 // The value of attribute name inside one tag's text, if present.
 std::optional<std::string_view> attribute(std::string_view tag, std::string_view name) {
@@ -237,7 +239,8 @@ PictureCheck checkPictureFile(const std::string& path) {
     }
     if (!looksLikeSvg(bytes)) return checkPictureBytes(bytes);
     if (size > kMaxSvgBytes)
-        return refused("SVG of " + std::to_string(size) + " bytes, more than the limit of " + std::to_string(kMaxSvgBytes));
+        return refused("SVG of " + std::to_string(size) + " bytes, more than the limit of " +
+                       std::to_string(kMaxSvgBytes));
     if (size > bytes.size()) {
         std::string rest(static_cast<std::size_t>(size) - bytes.size(), '\0');
         in.read(rest.data(), static_cast<std::streamsize>(rest.size()));

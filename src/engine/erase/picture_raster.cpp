@@ -35,18 +35,14 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-Failure fail(const std::string& path, const std::string& what) {
-    return Failure{"picture \"" + path + "\": " + what};
-}
+Failure fail(const std::string& path, const std::string& what) { return Failure{"picture \"" + path + "\": " + what}; }
 
 PictureResult logged(PictureResult result) {
     if (!result) logWarning(result.error());
     return result;
 }
 
-std::string sizeText(Size size) {
-    return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
+std::string sizeText(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
 bool withinLimits(Size size) {
     return size.width > 0 && size.height > 0 && size.width <= kMaxPictureSide && size.height <= kMaxPictureSide &&
@@ -118,8 +114,8 @@ PictureResult renderSvg(std::string_view bytes, const std::string& path, Size re
     const Size native = declared.width > 0 && declared.height > 0 ? declared : requested;
     const double nativeW = native.width, nativeH = native.height;
     GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(
-        reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
+    std::unique_ptr<RsvgHandle, GObjectUnref> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
     if (!handle) {
         std::string why = error ? error->message : "unknown fault";
         if (error) g_error_free(error);
@@ -194,8 +190,7 @@ PictureResult rasterisePictureQuietly(const std::string& path, int width, int he
 PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& path, int width, int height) {
     if (width < 0 || height < 0) return fail(path, "bad target size " + sizeText({width, height}));
     const Size requested{width, height};
-    if ((width > 0 || height > 0) &&
-        !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
+    if ((width > 0 || height > 0) && !withinLimits({width > 0 ? width : 1, height > 0 ? height : 1})) {
         return fail(path, "target size " + sizeText(requested) + " is too large");
     }
     // The declared size decides before any pixel is made.

@@ -26,6 +26,7 @@ void prepareDecodersForThreads();
 
 // Both without the log line, for callers that report the failure themselves.
 PictureResult rasterisePictureQuietly(const std::string& path, int width = 0, int height = 0);
-PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& name, int width = 0, int height = 0);
+PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::string& name, int width = 0,
+                                           int height = 0);
 
 }  // namespace engine

@@ -19,7 +19,8 @@ struct PixelImage {
                rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     }
     std::uint8_t alphaAt(int x, int y) const {
-        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 + 3];
+        return rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                    3];
     }
 };
 

@@ -16,16 +16,17 @@ SharedPicture::SharedPicture(std::string path, int width, int height)
     : path_(std::move(path)), width_(width), height_(height) {}
 
 SharedPicture::SharedPicture(PixelImage image)
-    : width_(image.width), height_(image.height), tried_(true),
+    : width_(image.width),
+      height_(image.height),
+      tried_(true),
       pixels_(std::make_shared<const PixelImage>(std::move(image))) {}
 
 void SharedPicture::prepare() {
     if (tried_ || pending_.valid()) return;
     prepareDecodersForThreads();
     // Quietly: the log is the main thread's; the result is logged when it is taken.
-    pending_ = std::async(std::launch::async, [path = path_, w = width_, h = height_] {
-        return rasterisePictureQuietly(path, w, h);
-    });
+    pending_ = std::async(std::launch::async,
+                          [path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
 }
 
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {

@@ -15,14 +15,12 @@ constexpr long kDefaultTimeoutMs = 5000;
 // caller's data smuggle in headers of its own.
 bool isHeaderName(std::string_view name) {
     if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return c > 32 && c < 127 && c != ':' && c != ';';
-    });
+    return std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return c > 32 && c < 127 && c != ':' && c != ';'; });
 }
 
 bool isHeaderValue(std::string_view value) {
-    return std::none_of(value.begin(), value.end(),
-                        [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
+    return std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 }  // namespace
 

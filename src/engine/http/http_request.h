@@ -15,9 +15,9 @@ struct HttpRequestSpec {
     Method method = Method::Get;
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers;  // sent in this order
-    std::string body;                                           // POST only
-    bool chunkedUpload = false;  // POST body sent with Transfer-Encoding: chunked
-    long timeoutMs = 5000;       // whole transfer; zero or less means this default
+    std::string body;                                          // POST only
+    bool chunkedUpload = false;                                // POST body sent with Transfer-Encoding: chunked
+    long timeoutMs = 5000;                                     // whole transfer; zero or less means this default
     std::size_t maxResponseBytes = 1 << 20;
 };
 

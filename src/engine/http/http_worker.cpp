@@ -25,8 +25,7 @@ HttpWorker::HttpWorker() {
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error& e) {
-        logError(std::string("HTTP: could not start the worker thread (") + e.what() +
-                 "); every request will fail");
+        logError(std::string("HTTP: could not start the worker thread (") + e.what() + "); every request will fail");
         multi_.reset();
     }
 }

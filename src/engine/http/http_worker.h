@@ -53,8 +53,8 @@ private:
 
     std::mutex mutex_;
     std::condition_variable settled_;
-    std::vector<Pending> pending_;  // guarded by mutex_
-    bool stopping_ = false;         // guarded by mutex_
+    std::vector<Pending> pending_;       // guarded by mutex_
+    bool stopping_ = false;              // guarded by mutex_
     std::atomic<bool> sleeping_{false};  // the worker is in, or about to enter, its poll
 
     // Worker thread only.

@@ -9,8 +9,7 @@
 
 namespace engine {
 
-std::shared_ptr<WebPictureDownload> WebPictureDownload::start(HttpClient& http, const std::string& url,
-                                                              Limits limits) {
+std::shared_ptr<WebPictureDownload> WebPictureDownload::start(HttpClient& http, const std::string& url, Limits limits) {
     HttpRequestSpec spec;
     spec.method = HttpRequestSpec::Method::Get;
     spec.url = url;

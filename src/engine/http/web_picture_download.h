@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/erase/pixel_image.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/pixel_image.h"
 
 namespace engine {
 

@@ -22,8 +22,7 @@ std::u32string visualLine(const std::u32string& line, bool rtl) {
     fribidi_get_bidi_types(chars.data(), len, types.data());
     fribidi_get_bracket_types(chars.data(), len, types.data(), brackets.data());
     FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0)
-        return line;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), len, &base, levels.data()) == 0) return line;
     if (fribidi_reorder_line(0, types.data(), len, 0, base, levels.data(), chars.data(), nullptr) == 0) return line;
     return std::u32string(chars.begin(), chars.end());
 }

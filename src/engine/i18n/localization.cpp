@@ -66,8 +66,7 @@ Result<void> Localization::loadText(const std::string& jsonText) {
                 return Failure{"term \"" + term + "\" names the unknown language " + lang};
             const std::string& written = text.get_ref<const std::string&>();
             bool rtl = isRightToLeft(lang);
-            table[term][lang] =
-                rtl || hasRightToLeftLetters(written) ? prepareRightToLeft(written, rtl) : written;
+            table[term][lang] = rtl || hasRightToLeftLetters(written) ? prepareRightToLeft(written, rtl) : written;
         }
     }
     for (auto& l : languages)

@@ -80,11 +80,14 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     SettingsRead read;
     BuildSettings& s = read.settings;
     Reader r{read.warnings};
-    r.unknownKeys(doc, {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
-                        "links", "analyticsAvailable", "storeReview"},
+    r.unknownKeys(doc,
+                  {"packageId", "appVersion", "remoteApiHost", "accessKey", "environment", "loggingEndpoints", "ads",
+                   "links", "analyticsAvailable", "storeReview"},
                   "");
-    for (auto [key, field] : {std::pair{"packageId", &s.packageId}, {"appVersion", &s.appVersion},
-                              {"remoteApiHost", &s.remoteApiHost}, {"accessKey", &s.accessKey},
+    for (auto [key, field] : {std::pair{"packageId", &s.packageId},
+                              {"appVersion", &s.appVersion},
+                              {"remoteApiHost", &s.remoteApiHost},
+                              {"accessKey", &s.accessKey},
                               {"environment", &s.environment}})
         if (auto got = r.text(doc, key, *field, ""); !got) return got.failure();
     if (s.environment != "RELEASED" && s.environment != "DEV")
@@ -113,11 +116,11 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
             double* field;
             double low, high;
         };
-        for (const Bounded& b : {Bounded{"fillRate", &s.ads.fillRate, 0, 1},
-                                 Bounded{"loadFailureRate", &s.ads.loadFailureRate, 0, 1},
-                                 Bounded{"displayFailureRate", &s.ads.displayFailureRate, 0, 1},
-                                 Bounded{"loadSeconds", &s.ads.loadSeconds, 0, 600},
-                                 Bounded{"videoSeconds", &s.ads.videoSeconds, 0.1, 600}})
+        for (const Bounded& b :
+             {Bounded{"fillRate", &s.ads.fillRate, 0, 1}, Bounded{"loadFailureRate", &s.ads.loadFailureRate, 0, 1},
+              Bounded{"displayFailureRate", &s.ads.displayFailureRate, 0, 1},
+              Bounded{"loadSeconds", &s.ads.loadSeconds, 0, 600},
+              Bounded{"videoSeconds", &s.ads.videoSeconds, 0.1, 600}})
             if (auto got = r.number(*sub, b.key, *b.field, b.low, b.high, "ads."); !got) return got.failure();
         if (auto got = r.flag(*sub, "headlessWatchesToEnd", s.ads.headlessWatchesToEnd, "ads."); !got)
             return got.failure();
@@ -138,8 +141,8 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     if (!review) return review.failure();
     if (const json* sub = review.value()) {
         r.unknownKeys(*sub, {"requestError", "launchError"}, "storeReview.");
-        for (auto [key, field] : {std::pair{"requestError", &s.storeReview.requestError},
-                                  {"launchError", &s.storeReview.launchError}})
+        for (auto [key, field] :
+             {std::pair{"requestError", &s.storeReview.requestError}, {"launchError", &s.storeReview.launchError}})
             if (auto got = r.integer(*sub, key, *field, "storeReview."); !got) return got.failure();
     }
 

@@ -15,17 +15,17 @@ struct BuildSettings {
     std::string appVersion = "1.0";
     std::string remoteApiHost;
     std::string accessKey;
-    std::string environment = "RELEASED";  // "RELEASED" or "DEV"
+    std::string environment = "RELEASED";                 // "RELEASED" or "DEV"
     std::map<std::string, std::string> loggingEndpoints;  // package identifier -> logging address
     struct Ads {
         std::string sdkKey;
         std::string rewardedAdUnitId;
         // The desktop's simulated ad network.
-        double fillRate = 1;            // share of loads that get a video
-        double loadFailureRate = 0;     // share of loads lost to a network error
-        double displayFailureRate = 0;  // share of showings that cannot be displayed
-        double loadSeconds = 1;         // how long a load takes
-        double videoSeconds = 5;        // how long a video plays
+        double fillRate = 1;               // share of loads that get a video
+        double loadFailureRate = 0;        // share of loads lost to a network error
+        double displayFailureRate = 0;     // share of showings that cannot be displayed
+        double loadSeconds = 1;            // how long a load takes
+        double videoSeconds = 5;           // how long a video plays
         bool headlessWatchesToEnd = true;  // without a window: watched to the end, else closed at once
     } ads;
     struct Links {

@@ -8,10 +8,10 @@ namespace engine {
 
 std::string DeviceInfo::languageNameForCode(const std::string& isoCode) {
     static const std::map<std::string, std::string> names = {
-        {"en", "English"},  {"vi", "Vietnamese"}, {"ar", "Arabic"},   {"fr", "French"},   {"es", "Spanish"},
-        {"de", "German"},   {"pt", "Portuguese"}, {"it", "Italian"},  {"ru", "Russian"},  {"ja", "Japanese"},
-        {"ko", "Korean"},   {"zh", "Chinese"},    {"th", "Thai"},     {"id", "Indonesian"}, {"tr", "Turkish"},
-        {"hi", "Hindi"},    {"nl", "Dutch"},      {"pl", "Polish"},
+        {"en", "English"}, {"vi", "Vietnamese"}, {"ar", "Arabic"},  {"fr", "French"},     {"es", "Spanish"},
+        {"de", "German"},  {"pt", "Portuguese"}, {"it", "Italian"}, {"ru", "Russian"},    {"ja", "Japanese"},
+        {"ko", "Korean"},  {"zh", "Chinese"},    {"th", "Thai"},    {"id", "Indonesian"}, {"tr", "Turkish"},
+        {"hi", "Hindi"},   {"nl", "Dutch"},      {"pl", "Polish"},
     };
     auto it = names.find(isoCode);
     return it == names.end() ? "English" : it->second;

@@ -259,7 +259,8 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         recover("reading \"" + key + "\": " + error);
         flush(key);
     } else {
-        reportOnce(key, "preference store: reading \"" + key + "\" failed: " + error + "; the last value known is used");
+        reportOnce(key,
+                   "preference store: reading \"" + key + "\" failed: " + error + "; the last value known is used");
     }
     return fromMemory();
 }

@@ -22,9 +22,7 @@ struct Check {
     bool failed() const { return !problem.empty(); }
 };
 
-Check failure(sqlite3* db, int rc, const std::string& during) {
-    return {rc, during + ": " + sqlite3_errmsg(db)};
-}
+Check failure(sqlite3* db, int rc, const std::string& during) { return {rc, during + ": " + sqlite3_errmsg(db)}; }
 
 // Content that is not laid out as ours is as unusable as damaged content.
 Check notOurs(std::string problem) { return {SQLITE_NOTADB, std::move(problem)}; }
@@ -49,9 +47,10 @@ Check quickCheck(sqlite3* db) {
 // not ours: writes into it would go astray or fail.
 Check layoutCheck(sqlite3* db) {
     const char* expected = "table prefs has another layout than (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
-    sqlite::Statement kinds = sqlite::prepare(
-        db, "SELECT type, name FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE OR "
-            "(type = 'trigger' AND tbl_name = 'prefs' COLLATE NOCASE)");
+    sqlite::Statement kinds =
+        sqlite::prepare(db,
+                        "SELECT type, name FROM sqlite_schema WHERE name = 'prefs' COLLATE NOCASE OR "
+                        "(type = 'trigger' AND tbl_name = 'prefs' COLLATE NOCASE)");
     if (!kinds) return failure(db, sqlite3_errcode(db), "cannot be read");
     bool table = false;
     int rc;

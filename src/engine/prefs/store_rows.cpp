@@ -24,7 +24,8 @@ RowsRead readWith(sqlite3* db, StoredValues& out) {
         if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(s.get(), 1);
         if (value.type == SQLITE_TEXT) {
             const unsigned char* text = sqlite3_column_text(s.get(), 1);
-            value.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s.get(), 1)));
+            value.text.assign(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(s.get(), 1)));
         }
         rows.insert_or_assign(std::move(key), std::move(value));
     }
@@ -59,13 +60,15 @@ RowsRead openAndRead(const std::string& file, Way way, StoredValues& out) {
                 SQLITE_OPEN_EXRESCODE | (immutable ? SQLITE_OPEN_URI : 0);
     int rc = sqlite3_open_v2(immutable ? uriOf(file).c_str() : file.c_str(), &raw, flags, nullptr);
     sqlite::Connection db(raw);
-    if (rc != SQLITE_OK) return {rc, std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
+    if (rc != SQLITE_OK)
+        return {rc, std::string("cannot be opened: ") + (raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))};
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_busy_timeout(db.get(), 0);
     // An exclusive lock lets SQLite keep the log's index in its own memory
     // instead of the -shm file, which a full disk or a read-only folder refuses.
-    if (way == Way::Exclusive && sqlite3_exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (way == Way::Exclusive &&
+        sqlite3_exec(db.get(), "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure(db.get(), sqlite3_extended_errcode(db.get()), "cannot be read");
     RowsRead read = readWith(db.get(), out);
     sqlite::closeWithoutCheckpoint(db);

@@ -67,8 +67,8 @@ SDL_Texture* Canvas::madePicture(const std::shared_ptr<const PixelImage>& pixels
     auto& [life, texture] = madePictures_[pixels.get()];
     if (texture && life.lock() == pixels) return texture.get();
     life = pixels;
-    texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width,
-                                    pixels->height));
+    texture.reset(
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height));
     if (!texture) return nullptr;
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_UpdateTexture(texture.get(), nullptr, pixels->rgba.data(), pixels->width * 4);

@@ -39,7 +39,8 @@ public:
         const Vec2 a = toScreen(static_cast<float>(d.x), static_cast<float>(d.y));
         const Vec2 b = toScreen(static_cast<float>(d.x + d.width), static_cast<float>(d.y + d.height));
         const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-        return SDL_Rect{static_cast<int>(std::floor(x0)) - kFilterSpillPx, static_cast<int>(std::floor(y0)) - kFilterSpillPx,
+        return SDL_Rect{static_cast<int>(std::floor(x0)) - kFilterSpillPx,
+                        static_cast<int>(std::floor(y0)) - kFilterSpillPx,
                         static_cast<int>(std::ceil(x1 - x0)) + 2 * kFilterSpillPx + 1,
                         static_cast<int>(std::ceil(y1 - y0)) + 2 * kFilterSpillPx + 1};
     }

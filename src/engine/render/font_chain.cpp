@@ -65,8 +65,8 @@ std::vector<FontChain::Run> FontChain::runs(std::u32string_view text) {
         if (f >= files_.size()) f = 0;
         if (!out.empty()) {
             Run& last = out.back();
-            bool stay = f == last.font ||
-                        (isNeutral(c) && last.font < probes_.size() && TTF_GlyphIsProvided32(probes_[last.font].get(), c));
+            bool stay = f == last.font || (isNeutral(c) && last.font < probes_.size() &&
+                                           TTF_GlyphIsProvided32(probes_[last.font].get(), c));
             if (stay) {
                 last.text.push_back(c);
                 continue;
@@ -96,12 +96,9 @@ std::vector<std::string> FontChain::defaultFiles(const std::string& contentDir) 
     const std::string dejavu = "/usr/share/fonts/truetype/dejavu/";
     return {
         contentDir + "/fonts/game-bold.ttf",  // a font shipped with the game wins
-        noto + "NotoSans-Bold.ttf",
-        noto + "NotoSansArabic-Bold.ttf",
+        noto + "NotoSans-Bold.ttf",          noto + "NotoSansArabic-Bold.ttf",
         dejavu + "DejaVuSans-Bold.ttf",  // symbols the others lack
-        noto + "NotoSans-Regular.ttf",
-        noto + "NotoSansArabic-Regular.ttf",
-        dejavu + "DejaVuSans.ttf",
+        noto + "NotoSans-Regular.ttf",       noto + "NotoSansArabic-Regular.ttf", dejavu + "DejaVuSans.ttf",
     };
 }
 

@@ -45,7 +45,8 @@ protected:
         return {img.sprite, img.pixels, c, img.cornerRadius, !plain && isButton(o) && c.a > kShadowMinAlpha};
     }
 
-    void draw(Canvas& canvas, ui::Image&, const ImageLook& look, const Pose& pose, const SDL_FRect& box) const override {
+    void draw(Canvas& canvas, ui::Image&, const ImageLook& look, const Pose& pose,
+              const SDL_FRect& box) const override {
         if (look.sprite.empty() && !look.pixels) {
             const float radius = look.cornerRadius * pose.zoom();
             if (radius >= kSmallestRadiusPx && pose.upright()) canvas.roundedRect(box, radius, look.color);

@@ -37,11 +37,12 @@ public:
 protected:
     FieldLook lookOf(const ui::InputField& f, const SceneView& view) const override {
         const bool empty = f.text().empty();
-        return {empty ? f.placeholder : f.text(), empty, f.fontSize, empty ? f.placeholderColor : f.textColor,
-                f.isFocused() && view.caretOn, f.textColor};
+        return {empty ? f.placeholder : f.text(), empty,      f.fontSize, empty ? f.placeholderColor : f.textColor,
+                f.isFocused() && view.caretOn,    f.textColor};
     }
 
-    void draw(Canvas& canvas, ui::InputField&, const FieldLook& look, const Pose& pose, const SDL_FRect& box) const override {
+    void draw(Canvas& canvas, ui::InputField&, const FieldLook& look, const Pose& pose,
+              const SDL_FRect& box) const override {
         const int px = textPixelSize(look.fontSize, pose);
         const float pad = box.h * kPaddingShare;
         float x = box.x + pad;
@@ -55,8 +56,8 @@ protected:
             if (!look.placeholder) x += w;
         }
         if (look.caret)
-            canvas.fillRect({x + kCaretGapPx, box.y + box.h * kCaretTopShare, std::max(kCaretMinWidthPx, px * kCaretWidthShare),
-                             box.h * kCaretHeightShare},
+            canvas.fillRect({x + kCaretGapPx, box.y + box.h * kCaretTopShare,
+                             std::max(kCaretMinWidthPx, px * kCaretWidthShare), box.h * kCaretHeightShare},
                             look.caretColor);
     }
 };

@@ -7,15 +7,13 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/erase/picture_raster.h"
 #include "engine/erase/picture_check.h"
+#include "engine/erase/picture_raster.h"
 
 namespace engine {
 
 namespace {
-bool isVector(const std::string& path) {
-    return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
-}
+bool isVector(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
 // Sizes in steps, so a picture that grows a little (a pulse, a pop-in) is not rasterised every frame.
 int bucket(float px) {

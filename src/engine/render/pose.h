@@ -14,11 +14,11 @@ inline constexpr float kPressedScale = 0.94f;
 // drawer takes from the object's placement is here, so that the redraw signature,
 // made from this, sees every change of it.
 struct Pose {
-    Vec2 centre;             // screen pixels
-    float cameraScale = 1;   // screen pixels per world unit
-    float shrink = 1;        // kPressedScale under a pressed finger
-    Vec2 scale{1, 1};        // size of the world scale along each axis (its signs are in the turn)
-    float angle = 0;  // clockwise degrees
+    Vec2 centre;            // screen pixels
+    float cameraScale = 1;  // screen pixels per world unit
+    float shrink = 1;       // kPressedScale under a pressed finger
+    Vec2 scale{1, 1};       // size of the world scale along each axis (its signs are in the turn)
+    float angle = 0;        // clockwise degrees
     bool mirrored = false;  // left and right swapped before the turn
 
     // The screen rectangle of a box of `size` local units centred on the object, before the turn.

@@ -60,10 +60,10 @@ struct SdlFrontend::Impl {
     std::unique_ptr<Canvas> canvas;
     TexturePtr frameTexture;  // the frame is drawn here first, so it can be saved
     int frameW = 0, frameH = 0;
-    bool keepFrames = false;     // draw into frameTexture (for a screenshot)
-    bool vsync = false;          // presenting waits for the display
+    bool keepFrames = false;       // draw into frameTexture (for a screenshot)
+    bool vsync = false;            // presenting waits for the display
     bool keepsBackBuffer = false;  // the window keeps the last frame, so a part can be drawn over it
-    bool redrawAll = true;       // after a resize, an exposure, or at the start
+    bool redrawAll = true;         // after a resize, an exposure, or at the start
     RedrawTracker tracker;
     int lastWidth = 0, lastHeight = 0;
     std::size_t lastView = 0;
@@ -91,7 +91,8 @@ struct SdlFrontend::Impl {
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
-std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const std::string& contentDir, std::string& error) {
+std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const std::string& contentDir,
+                                               std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->video = std::make_unique<SdlVideo>();
     if (!impl->video->ok) {
@@ -99,8 +100,8 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                        kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!impl->window) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
         return nullptr;
@@ -200,7 +201,6 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
 bool SdlFrontend::pacedByDisplay() const { return impl_->vsync; }
 
 void SdlFrontend::keepFramesForScreenshots() { impl_->keepFrames = true; }
-
 
 bool SdlFrontend::draw(Runtime& rt) {
     Impl& im = *impl_;

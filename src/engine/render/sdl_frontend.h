@@ -12,7 +12,8 @@ class Runtime;
 class SdlFrontend {
 public:
     // Null, with the reason in error, when no window can be opened (no display).
-    static std::unique_ptr<SdlFrontend> open(const std::string& title, const std::string& contentDir, std::string& error);
+    static std::unique_ptr<SdlFrontend> open(const std::string& title, const std::string& contentDir,
+                                             std::string& error);
     ~SdlFrontend();
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;

@@ -24,7 +24,8 @@ protected:
         return {s.normalizedValue(), s.background, s.fill};
     }
 
-    void draw(Canvas& canvas, ui::Slider&, const SliderLook& look, const Pose& pose, const SDL_FRect& track) const override {
+    void draw(Canvas& canvas, ui::Slider&, const SliderLook& look, const Pose& pose,
+              const SDL_FRect& track) const override {
         const float radius = track.h * 0.5f;  // round ends
         canvas.roundedRect(track, radius, look.background);
         if (look.filled <= 0) return;

@@ -13,7 +13,7 @@ public:
     std::string picture;  // path under the data folder
     Vec2 size{100, 100};
     Color color{1, 1, 1, 1};
-    int order = 0;  // drawn above lower orders
+    int order = 0;          // drawn above lower orders
     bool additive = false;  // adds its light to what lies below (a glow) instead of covering it
 };
 

@@ -27,7 +27,9 @@ constexpr Color kShadowTint{0.1f, 0.06f, 0.2f, 0.3f};
 float luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 TextAlign toTextAlign(ui::Text::Align a) {
-    return a == ui::Text::Align::Left ? TextAlign::Left : a == ui::Text::Align::Right ? TextAlign::Right : TextAlign::Center;
+    return a == ui::Text::Align::Left    ? TextAlign::Left
+           : a == ui::Text::Align::Right ? TextAlign::Right
+                                         : TextAlign::Center;
 }
 
 struct TextLook {

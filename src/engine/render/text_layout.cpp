@@ -11,8 +11,8 @@ bool isRightToLeftLetter(char32_t c) {
 
 namespace {
 bool isNeutralMark(char32_t c) {
-    return c == U' ' || c == 0x00A0 || (c < 0x80 && !((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') ||
-                                                     (c >= U'a' && c <= U'z'))) ||
+    return c == U' ' || c == 0x00A0 ||
+           (c < 0x80 && !((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z'))) ||
            (c >= 0x2000 && c <= 0x206F);
 }
 }  // namespace

@@ -17,7 +17,8 @@ struct PieceOfLine {
 // HarfBuzz (inside SDL_ttf) joins and places the letters of a run: its script and
 // direction are set for each run, since one font may draw runs of both directions.
 void shapeAs(TTF_Font* f, const std::u32string& text, bool rightToLeft) {
-    bool hebrew = rightToLeft && std::any_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x0590 && c <= 0x05FF; });
+    bool hebrew =
+        rightToLeft && std::any_of(text.begin(), text.end(), [](char32_t c) { return c >= 0x0590 && c <= 0x05FF; });
     TTF_SetFontDirection(f, rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(f, rightToLeft ? (hebrew ? "Hebr" : "Arab") : "Latn");
 }
@@ -94,8 +95,7 @@ SurfacePtr renderTextSurface(FontChain& fonts, std::string_view utf8, int px, in
     if (!primary) return nullptr;
     std::u32string text = decodeUtf8(utf8);
     auto widthOf = [&](std::u32string_view s) { return static_cast<float>(textWidth(fonts, s, px)); };
-    std::vector<std::u32string> lines =
-        wrapLines(text, wrapWidth > 0 ? static_cast<float>(wrapWidth) : 1e30f, widthOf);
+    std::vector<std::u32string> lines = wrapLines(text, wrapWidth > 0 ? static_cast<float>(wrapWidth) : 1e30f, widthOf);
 
     // The ascents of the fonts this text is drawn with, over a common baseline: a Latin text
     // is not spaced out for the taller Arabic font it does not use.

@@ -14,7 +14,7 @@ namespace engine::ui {
 // counts characters, not bytes, so a cut never splits a letter.
 class InputField : public ComponentOf<InputField, Selectable> {
 public:
-    std::string placeholder;  // shown, dimmed, while the text is empty
+    std::string placeholder;    // shown, dimmed, while the text is empty
     size_t characterLimit = 0;  // 0: no limit
     float fontSize = 44;
     Color textColor{0.1f, 0.1f, 0.15f, 1};

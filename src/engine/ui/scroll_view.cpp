@@ -42,7 +42,8 @@ void ScrollView::update() {
         const Vec2 down = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
         const Vec3 start = rt->camera.screenToWorld(down);
         // Only a press on the list or on the screen it lies on: not on what covers it.
-        std::vector<Widget*> hits = EventSystem::current ? EventSystem::current->raycastAll(down) : std::vector<Widget*>{};
+        std::vector<Widget*> hits =
+            EventSystem::current ? EventSystem::current->raycastAll(down) : std::vector<Widget*>{};
         GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
         const bool onList = top && (top == content.get() || top->isDescendantOf(content.get()));
         const bool onScreenBelow = top && (top == gameObject() || gameObject()->isDescendantOf(top));

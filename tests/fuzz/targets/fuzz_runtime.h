@@ -13,8 +13,8 @@
 namespace fuzz {
 
 inline std::string scratchFolder(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("rubout-fuzz-" + name + "-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("rubout-fuzz-" + name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

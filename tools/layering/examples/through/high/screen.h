@@ -1,6 +1,6 @@
 #pragma once
 
-#include "low/store.h"
-#include "middle/rules.h"
 #include <string>
 #include "elsewhere/not_a_folder.h"
+#include "low/store.h"
+#include "middle/rules.h"
