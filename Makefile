@@ -58,7 +58,7 @@ sanitize: deps
 
 # Formats every C++ file of the project by .clang-format.
 format:
-	@git ls-files '*.cpp' '*.h' | xargs clang-format-14 -i
+	@find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

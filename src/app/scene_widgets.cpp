@@ -13,33 +13,6 @@ namespace scene {
 
 std::string art(const std::string& file) { return "art/ui/" + file; }
 
-GameObject* uiObject(engine::World& world, GameObject* parent, const std::string& name, Vec3 position) {
-    GameObject* o = world.createObject(name, parent);
-    o->setLayer(ui::kUiLayer);
-    o->setLocalPosition(position);
-    return o;
-}
-
-ui::Image* addImage(GameObject* o, const std::string& picture, Vec2 size, Color color, int order, bool blocksInput) {
-    auto* img = o->addComponent<ui::Image>();
-    img->sprite = picture;
-    img->size = size;
-    img->color = color;
-    img->order = order;
-    img->raycastTarget = blocksInput;
-    return img;
-}
-
-ui::Text* addText(GameObject* o, const std::string& text, float fontSize, Vec2 size, Color color, int order) {
-    auto* t = o->addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->size = size;
-    t->color = color;
-    t->order = order;
-    return t;
-}
-
 ui::Button* addButton(GameObject* o, const std::string& picture, Vec2 size, Color color, int order,
                       std::function<void()> action) {
     addImage(o, picture, size, color, order, true);

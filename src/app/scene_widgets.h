@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
+#include "engine/ui/building.h"
 #include "engine/ui/widgets.h"
 
 // Building blocks of the game screen: every object they make is on the UI layer.
@@ -24,13 +25,9 @@ inline constexpr engine::Color grape{0.58f, 0.44f, 0.90f, 1};
 inline constexpr engine::Color dim{0.08f, 0.06f, 0.16f, 0.62f};
 }  // namespace palette
 
-engine::GameObject* uiObject(engine::World& world, engine::GameObject* parent, const std::string& name,
-                             engine::Vec3 position);
-// A picture (path under data/, or a plain rectangle when empty); not a raycast target unless asked.
-engine::ui::Image* addImage(engine::GameObject* o, const std::string& picture, engine::Vec2 size, engine::Color color,
-                            int order, bool blocksInput = false);
-engine::ui::Text* addText(engine::GameObject* o, const std::string& text, float fontSize, engine::Vec2 size,
-                          engine::Color color, int order);
+using engine::ui::addImage;
+using engine::ui::addText;
+using engine::ui::uiObject;
 // A pressable picture with an action; the picture answers the raycast.
 engine::ui::Button* addButton(engine::GameObject* o, const std::string& picture, engine::Vec2 size, engine::Color color,
                               int order, std::function<void()> action);

@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/ui/layers.h"
+#include "engine/ui/building.h"
 
 namespace ui = engine::ui;
 using engine::GameObject;
@@ -13,32 +13,17 @@ namespace {
 // Above every screen of the game, the loading panel and notices too.
 constexpr int kVideoOrder = 200;
 
-GameObject* part(engine::World& world, GameObject* parent, const std::string& name, engine::Vec3 at) {
-    GameObject* o = world.createObject(name, parent);
-    o->setLayer(ui::kUiLayer);
-    o->setLocalPosition(at);
-    return o;
-}
-
+// A rectangle, rounded or a picture, that lets the finger through.
 ui::Image* rect(GameObject* o, engine::Vec2 size, engine::Color color, int order, float radius = 0,
                 const std::string& picture = "") {
-    auto* img = o->addComponent<ui::Image>();
-    img->size = size;
-    img->color = color;
-    img->order = order;
+    ui::Image* img = ui::addImage(o, picture, size, color, order);
     img->cornerRadius = radius;
-    img->sprite = picture;
-    img->raycastTarget = false;
     return img;
 }
 
+// White text, as on a video.
 ui::Text* label(GameObject* o, const std::string& text, float fontSize, engine::Vec2 size, int order) {
-    auto* t = o->addComponent<ui::Text>();
-    t->text = text;
-    t->fontSize = fontSize;
-    t->size = size;
-    t->order = order;
-    return t;
+    return ui::addText(o, text, fontSize, size, engine::Color{1, 1, 1, 1}, order);
 }
 }  // namespace
 
@@ -87,21 +72,21 @@ void SimulatedVideoScreen::showCountdown() {
 }
 
 SimulatedVideoScreen* buildSimulatedVideoScreen(engine::World& world, float length) {
-    GameObject* root = part(world, nullptr, "RewardedVideo", {0, 0, 0});
+    GameObject* root = ui::uiObject(world, nullptr, "RewardedVideo", {0, 0, 0});
     // Takes the whole screen and every press on it.
     rect(root, {1080, 1920}, {0.05f, 0.04f, 0.1f, 1}, kVideoOrder)->raycastTarget = true;
-    GameObject* stage = part(world, root, "Stage", {0, 80, 0});
+    GameObject* stage = ui::uiObject(world, root, "Stage", {0, 80, 0});
     rect(stage, {1000, 1000}, {0.36f, 0.72f, 0.98f, 1}, kVideoOrder + 1, 40);
-    rect(part(world, stage, "Ground", {0, -380, 0}), {1000, 240}, {0.36f, 0.8f, 0.45f, 1}, kVideoOrder + 2, 40);
-    rect(part(world, stage, "Sun", {330, 330, 0}), {170, 170}, {1, 0.82f, 0.3f, 1}, kVideoOrder + 2, 85);
-    GameObject* ball = part(world, stage, "Ball", {0, 0, 0});
+    rect(ui::uiObject(world, stage, "Ground", {0, -380, 0}), {1000, 240}, {0.36f, 0.8f, 0.45f, 1}, kVideoOrder + 2, 40);
+    rect(ui::uiObject(world, stage, "Sun", {330, 330, 0}), {170, 170}, {1, 0.82f, 0.3f, 1}, kVideoOrder + 2, 85);
+    GameObject* ball = ui::uiObject(world, stage, "Ball", {0, 0, 0});
     rect(ball, {200, 200}, {1, 1, 1, 1}, kVideoOrder + 3, 0, "art/ui/star.svg");
-    label(part(world, root, "Sponsor", {0, 700, 0}), "Sample video ad", 56, {800, 90}, kVideoOrder + 2);
-    auto* countdown = label(part(world, root, "Countdown", {0, -600, 0}), "", 52, {900, 90}, kVideoOrder + 2);
+    label(ui::uiObject(world, root, "Sponsor", {0, 700, 0}), "Sample video ad", 56, {800, 90}, kVideoOrder + 2);
+    auto* countdown = label(ui::uiObject(world, root, "Countdown", {0, -600, 0}), "", 52, {900, 90}, kVideoOrder + 2);
 
-    GameObject* close = part(world, root, "CloseVideoButton", {440, 860, 0});
+    GameObject* close = ui::uiObject(world, root, "CloseVideoButton", {440, 860, 0});
     rect(close, {110, 110}, {0.97f, 0.45f, 0.42f, 1}, kVideoOrder + 4, 0, "art/ui/disc.svg")->raycastTarget = true;
-    rect(part(world, close, "Icon", {0, 3, 0}), {60, 60}, {1, 1, 1, 1}, kVideoOrder + 5, 0, "art/ui/close.svg");
+    rect(ui::uiObject(world, close, "Icon", {0, 3, 0}), {60, 60}, {1, 1, 1, 1}, kVideoOrder + 5, 0, "art/ui/close.svg");
     auto* button = close->addComponent<ui::Button>();
     button->size = {110, 110};
     button->order = kVideoOrder + 4;
