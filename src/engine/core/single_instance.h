@@ -50,15 +50,18 @@ private:
     template <class, Newcomer, AcrossReloads, class, class...>
     friend class SingleInstance;
 
-    void claim(T& newcomer, Newcomer rule, AcrossReloads reloads) {
+    // True when the newcomer took the slot. When it did not, it may be gone
+    // already: nothing may touch it after a false.
+    bool claim(T& newcomer, Newcomer rule, AcrossReloads reloads) {
         Component& c = newcomer;
         if (rule != Newcomer::replaces && get()) {
             if (rule == Newcomer::removesItsObject) c.world()->destroy(c.gameObject());
             if (rule == Newcomer::removesItsObjectAtOnce) c.world()->destroyImmediate(c.gameObject());
-            return;
+            return false;
         }
         held_ = &newcomer;
         if (reloads == AcrossReloads::kept) c.world()->dontDestroyOnLoad(c.gameObject());
+        return true;
     }
 
     Ref<T> held_;
@@ -83,8 +86,7 @@ protected:
 private:
     void claimInstance() override {
         T& self = static_cast<T&>(*this);
-        slot.claim(self, rule, reloads);
-        if (holdsInstance()) ((Published::current = InterfaceRef<Published>(&self)), ...);
+        if (slot.claim(self, rule, reloads)) ((Published::current = InterfaceRef<Published>(&self)), ...);
     }
 };
 
