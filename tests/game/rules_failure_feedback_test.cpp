@@ -27,18 +27,12 @@ struct FailureCount {
 // A failure is a release that puts rubbed pixels back without any progress; a release
 // that solves, ticks a part or undoes nothing is not one.
 TEST(FailedAttempt, IsARejectedReleaseThatUndidRubbingInEveryRule) {
-    const std::string type1 = threeParts(
-        R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win"})");
-    const std::string type2 = threeParts(
-        R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "winPrefab": "win", "tick": "tick"})",
-        R"("win": {"name": "Won"}, "tick": {"name": "Tick"})");
-    const std::string type3 = threeParts(
-        R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], "dontDeleteThis": ["C"], "isThisFinalPhase": true, "winPrefab": "win"})");
-    const std::string level27 = threeParts(
-        R"({"type": "PrefabLevelControllerLevel27", "deleteOneOfThis": ["A", "B", "C"], "go": "stone", "winPrefab": "win"})",
-        R"("win": {"name": "Won"}, "stone": {"name": "Stone"})");
-    const std::string level40 =
-        threeParts(R"({"type": "PrefabLevelControllerLevel40", "deleteThis": ["A", "B", "C"], "winPrefab": "win"})");
+    const ThreePartLevels levels;
+    const std::string& type1 = levels.type1;
+    const std::string& type2 = levels.type2;
+    const std::string& type3 = levels.type3;
+    const std::string& level27 = levels.level27;
+    const std::string& level40 = levels.level40;
     struct Case {
         const char* name;
         const std::string& level;
