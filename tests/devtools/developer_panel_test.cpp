@@ -53,14 +53,7 @@ struct PanelGame {
             if (engine::GameObject* o = root->findInTree(name)) return o;
         return nullptr;
     }
-    void tap(engine::GameObject* o) {
-        ASSERT_NE(o, nullptr);
-        const engine::Vec2 at = game.rt->camera.worldToScreen(o->position());
-        game.rt->pointer.pushDown(at);
-        game.frame();
-        game.rt->pointer.pushUp(at);
-        game.frame();
-    }
+    void tap(engine::GameObject* o) { game.tap(o); }
     engine::GameObject* panel() { return CheatManager::instance ? CheatManager::instance->cheatPanel.get() : nullptr; }
     bool panelShown() { return panel() && panel()->activeInHierarchy(); }
 };

@@ -242,14 +242,6 @@ TEST(RatingPrompt, TheGameScreensReviewSheetIsFilledInWithTheFinger) {
     std::vector<LoadedLevel> levels{makePictureLevel("L1", "T1")};
     game.startGameScene(std::move(levels));
     ASSERT_TRUE(game.runUntil([] { return CC_Interface::current && ReviewSheet::current; }));
-    auto tap = [&game](engine::GameObject* o) {
-        ASSERT_NE(o, nullptr);
-        const engine::Vec2 at = game.rt->camera.worldToScreen(o->position());
-        game.rt->pointer.pushDown(at);
-        game.frame();
-        game.rt->pointer.pushUp(at);
-        game.frame();
-    };
     ASSERT_TRUE(game.runUntil([&game] {
         for (auto* root : game.rt->world.rootObjects())
             if (auto* loading = root->findInTree("LoadingPanel")) return !loading->activeInHierarchy();
@@ -258,18 +250,18 @@ TEST(RatingPrompt, TheGameScreensReviewSheetIsFilledInWithTheFinger) {
     engine::GameObject* askForInfo = nullptr;
     for (auto* root : game.rt->world.rootObjects())
         if (!askForInfo) askForInfo = root->findInTree("ReviewInfoButton");
-    tap(askForInfo);
+    game.tap(askForInfo);
     game.frames(2);
     ASSERT_TRUE(game.logContains("Init Success"));
     CC_Interface::current->RateInApp();
     ReviewSheet* sheet = ReviewSheet::current;
     ASSERT_TRUE(sheet->isOpen());
     EXPECT_EQ(sheet->comment->placeholder, "Say more (optional)");
-    tap(sheet->sendButton->gameObject());
+    game.tap(sheet->sendButton->gameObject());
     EXPECT_TRUE(sheet->isOpen()) << "sending takes a star first";
-    tap(sheet->sheet->findInTree("Star4"));
+    game.tap(sheet->sheet->findInTree("Star4"));
     EXPECT_EQ(sheet->chosenStars(), 4);
-    tap(sheet->sendButton->gameObject());
+    game.tap(sheet->sendButton->gameObject());
     EXPECT_FALSE(sheet->isOpen());
     EXPECT_TRUE(game.logContains("store review (simulated): 4 stars sent"));
     EXPECT_FALSE(game.logContains("Error Rate"));
