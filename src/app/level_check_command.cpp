@@ -27,6 +27,7 @@ int runLevelCheck(const std::string& levelsDir, std::ostream& out, std::ostream&
     LevelFolderCheck check = checkLevelFolder(levelsDir, contentDirOfLevels(levelsDir));
     engine::Log::setCurrent(nullptr);
     for (const std::string& line : check.faults) out << line << "\n";
+    for (const std::string& line : check.warnings) out << line << "\n";
     out.flush();
     err << "checked " << check.filesChecked << " level file" << (check.filesChecked == 1 ? "" : "s") << " in "
         << levelsDir << ": ";
@@ -34,5 +35,7 @@ int runLevelCheck(const std::string& levelsDir, std::ostream& out, std::ostream&
     else
         err << check.faults.size() << " fault" << (check.faults.size() == 1 ? "" : "s") << " in " << check.faultyFiles
             << " file" << (check.faultyFiles == 1 ? "" : "s") << "\n";
+    if (!check.warnings.empty())
+        err << check.warnings.size() << " design warning" << (check.warnings.size() == 1 ? "" : "s") << "\n";
     return check.faults.empty() ? 0 : 1;
 }

@@ -201,7 +201,10 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
     if (doc.is_discarded()) return fault("not well-formed JSON");
     if (!doc.is_object()) return fault("a level file holds one JSON object");
     for (auto& [k, v] : doc.items())
-        if (k != "title" && k != "root" && k != "templates" && k != "comment") return fault(k + ": unknown field");
+        if (k != "title" && k != "root" && k != "templates" && k != "comment" && k != "everythingGoes")
+            return fault(k + ": unknown field");
+    if (auto it = doc.find("everythingGoes"); it != doc.end() && !it->is_boolean())
+        return fault("everythingGoes: must be true or false");
     if (!doc.contains("title") || !doc["title"].is_string() || doc["title"].get<std::string>().empty())
         return fault("title: missing (the title's localisation term)");
     if (!doc.contains("root")) return fault("root: missing (the level's object tree)");
@@ -260,6 +263,7 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
     level.file = fileName;
     level.entry.levelPrefab = roots.front();
     level.entry.titleTerm = doc["title"].get<std::string>();
+    level.everythingGoes = doc.value("everythingGoes", false);
     level.templates = std::move(templates);
     return level;
 }

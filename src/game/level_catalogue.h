@@ -13,6 +13,7 @@ struct LoadedLevel {
     std::string file;
     Level entry;
     std::map<std::string, std::shared_ptr<engine::GameObject>> templates;
+    bool everythingGoes = false;  // the title asks the player to rub everything away
 };
 
 // The error reads "<file>: <field>: <what>" when the file is unusable.

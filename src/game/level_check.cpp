@@ -13,6 +13,7 @@
 #include "engine/render/sprite.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
+#include "game/level_design_check.h"
 #include "game/prefab_level_controller_level27.h"
 #include "game/prefab_level_controller_level40.h"
 #include "game/prefab_level_controller_type1.h"
@@ -115,7 +116,8 @@ void checkTitle(const std::string& file, const std::string& term, engine::Locali
 }  // namespace
 
 std::vector<std::string> checkLevelFile(const std::string& path, const std::string& dataDir,
-                                        const ComponentRegistry& registry, engine::Localization& translations) {
+                                        const ComponentRegistry& registry, engine::Localization& translations,
+                                        std::vector<std::string>* warnings, bool tutorial) {
     std::vector<std::string> faults;
     LevelReadResult read = readLevelFile(path, dataDir, registry);
     if (!read) {
@@ -129,6 +131,9 @@ std::vector<std::string> checkLevelFile(const std::string& path, const std::stri
     for (auto& [name, tree] : level.templates)
         if (tree) checkPictures(level.file, "templates." + name, *tree, pictures, faults);
     checkTitle(level.file, level.entry.titleTerm, translations, faults);
+    if (warnings)
+        for (const std::string& what : levelDesignWarnings(level, {.tutorial = tutorial}))
+            warnings->push_back("warning: " + level.file + ": " + what);
     return faults;
 }
 
@@ -158,7 +163,9 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
     const std::vector<std::string> files = listed ? std::move(listed).value() : std::vector<std::string>{};
     for (const std::string& f : files) {
         ++result.filesChecked;
-        std::vector<std::string> faults = checkLevelFile(f, dataDir, registry, translations);
+        const bool tutorial = result.filesChecked <= kTutorialLevels;
+        std::vector<std::string> faults =
+            checkLevelFile(f, dataDir, registry, translations, &result.warnings, tutorial);
         if (!faults.empty()) ++result.faultyFiles;
         result.faults.insert(result.faults.end(), faults.begin(), faults.end());
     }

@@ -11,16 +11,21 @@
 // picture showing something, and the title translated into every language.
 // Each fault is one line "<file>: <field>: <what>".
 std::vector<std::string> checkLevelFile(const std::string& path, const std::string& dataDir,
-                                        const ComponentRegistry& registry, engine::Localization& translations);
+                                        const ComponentRegistry& registry, engine::Localization& translations,
+                                        std::vector<std::string>* warnings = nullptr, bool tutorial = false);
 
 struct LevelFolderCheck {
     int filesChecked = 0;
     int faultyFiles = 0;
     std::vector<std::string> faults;
+    // Design faults of levels that load, each "warning: <file>: <what>"; they do not make a level faulty.
+    std::vector<std::string> warnings;
 };
 
 // Every level file of levelsDir; pictures and translations are looked up under dataDir
-// (translations in dataDir/i18n). A folder without level files is a fault too.
+// (translations in dataDir/i18n). A folder without level files is a fault too. The first
+// kTutorialLevels files teach the gesture and are not warned about.
+inline constexpr int kTutorialLevels = 3;
 LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::string& dataDir);
 
 // The picture that replaces a level once it is solved (through every phase of a phased level);

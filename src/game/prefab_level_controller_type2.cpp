@@ -39,9 +39,12 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
     // A tick is progress; only a release that ticks nothing and undoes rubbing failed.
     const int ticksBefore = num;
     const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
+    // Judged before any tick: a stroke that also took a part to keep earns nothing, or one
+    // stroke over the whole picture would tick every target and the next tap would win.
+    const int protectedErased = countErased(dontDeleteThis, kErased, false);
     for (const auto& part : deleteThis) {
         if (!part) continue;
-        if (part->erasedFraction() > kErased && part->shown()) {
+        if (protectedErased == 0 && part->erasedFraction() > kErased && part->shown()) {
             placeTick(*part);
             part->SetShown(false);
             ++num;
@@ -50,7 +53,6 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
             part->Reset();
         }
     }
-    const int protectedErased = countErased(dontDeleteThis, kErased, false);
     if (protectedErased != 0 || num != static_cast<int>(deleteThis.size())) {
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
         if (rubbed && num == ticksBefore) FailedAttempt::raise();

@@ -5,7 +5,7 @@
 #include "game/prefab_level_controller_common.h"
 
 // Targets may be erased one at a time: each is ticked at the release that erased it,
-// and the ticks survive a wrong attempt.
+// and the ticks survive a wrong attempt. A release that erased a part to keep ticks nothing.
 class PrefabLevelControllerType2 : public engine::ComponentOf<PrefabLevelControllerType2, PrefabLevelControllerBase> {
 public:
     PartList deleteThis;

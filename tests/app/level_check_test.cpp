@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,32 @@ TEST(LevelCheck, TheCommandPassesTheShippedLevelsWithoutOpeningAWindow) {
         runCommand("env -u DISPLAY SDL_VIDEODRIVER=none " + std::string(RUBOUT_BINARY) + " --check-levels 2>&1");
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("no faults"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
+}
+
+TEST(LevelCheck, DesignWarningsAreOneLineEachAndKeepTheExitStatus) {
+    ContentFolder content;
+    // The first three levels teach the gesture on a picture with nothing to keep.
+    for (const char* tutorial : {"01-a.json", "02-b.json", "03-c.json"}) content.level(tutorial, goodLevel());
+    content.level("04-rub-all.json", goodLevel());
+    std::string kept = goodLevel();
+    kept.replace(kept.find(R"("deleteThis": ["Spot"])"), std::string(R"("deleteThis": ["Spot"])").size(),
+                 R"("deleteThis": ["Spot"], "dontDeleteThis": ["Keep"])");
+    kept.replace(
+        kept.find(R"("size": [200, 200]})"), std::string(R"("size": [200, 200]})").size(),
+        R"("size": [200, 200]}, {"name": "Keep", "sprite": "art/square.svg", "size": [100, 100], "position": [300, 0]})");
+    content.level("05-kept.json", kept);
+
+    ProcessResult r = checkLevels(content.levels());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> lines = linesOf(r.output);
+    std::vector<std::string> warnings;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(warnings),
+                 [](const std::string& l) { return l.rfind("warning: ", 0) == 0; });
+    EXPECT_EQ(warnings, (std::vector<std::string>{"warning: 04-rub-all.json: solved by rubbing everything",
+                                                  "warning: 04-rub-all.json: no part must stay"}))
+        << r.output;
+    EXPECT_NE(r.output.find("2 design warnings"), std::string::npos) << r.output;
 }
 
 TEST(LevelCheck, ListsEachFaultByFileAndFieldAndExitsOne) {

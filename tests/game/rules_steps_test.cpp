@@ -60,21 +60,72 @@ TEST(RulesType2, TargetsAreTickedAtTheirOwnReleasesAndTicksSurviveAFailure) {
     EXPECT_EQ(b->erasedFraction(), 0.0f);
     EXPECT_EQ(scene.pulses(), 1);
 
-    // A protected part erased: everything but the ticks goes back.
+    // A protected part erased: everything but the earlier tick goes back, B earns none.
     RulesScene::erasePixels(*b, 100);
     RulesScene::erasePixels(*c, 71);
     scene.releaseAway();
-    EXPECT_EQ(rule->num, 2) << "B was ticked before the failure was found";
+    EXPECT_EQ(rule->num, 1) << "B was erased in the release that took C";
+    EXPECT_TRUE(b->shown());
     EXPECT_EQ(DataManager::currentLevel(), 1);
-    EXPECT_EQ(scene.ticks->gameObject()->childCount(), 2u);
+    EXPECT_EQ(scene.ticks->gameObject()->childCount(), 1u);
     scene.frames(1);
+    EXPECT_EQ(b->erasedFraction(), 0.0f);
     EXPECT_EQ(c->erasedFraction(), 0.0f);
 
-    // Nothing left to erase: the next release solves the level.
+    // B on its own: ticked, and with nothing left to erase the level is solved.
+    RulesScene::erasePixels(*b, 100);
     scene.releaseAway();
     EXPECT_EQ(DataManager::currentLevel(), 2);
     EXPECT_NE(scene.find("Won"), nullptr);
     EXPECT_EQ(scene.pulses(), 3);
+}
+
+// At a release that erased a part to keep beyond 0.7, the targets erased in that release earn
+// no tick; ticks of earlier releases stay. C is the part to keep (100 pixels, so 70 is 0.7).
+TEST(RulesType2, AReleaseThatErasesAPartToKeepTicksNothingButKeepsEarlierTicks) {
+    struct Case {
+        const char* name;
+        bool tickAFirst;  // A erased and ticked at an earlier, clean release
+        int bPixels;      // then, in one release: B and C erased so far
+        int cPixels;
+        int ticksAfter;
+        bool bShownAfter;
+    };
+    const Case cases[] = {
+        {"everything in one stroke", false, 100, 100, 0, true},
+        {"part to keep just beyond 0.7", false, 100, 71, 0, true},
+        {"part to keep at exactly 0.7 does not count", false, 100, 70, 1, false},
+        {"earlier tick kept, same-release target reset", true, 100, 71, 1, true},
+        {"earlier tick kept, part to keep at 0.7", true, 100, 70, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RulesScene scene;
+        scene.load(kType2);
+        auto* rule = scene.levelRoot()->getComponent<PrefabLevelControllerType2>();
+        if (c.tickAFirst) {
+            RulesScene::erasePixels(*scene.part("A"), 100);
+            scene.releaseAway();
+            ASSERT_EQ(rule->num, 1);
+        }
+        RulesScene::erasePixels(*scene.part("B"), c.bPixels);
+        RulesScene::erasePixels(*scene.part("C"), c.cPixels);
+        scene.releaseAway();
+        EXPECT_EQ(scene.ticks->gameObject()->childCount(), static_cast<size_t>(c.ticksAfter));
+        if (c.ticksAfter == 2) {
+            EXPECT_EQ(DataManager::currentLevel(), 2) << "both targets ticked, the part to keep stayed";
+            continue;
+        }
+        EXPECT_EQ(DataManager::currentLevel(), 1);
+        EXPECT_EQ(rule->num, c.ticksAfter);
+        EXPECT_EQ(scene.part("B")->shown(), c.bShownAfter);
+        if (!c.tickAFirst) {
+            // The tap after the stroke over everything must not win.
+            scene.frames(1);
+            scene.releaseAway();
+            EXPECT_EQ(DataManager::currentLevel(), 1);
+        }
+    }
 }
 
 TEST(RulesType2, TicksStayWithTheWinPictureAndGoWithTheNextLevel) {
