@@ -17,7 +17,7 @@
 
 namespace {
 
-// Goal: under 2 s for the shipped levels (40 after this round's content).
+// Goal: under 2 s for the shipped levels (60), their design warnings included.
 void BM_CheckShippedLevels(benchmark::State& state) {
     engine::Log quiet;
     quiet.setEchoToStderr(false);
@@ -27,11 +27,12 @@ void BM_CheckShippedLevels(benchmark::State& state) {
         LevelFolderCheck check = checkLevelFolder(data + "/levels", data);
         benchmark::DoNotOptimize(check.faults.size());
         state.counters["levels"] = check.filesChecked;
+        state.counters["warnings"] = static_cast<double>(check.warnings.size());
     }
     engine::Log::setCurrent(nullptr);
 }
 BENCHMARK(BM_CheckShippedLevels)->Unit(benchmark::kMillisecond);
-RUBOUT_BUDGET("BM_CheckShippedLevels", 2, "s", "--check-levels over the shipped levels");
+RUBOUT_BUDGET("BM_CheckShippedLevels", 2, "s", "--check-levels over the shipped levels, with design warnings");
 
 // Every picture of a level rasterised at the size it is drawn, as the game does when the
 // level is put in place: erasable pictures decoded for the finger, the rest for the window.

@@ -16,7 +16,7 @@ struct Prompts {
     int rateLevelStartShow, rateIndexShow, pushLevelStartShow, pushIndexShow;
 };
 
-struct Case {
+struct CountdownCase {
     const char* name;
     Prompts config;
     bool rated;
@@ -33,8 +33,8 @@ std::vector<int> upTo(int from, int wins) {
     return v;
 }
 
-const std::vector<Case>& cases() {
-    static const std::vector<Case> table = {
+const std::vector<CountdownCase>& cases() {
+    static const std::vector<CountdownCase> table = {
         // All start values 0: the countdowns fall below 0 and never come due.
         {"fresh configuration", {0, 0, 0, 0}, false, 6, {}, {}, upTo(0, 6), upTo(0, 6)},
         // Rating from level 3, then every fifth win.
@@ -63,7 +63,7 @@ const std::vector<Case>& cases() {
 }
 
 TEST(PromptCountdowns, FollowTheRemoteConfiguration) {
-    for (const Case& c : cases()) {
+    for (const CountdownCase& c : cases()) {
         SCOPED_TRACE(c.name);
         GameScreen s;
         s.setPrompts(c.config.rateLevelStartShow, c.config.rateIndexShow, c.config.pushLevelStartShow,
