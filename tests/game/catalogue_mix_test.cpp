@@ -23,11 +23,16 @@ struct LevelMix {
     std::string rule;  // the judging rule on the root; a gauge level counts by it
     std::vector<std::string> gauges;
     int phases = 0;  // Type 3 only
+    std::string title;
+    int mostTargetsInOneStroke = 0;  // Type 1, or the largest Type 3 phase: targets that must go together
 };
 
-int phaseCount(const json& doc, const json& rule) {
+int targets(const json& rule) { return rule.contains("deleteThis") ? static_cast<int>(rule["deleteThis"].size()) : 0; }
+
+int phaseCount(const json& doc, const json& rule, int& mostTargets) {
     int phases = 1;
     const json* r = &rule;
+    mostTargets = targets(rule);
     while (!r->value("isThisFinalPhase", false) && phases < 16) {
         const json& next = doc["templates"][r->value("nextPhasePrefab", "")];
         const json* found = nullptr;
@@ -35,12 +40,23 @@ int phaseCount(const json& doc, const json& rule) {
             if (c.value("type", "") == "PrefabLevelControllerType3") found = &c;
         if (!found) return -1;
         r = found;
+        mostTargets = std::max(mostTargets, targets(*r));
         ++phases;
     }
     return phases;
 }
 
+json englishTitles() {
+    std::ifstream in(shippedDataDir() + "/i18n/terms.json");
+    json doc = json::parse(in, nullptr, false);
+    json titles = json::object();
+    if (doc.is_discarded()) return titles;
+    for (auto& [term, languages] : doc["terms"].items()) titles[term] = languages.value("English", "");
+    return titles;
+}
+
 std::vector<LevelMix> shippedMix() {
+    const json titles = englishTitles();
     std::vector<std::string> files;
     for (auto& e : fs::directory_iterator(shippedDataDir() + "/levels"))
         if (e.path().extension() == ".json") files.push_back(e.path().string());
@@ -49,7 +65,9 @@ std::vector<LevelMix> shippedMix() {
     for (const std::string& path : files) {
         std::ifstream in(path);
         json doc = json::parse(in, nullptr, false);
-        LevelMix level{fs::path(path).filename().string(), "", {}, 0};
+        LevelMix level{fs::path(path).filename().string(), "", {}, 0, "", 0};
+        if (!doc.is_discarded() && titles.contains(doc.value("title", "")))
+            level.title = titles[doc.value("title", "")];
         if (!doc.is_discarded())
             for (const json& c : doc["root"]["components"]) {
                 std::string type = c.value("type", "");
@@ -58,7 +76,8 @@ std::vector<LevelMix> shippedMix() {
                     level.gauges.push_back(type);
                 } else {
                     level.rule = type;
-                    if (type == "Type3") level.phases = phaseCount(doc, c);
+                    if (type == "Type1") level.mostTargetsInOneStroke = targets(c);
+                    if (type == "Type3") level.phases = phaseCount(doc, c, level.mostTargetsInOneStroke);
                 }
             }
         mix.push_back(level);
@@ -92,6 +111,17 @@ TEST(CatalogueMix, EveryRuleOftenEnoughAndNoTwoNeighboursAlike) {
     for (size_t i = kTutorialLevels - 1; i + 1 < mix.size(); ++i)
         EXPECT_NE(mix[i].rule, mix[i + 1].rule) << mix[i].file << " and " << mix[i + 1].file;
     EXPECT_NE(mix.back().rule, mix.front().rule) << "the last level and the first, where the catalogue wraps";
+}
+
+// Where several targets must go in the same stroke, the title tells the player so;
+// elsewhere targets are ticked one by one.
+TEST(CatalogueMix, SeveralTargetsInOneStrokeAreAnnouncedByTheTitle) {
+    for (const LevelMix& level : shippedMix()) {
+        EXPECT_FALSE(level.title.empty()) << level.file << ": no English title";
+        if (level.mostTargetsInOneStroke < 2) continue;
+        EXPECT_NE(level.title.find("in one stroke"), std::string::npos)
+            << level.file << " (" << level.title << "): several targets must go in one stroke";
+    }
 }
 
 }  // namespace
