@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/log.h"
@@ -12,6 +13,8 @@ struct EscapeCase {
     std::string in;
     std::string out;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) { *os << c.name; }
 
 class EscapeForLog : public testing::TestWithParam<EscapeCase> {};
 

@@ -216,6 +216,32 @@ TEST(CrossPromotion, AMissingFieldKeepsTheSceneValueAnEmptyOneReplacesIt) {
     EXPECT_TRUE(empty.opened().empty());
 }
 
+TEST(CrossPromotion, AHostileNameIsCutBeforeThePopupLaysItOut) {
+    std::string accents, words;
+    for (int i = 0; i < 300000; ++i) accents += "\xcc\x81";
+    for (int i = 0; i < 200000; ++i) words += "w ";
+    const struct {
+        const char* what;
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"300000 combining accents", "Pond" + accents, "Pon"},
+        {"200000 words", words, words.substr(0, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PromotionRun run;
+        auto config = std::make_shared<RemoteConfigData>();
+        config->data.Push_Adr_nameGame = c.name;
+        RemoteConfigManager::setConfig(config);
+        run.frames(60 * 2 + 2);
+        run.popup->setActive(true);
+        EXPECT_EQ(run.name->text, c.shown);
+        EXPECT_TRUE(run.logHas("more games: the promoted game's name (" + std::to_string(c.name.size()) +
+                               " bytes) is cut to its first 40 characters"));
+    }
+}
+
 TEST(CrossPromotion, TheDownloadedIconReplacesThePlaceholder) {
     TempDir files;
     for (bool jpeg : {false, true}) {

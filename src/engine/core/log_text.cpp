@@ -1,41 +1,12 @@
 #include "engine/core/log_text.h"
 
-#include <cstdint>
 #include <cstdio>
+
+#include "engine/i18n/utf8.h"
 
 namespace engine {
 
 namespace {
-
-// The length of the well-formed UTF-8 sequence at `at` and its code point; 0 when malformed.
-std::size_t sequenceAt(std::string_view text, std::size_t at, char32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t smallest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-        smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        smallest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    if (codePoint < smallest || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    return length;
-}
 
 // Characters a terminal or a log viewer acts on instead of showing.
 bool actsOnDisplay(char32_t c) {
@@ -69,8 +40,7 @@ std::string escapeForLog(std::string_view text) {
             ++at;
             continue;
         }
-        char32_t codePoint = 0;
-        const std::size_t length = sequenceAt(text, at, codePoint);
+        const auto [codePoint, length] = readUtf8At(text, at);
         if (length == 0) {
             appendByteEscape(out, byte);
             ++at;
