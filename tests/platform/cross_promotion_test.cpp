@@ -28,6 +28,14 @@
 
 namespace {
 
+// A seed of the downloaded-picture fuzz target, made by tools/hostile-pictures.
+std::string corpusFile(const std::string& name) {
+    std::ifstream in(std::string(RUBOUT_SOURCE_DIR) + "/tests/fuzz/corpus/web_picture/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 // A picture file of the given kind and size, as a server would send it.
 std::string pictureFile(const TempDir& dir, int w, int h, bool jpeg) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
@@ -359,4 +367,119 @@ TEST(WebPictureDecode, HeadersAreReadBeforeAnyPixelIsMade) {
     EXPECT_FALSE(engine::decodeWebPicture(png, 19)) << "wider than allowed";
     EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 20, 11), 1024)) << "a lying header";
     EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 0, 10), 1024));
+}
+
+TEST(WebPictureDecode, TheJpegSizeIsFoundByWalkingTheMarkersAsTheDecoderDoes) {
+    // A frame header of 16x16 after some lead-in; the walk must find it, or find nothing.
+    const std::string frame16("\xff\xc0\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00", 13);
+    const std::string soi("\xff\xd8", 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int w, h;  // 0: no size found
+    };
+    const std::vector<Case> cases = {
+        {"frame at once", soi + frame16, 16, 16},
+        {"fill bytes before a marker", soi + std::string("\xff\xff\xff", 3) + frame16, 16, 16},
+        {"restart and TEM markers have no length", soi + std::string("\xff\xd0\xff\x01\xff\xd7", 6) + frame16, 16, 16},
+        {"a comment segment is skipped",
+         soi +
+             std::string("\xff\xfe\x00\x04"
+                         "ab",
+                         6) +
+             frame16,
+         16, 16},
+        {"stray bytes between segments", soi + std::string("\x12\x34", 2) + frame16, 16, 16},
+        {"a stuffed FF 00 is no segment", soi + std::string("\xff\x00\x00\x20", 4) + frame16, 16, 16},
+        {"end of image before a frame", soi + std::string("\xff\xd9", 2) + frame16, 0, 0},
+        {"a scan before a frame", soi + std::string("\xff\xda\x00\x02", 4) + frame16, 0, 0},
+        {"a segment length below two", soi + std::string("\xff\xe0\x00\x01", 4) + frame16, 0, 0},
+        {"cut in the frame header", soi + frame16.substr(0, 8), 0, 0},
+        {"the decoy file", corpusFile("stuffed-zero-hides-frame.jpg"), 16000, 16000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto header = engine::readWebPictureHeader(c.bytes);
+        ASSERT_EQ(header.has_value(), c.w != 0);
+        if (!header) continue;
+        EXPECT_EQ(header->kind, engine::WebPictureKind::Jpeg);
+        EXPECT_EQ(header->width, c.w);
+        EXPECT_EQ(header->height, c.h);
+    }
+}
+
+TEST(WebPictureDecode, FilesThatLookSmallAndAreNotAreRefusedQuicklyNamingTheLimit) {
+    struct Case {
+        const char* file;
+        const char* why;  // empty: decoded, 16x16
+    };
+    const Case cases[] = {
+        {"text-bomb.png", "a compressed chunk in it does not unpack within 512 KiB"},
+        {"text-chunks-33.png", "it holds more than 32 ancillary chunks"},
+        {"stuffed-zero-hides-frame.jpg", "it declares 16000x16000 pixels, more than 1024x1024"},
+        {"progressive-many-scans.jpg", "it holds more than 100 scans"},
+        {"text-chunks-32.png", ""},
+        {"baseline.jpg", ""},
+        {"progressive-five-scans.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = corpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << "run tools/hostile-pictures/make_hostile_pictures.py";
+        EXPECT_LE(bytes.size(), engine::WebPictureDownload::Limits{}.maxBytes) << "it must pass the download's cap";
+        const auto started = std::chrono::steady_clock::now();
+        engine::PictureResult decoded = engine::decodeWebPicture(bytes, 1024);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
+        if (*c.why == 0) {
+            ASSERT_TRUE(decoded) << decoded.error();
+            EXPECT_EQ(decoded.value().width, 16);
+            EXPECT_EQ(decoded.value().height, 16);
+            EXPECT_TRUE(decoded.value().isConsistent());
+        } else {
+            ASSERT_FALSE(decoded);
+            EXPECT_EQ(decoded.error(), c.why);
+        }
+    }
+}
+
+TEST(WebPictureDecode, ADecodingStopsWhenItsTimeIsSpentOrNobodyWaitsForIt) {
+    TempDir files;
+    const std::string big = pictureFile(files, 1024, 1024, false), bigJpeg = pictureFile(files, 1024, 1024, true);
+    for (const std::string* file : {&big, &bigJpeg}) {
+        engine::WebPictureLimits quick;
+        quick.cpu = std::chrono::milliseconds(0);
+        engine::PictureResult late = engine::decodeWebPicture(*file, quick);
+        ASSERT_FALSE(late);
+        EXPECT_EQ(late.error(), "decoding it took more than 0 ms of CPU time");
+
+        engine::WebPictureLimits dropped;
+        dropped.abandoned = std::make_shared<const std::atomic<bool>>(true);
+        engine::PictureResult unwanted = engine::decodeWebPicture(*file, dropped);
+        ASSERT_FALSE(unwanted);
+        EXPECT_EQ(unwanted.error(), "nobody waits for it any more");
+
+        EXPECT_TRUE(engine::decodeWebPicture(*file, engine::WebPictureLimits{}));
+    }
+}
+
+TEST(CrossPromotion, AHostileIconIsRefusedInOneLineNamingTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"text-bomb.png", "a compressed chunk in it does not unpack within 512 KiB"},
+        {"stuffed-zero-hides-frame.jpg", "it declares 16000x16000 pixels, more than 1024x1024"},
+        {"progressive-many-scans.jpg", "it holds more than 100 scans"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        const std::string body = corpusFile(file);
+        loopback::Server server([&body](const loopback::ReceivedRequest&) {
+            loopback::Reply r;
+            r.body = body;
+            return r;
+        });
+        PromotionRun run;
+        run.showWithIcon(server.url("/promo/icon"));
+        EXPECT_EQ(run.icon->pixels, nullptr);
+        EXPECT_EQ(run.count("warning: more games: the icon at " + server.url("/promo/icon") + " is not used: " + why),
+                  1);
+    }
 }
