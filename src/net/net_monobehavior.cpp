@@ -189,5 +189,5 @@ std::string NetMonobehavior::redactForLog(std::string_view text) {
     if (const engine::Runtime* rt = engine::Runtime::current()) {
         return SecretRedactor(secretsOf(rt->settings().accessKey, rt->settings().loggingEndpoints))(text);
     }
-    return redactApiKeys(text);
+    return redactAddressSecrets(text);
 }

@@ -44,7 +44,12 @@ engine::Routine CC_Push::IECreateIconPush(engine::Ref<engine::ui::Image> img) {
     if (adr_LinkIconPush.empty() || !rt) co_return;
     const std::string address = adr_LinkIconPush;
     // Capped in size, time and pixels: the address comes from the remote configuration.
-    std::shared_ptr<engine::WebPictureDownload> download = engine::WebPictureDownload::start(rt->http(), address);
+    engine::WebPictureDownload::Limits limits;
+    // The player's own network stays out of reach, unless our own server is on it (a local backend).
+    limits.peers.publicOnly = true;
+    limits.peers.trustedHost = rt->settings().remoteApiHost;
+    std::shared_ptr<engine::WebPictureDownload> download =
+        engine::WebPictureDownload::start(rt->http(), address, limits);
     engine::WaitUntil downloaded = engine::waitFor(download);
     co_await downloaded;
     std::shared_ptr<const engine::PixelImage> picture = download->picture();

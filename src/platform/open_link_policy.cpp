@@ -5,6 +5,7 @@
 
 #include "engine/core/log_text.h"
 #include "engine/platform/build_settings.h"
+#include "net/redact.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ std::string OpenLinkPolicy::refusal(std::string_view link) const {
 }
 
 std::string printableLink(std::string_view link) {
-    std::string out = engine::escapeForLog(link.substr(0, kLongestLoggedLink));
+    std::string out = engine::escapeForLog(redactUserInfo(link.substr(0, kLongestLoggedLink)));
     if (link.size() > kLongestLoggedLink) out += "...";
     return out;
 }

@@ -78,11 +78,13 @@ std::string declaring(std::string file, int w, int h) {
 // The promoted game's popup on a headless engine: CC_Push, and the popup
 // (hidden until shown) with its icon and name.
 struct PromotionRun {
-    PromotionRun() {
+    explicit PromotionRun(const std::string& remoteApiHost = "http://127.0.0.1:8080") {
         RemoteConfigManager::forgetForNewRun();
         engine::Runtime::Options o;
         o.dataDir = dir.str();
         o.fixedStep = 1.0 / 60.0;
+        // Like a local backend: the icon servers of these tests are on loopback too.
+        o.settings.remoteApiHost = remoteApiHost;
         rt = std::make_unique<engine::Runtime>(std::move(o));
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
@@ -482,4 +484,41 @@ TEST(CrossPromotion, AHostileIconIsRefusedInOneLineNamingTheReason) {
         EXPECT_EQ(run.count("warning: more games: the icon at " + server.url("/promo/icon") + " is not used: " + why),
                   1);
     }
+}
+
+TEST(CrossPromotion, AnIconOnThePlayersOwnNetworkIsNotFetchedWhenOurServerIsNotOnIt) {
+    const std::string body = corpusFile("baseline.jpg");
+    loopback::Server server([&body](const loopback::ReceivedRequest&) {
+        loopback::Reply r;
+        r.body = body;
+        return r;
+    });
+    const std::string port = std::to_string(server.port());
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:" + port + "/icon", "request refused: 127.0.0.1 is a loopback address"},
+        {"http://127.1:" + port + "/icon", "request refused: it would connect to 127.0.0.1, a loopback address"},
+        {"http://user:secret@127.0.0.1:" + port + "/icon", "request refused: 127.0.0.1 is a loopback address"},
+        {"file:///etc/passwd", "request refused: only http and https addresses are fetched"},
+    };
+    for (const auto& [address, why] : cases) {
+        SCOPED_TRACE(address);
+        PromotionRun run("https://203.0.113.7");
+        run.showWithIcon(address);
+        EXPECT_EQ(run.icon->pixels, nullptr);
+        int lines = 0;
+        for (const std::string& line : run.rt->log.captured()) {
+            if (line.find("more games: the icon at ") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(" is not used: " + why), std::string::npos) << line;
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, 1);
+    }
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
+
+    // With our own server on loopback as well (a local backend), the same icon is shown.
+    PromotionRun local("http://127.0.0.1:8080");
+    local.showWithIcon("http://127.1:" + port + "/icon");
+    ASSERT_NE(local.icon->pixels, nullptr);
+    EXPECT_EQ(local.icon->pixels->width, 16);
 }

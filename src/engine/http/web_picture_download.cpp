@@ -16,6 +16,7 @@ std::shared_ptr<WebPictureDownload> WebPictureDownload::start(HttpClient& http, 
     spec.url = url;
     spec.timeoutMs = limits.timeoutMs;
     spec.maxResponseBytes = limits.maxBytes;
+    spec.peers = limits.peers;
     return std::shared_ptr<WebPictureDownload>(new WebPictureDownload(http.start(std::move(spec)), limits));
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/pixel_image.h"
+#include "engine/http/http_request.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ public:
         long timeoutMs = 10000;                     // a slower one too
         int maxSide = 1024;                         // pixels, across and down
         std::chrono::milliseconds decodeCpu{1000};  // a decoding that takes longer is given up
+        PeerRule peers;                             // where the picture may come from
     };
 
     static std::shared_ptr<WebPictureDownload> start(HttpClient& http, const std::string& url, Limits limits);
