@@ -410,7 +410,7 @@ TEST(WebPictureDecode, TheJpegSizeIsFoundByWalkingTheMarkersAsTheDecoderDoes) {
     }
 }
 
-TEST(WebPictureDecode, FilesThatLookSmallAndAreNotAreRefusedQuicklyNamingTheLimit) {
+TEST(WebPictureDecode, FilesThatLookSmallAndAreNotAreRefusedNamingTheLimit) {
     struct Case {
         const char* file;
         const char* why;  // empty: decoded, 16x16
@@ -429,9 +429,8 @@ TEST(WebPictureDecode, FilesThatLookSmallAndAreNotAreRefusedQuicklyNamingTheLimi
         const std::string bytes = corpusFile(c.file);
         ASSERT_FALSE(bytes.empty()) << "run tools/hostile-pictures/make_hostile_pictures.py";
         EXPECT_LE(bytes.size(), engine::WebPictureDownload::Limits{}.maxBytes) << "it must pass the download's cap";
-        const auto started = std::chrono::steady_clock::now();
+        // How quickly: bench/web_picture_bench.cpp.
         engine::PictureResult decoded = engine::decodeWebPicture(bytes, 1024);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(800));
         if (*c.why == 0) {
             ASSERT_TRUE(decoded) << decoded.error();
             EXPECT_EQ(decoded.value().width, 16);
