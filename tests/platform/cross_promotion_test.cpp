@@ -36,6 +36,15 @@ std::string corpusFile(const std::string& name) {
     return bytes.str();
 }
 
+// A server's handler that answers every request with the same file.
+loopback::Server::Handler serving(const std::string& body) {
+    return [&body](const loopback::ReceivedRequest&) {
+        loopback::Reply r;
+        r.body = body;
+        return r;
+    };
+}
+
 // A picture file of the given kind and size, as a server would send it.
 std::string pictureFile(const TempDir& dir, int w, int h, bool jpeg) {
     std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> s(
@@ -257,11 +266,7 @@ TEST(CrossPromotion, TheDownloadedIconReplacesThePlaceholder) {
     for (bool jpeg : {false, true}) {
         SCOPED_TRACE(jpeg ? "jpeg" : "png");
         const std::string body = pictureFile(files, 64, 48, jpeg);
-        loopback::Server server([&body](const loopback::ReceivedRequest&) {
-            loopback::Reply r;
-            r.body = body;
-            return r;
-        });
+        loopback::Server server(serving(body));
         PromotionRun run;
         run.showWithIcon(server.url("/promo/icon"));
         ASSERT_NE(run.icon->pixels, nullptr) << (run.rt->log.captured().empty() ? "" : run.rt->log.captured().back());
@@ -472,11 +477,7 @@ TEST(CrossPromotion, AHostileIconIsRefusedInOneLineNamingTheReason) {
     for (const auto& [file, why] : cases) {
         SCOPED_TRACE(file);
         const std::string body = corpusFile(file);
-        loopback::Server server([&body](const loopback::ReceivedRequest&) {
-            loopback::Reply r;
-            r.body = body;
-            return r;
-        });
+        loopback::Server server(serving(body));
         PromotionRun run;
         run.showWithIcon(server.url("/promo/icon"));
         EXPECT_EQ(run.icon->pixels, nullptr);
@@ -487,11 +488,7 @@ TEST(CrossPromotion, AHostileIconIsRefusedInOneLineNamingTheReason) {
 
 TEST(CrossPromotion, AnIconOnThePlayersOwnNetworkIsNotFetchedWhenOurServerIsNotOnIt) {
     const std::string body = corpusFile("baseline.jpg");
-    loopback::Server server([&body](const loopback::ReceivedRequest&) {
-        loopback::Reply r;
-        r.body = body;
-        return r;
-    });
+    loopback::Server server(serving(body));
     const std::string port = std::to_string(server.port());
     const std::pair<std::string, std::string> cases[] = {
         {"http://127.0.0.1:" + port + "/icon", "request refused: 127.0.0.1 is a loopback address"},
