@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -12,6 +14,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// jpeglib.h needs FILE declared before it.
+#include <jpeglib.h>
 
 #include "engine/http/http_client.h"
 #include "engine/http/web_picture_download.h"
@@ -517,4 +522,42 @@ TEST(CrossPromotion, AnIconOnThePlayersOwnNetworkIsNotFetchedWhenOurServerIsNotO
     local.showWithIcon("http://127.1:" + port + "/icon");
     ASSERT_NE(local.icon->pixels, nullptr);
     EXPECT_EQ(local.icon->pixels->width, 16);
+}
+
+TEST(WebPictureDecode, ACmykJpegComesOutInItsColours) {
+    // 8x8 of red, written as Adobe software writes CMYK: inks inverted, with its marker.
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < 8; ++x) row.insert(row.end(), {255, 0, 0, 255});  // no cyan, full magenta and yellow
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const std::string file(reinterpret_cast<const char*>(out), outSize);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+
+    engine::PictureResult decoded = engine::decodeWebPicture(file, 1024);
+    ASSERT_TRUE(decoded) << decoded.error();
+    const engine::PixelImage& picture = decoded.value();
+    ASSERT_EQ(picture.width, 8);
+    const std::uint8_t* p = picture.rgba.data() + (4 * 8 + 4) * 4;
+    EXPECT_GT(p[0], 240);
+    EXPECT_LT(p[1], 15);
+    EXPECT_LT(p[2], 15);
+    EXPECT_EQ(p[3], 255);
 }

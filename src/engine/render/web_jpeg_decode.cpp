@@ -49,6 +49,20 @@ void onProgress(j_common_ptr cinfo) {
     }
 }
 
+// Print-ready pictures come as CMYK, which libjpeg does not turn into RGB itself. Adobe's
+// files (nearly all of them) store the inks inverted.
+void cmykToRgba(JSAMPROW row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x) {
+        unsigned char* p = row + static_cast<std::size_t>(x) * 4;
+        const unsigned k = inverted ? p[3] : 255u - p[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned ink = inverted ? p[c] : 255u - p[c];
+            p[c] = static_cast<unsigned char>(ink * k / 255u);
+        }
+        p[3] = 255;
+    }
+}
+
 bool readInto(JpegState& state, jpeg_decompress_struct& cinfo, std::string_view bytes, PixelImage& picture) {
     if (setjmp(state.leave)) return false;
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
@@ -60,7 +74,8 @@ bool readInto(JpegState& state, jpeg_decompress_struct& cinfo, std::string_view 
                        " pixels, more than " + std::to_string(side) + "x" + std::to_string(side);
         return false;
     }
-    cinfo.out_color_space = JCS_EXT_RGBA;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
     jpeg_start_decompress(&cinfo);
     picture.width = static_cast<int>(cinfo.output_width);
     picture.height = static_cast<int>(cinfo.output_height);
@@ -73,6 +88,7 @@ bool readInto(JpegState& state, jpeg_decompress_struct& cinfo, std::string_view 
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row = picture.rgba.data() + rowBytes * cinfo.output_scanline;
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (cmyk) cmykToRgba(row, cinfo.output_width, cinfo.saw_Adobe_marker != 0);
         onProgress(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     return true;
