@@ -58,18 +58,23 @@ std::string redactUserInfo(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t copied = 0;
-    for (std::size_t scheme = text.find("://"); scheme != std::string_view::npos;
-         scheme = text.find("://", scheme + 3)) {
-        const std::size_t start = scheme + 3;
-        if (start < copied) continue;
+    // "://", or ":\/\/" as JSON may write it in a server's answer.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t plain = text.find("://", from), escaped = text.find(":\\/\\/", from);
+        const std::size_t scheme = std::min(plain, escaped);
+        if (scheme == std::string_view::npos) break;
+        const std::size_t start = scheme + (scheme == plain ? 3 : 5);
+        from = start;
         // The authority ends where the path, query or fragment starts, or where the address does.
         std::size_t end = start;
-        while (end < text.size() && std::string_view("/?#\"<> \t\r\n").find(text[end]) == std::string_view::npos) ++end;
+        while (end < text.size() && std::string_view("/?#\\\"<> \t\r\n").find(text[end]) == std::string_view::npos)
+            ++end;
         const std::size_t at = text.substr(start, end - start).rfind('@');
         if (at == std::string_view::npos || at == 0) continue;
         out.append(text.substr(copied, start - copied));
         out.append(SecretRedactor::kBlank);
         copied = start + at;
+        from = end;
     }
     out.append(text.substr(copied));
     return out;

@@ -105,6 +105,7 @@ TEST(TransportRedaction, CredentialsInAnAddressAreBlankedAsTheKeysAre) {
         {"mail me at a@b.example", "mail me at a@b.example"},
         {"http://@host/", "http://@host/"},
         {"\"http://u:p@h\"", "\"http://<redacted>@h\""},
+        {R"({"link":"https:\/\/u:p@h\/x"})", R"({"link":"https:\/\/<redacted>@h\/x"})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
