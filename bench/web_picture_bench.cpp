@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include "budget_table.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,3 +114,29 @@ static void BM_IconDownloadMainThreadShare(benchmark::State& state) {
     state.counters["polls"] = static_cast<double>(polls);
 }
 BENCHMARK(BM_IconDownloadMainThreadShare)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The seeds of the web picture fuzz target that once passed every limit.
+std::string hostileFile(int which) {
+    static const char* const kFiles[] = {"text-bomb.png", "stuffed-zero-hides-frame.jpg", "progressive-many-scans.jpg"};
+    std::ifstream in(std::string(RUBOUT_SOURCE_DIR) + "/tests/fuzz/corpus/web_picture/" + kFiles[which],
+                     std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+}  // namespace
+
+// Refusing each of them: the decoders give up at their limits, long before the harm is done.
+static void BM_RefuseHostileIcon(benchmark::State& state) {
+    const std::string file = hostileFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        engine::PictureResult picture = engine::decodeWebPicture(file, 1024);
+        if (picture) state.SkipWithError("a hostile icon was decoded");
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_RefuseHostileIcon)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+RUBOUT_BUDGET("BM_RefuseHostileIcon/0", 5, "ms", "refuse a 2 MiB PNG of 271 compressed text chunks");
+RUBOUT_BUDGET("BM_RefuseHostileIcon/1", 0.1, "ms", "refuse a 377-byte JPEG hiding a 16000x16000 frame");
+RUBOUT_BUDGET("BM_RefuseHostileIcon/2", 2, "ms", "refuse a progressive JPEG of 174,323 scans");

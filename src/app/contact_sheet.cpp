@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/surface_component.h"
 #include "engine/i18n/localization.h"
@@ -231,8 +232,8 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     registerGameComponents(registry);
     engine::Result<std::vector<std::string>> listed = levelFilesIn((fs::path(contentDir) / "levels").string());
     if (!listed || listed->empty()) {
-        err << "rubout: --contact-sheet: " << (listed ? "no level files in " + contentDir + "/levels" : listed.error())
-            << "\n";
+        err << "rubout: --contact-sheet: "
+            << engine::escapeForLog(listed ? "no level files in " + contentDir + "/levels" : listed.error()) << "\n";
         return 2;
     }
     const std::vector<std::string>& files = listed.value();

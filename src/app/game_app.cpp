@@ -11,6 +11,7 @@
 #include "app/game_assembly.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
+#include "engine/core/log_text.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 
@@ -35,12 +36,12 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
     if (engine::Result<void> usable = checkOptionFiles(cl); !usable) {
-        std::cerr << "rubout: " << usable.error() << "\n";
+        std::cerr << "rubout: " << engine::escapeForLog(usable.error()) << "\n";
         return 2;
     }
     GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
     if (!opened) {
-        std::cerr << "rubout: " << opened.error() << "\n";
+        std::cerr << "rubout: " << engine::escapeForLog(opened.error()) << "\n";
         return 2;
     }
     GameAssembly& game = *opened.value();
@@ -77,7 +78,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
         if (bot) {
             if (bot->finished()) {
                 status = bot->exitCode();
-                if (status != 0) std::cerr << "rubout: autoplay: " << bot->failure() << "\n";
+                if (status != 0) std::cerr << "rubout: autoplay: " << engine::escapeForLog(bot->failure()) << "\n";
                 break;
             }
             bot->beforeFrame();

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "game/level_check.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,8 @@ int runLevelCheck(const std::string& levelsDir, std::ostream& out, std::ostream&
     engine::Log::setCurrent(&quiet);
     LevelFolderCheck check = checkLevelFolder(levelsDir, contentDirOfLevels(levelsDir));
     engine::Log::setCurrent(nullptr);
-    for (const std::string& line : check.faults) out << line << "\n";
-    for (const std::string& line : check.warnings) out << line << "\n";
+    for (const std::string& line : check.faults) out << engine::escapeForLog(line) << "\n";
+    for (const std::string& line : check.warnings) out << engine::escapeForLog(line) << "\n";
     out.flush();
     err << "checked " << check.filesChecked << " level file" << (check.filesChecked == 1 ? "" : "s") << " in "
         << levelsDir << ": ";

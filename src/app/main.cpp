@@ -6,6 +6,7 @@
 #include "app/contact_sheet.h"
 #include "app/game_app.h"
 #include "app/level_check_command.h"
+#include "engine/core/log_text.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
@@ -15,7 +16,7 @@ extern "C" void onStopSignal(int) { stopRequested = true; }
 int main(int argc, char** argv) {
     CommandLineResult parsed = parseCommandLine(argc, argv, findShippedSettings());
     if (!parsed.commandLine) {
-        std::cerr << "rubout: " << parsed.error << "\n";
+        std::cerr << "rubout: " << engine::escapeForLog(parsed.error) << "\n";
         return 2;
     }
     const CommandLine& cl = *parsed.commandLine;

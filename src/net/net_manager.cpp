@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/platform/region_timezone.h"
 #include "engine/runtime.h"
 #include "net/client_time.h"
@@ -119,7 +120,7 @@ void NetManager::LoadRemoteConfig(const std::string& keyValue) {
     try {
         NetMonobehavior::Instance()->LoadEvent(keyValue, &NetManager::CallbackSuccess, &NetManager::CallbackFail);
     } catch (const std::exception& e) {
-        std::cout << NetMonobehavior::redactForLog(e.what()) << std::endl;
+        std::cout << engine::escapeForLog(NetMonobehavior::redactForLog(e.what())) << std::endl;
     }
 }
 

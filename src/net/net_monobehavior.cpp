@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log_text.h"
 #include "engine/http/http_client.h"
 #include "engine/runtime.h"
 #include "net/net_manager.h"
@@ -171,7 +172,7 @@ void NetMonobehavior::LoadEvent(const std::string& keyValue, WebCallback callbac
         logLine(engine::Log::Level::Info, "_url: " + address);
         startRoutine(IEGet(address, std::move(callbackSuccess), std::move(callbackError)));
     } catch (const std::exception& e) {
-        std::cout << redact(e.what()) << std::endl;
+        std::cout << engine::escapeForLog(redact(e.what())) << std::endl;
     }
 }
 
@@ -188,5 +189,5 @@ std::string NetMonobehavior::redactForLog(std::string_view text) {
     if (const engine::Runtime* rt = engine::Runtime::current()) {
         return SecretRedactor(secretsOf(rt->settings().accessKey, rt->settings().loggingEndpoints))(text);
     }
-    return redactApiKeys(text);
+    return redactAddressSecrets(text);
 }

@@ -54,6 +54,34 @@ std::string redactApiKeys(std::string_view text) {
     return out;
 }
 
+std::string redactUserInfo(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t copied = 0;
+    // "://", or ":\/\/" as JSON may write it in a server's answer.
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t plain = text.find("://", from), escaped = text.find(":\\/\\/", from);
+        const std::size_t scheme = std::min(plain, escaped);
+        if (scheme == std::string_view::npos) break;
+        const std::size_t start = scheme + (scheme == plain ? 3 : 5);
+        from = start;
+        // The authority ends where the path, query or fragment starts, or where the address does.
+        std::size_t end = start;
+        while (end < text.size() && std::string_view("/?#\\\"<> \t\r\n").find(text[end]) == std::string_view::npos)
+            ++end;
+        const std::size_t at = text.substr(start, end - start).rfind('@');
+        if (at == std::string_view::npos || at == 0) continue;
+        out.append(text.substr(copied, start - copied));
+        out.append(SecretRedactor::kBlank);
+        copied = start + at;
+        from = end;
+    }
+    out.append(text.substr(copied));
+    return out;
+}
+
+std::string redactAddressSecrets(std::string_view text) { return redactUserInfo(redactApiKeys(text)); }
+
 std::string apiKeyOf(std::string_view address) {
     const std::size_t value = nextKeyValue(address, 0);
     if (value == std::string_view::npos) return "";
@@ -70,7 +98,7 @@ SecretRedactor::SecretRedactor(std::vector<std::string> secrets) {
 }
 
 std::string SecretRedactor::operator()(std::string_view text) const {
-    std::string out = redactApiKeys(text);
+    std::string out = redactAddressSecrets(text);
     for (const auto& secret : secrets_) {
         for (std::size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + kBlank.size())) {
             out.replace(at, secret.size(), kBlank);

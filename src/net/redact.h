@@ -9,7 +9,14 @@
 // read it; the value ends at the first character a key cannot hold.
 std::string redactApiKeys(std::string_view text);
 
-// Keeps the transport's secrets out of the log: cuts API keys as above and
+// The user and password part of every address in the text ("http://user:pw@host/") is
+// replaced by "<redacted>", so an address is shown with its host but not its credentials.
+std::string redactUserInfo(std::string_view text);
+
+// Both of the above: what every log line that may show an address goes through.
+std::string redactAddressSecrets(std::string_view text);
+
+// Keeps the transport's secrets out of the log: cuts API keys and credentials as above and
 // blanks any verbatim copy of a known secret (the access key, the table's
 // API keys), wherever a server echo or an error text might carry one.
 class SecretRedactor {

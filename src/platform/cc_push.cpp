@@ -2,11 +2,25 @@
 
 #include "engine/core/log.h"
 #include "engine/http/web_picture_download.h"
+#include "engine/i18n/text_cut.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "net/remote_config_manager.h"
 #include "platform/open_link.h"
 #include "platform/open_link_policy.h"
+
+namespace {
+// The name is laid out on the popup: a text of any length from the server must not stall the window.
+constexpr std::size_t kLongestShownName = 40;
+
+std::string shownName(const std::string& name) {
+    std::string cut = engine::cutToCharacters(name, kLongestShownName);
+    if (cut.size() < name.size())
+        engine::logWarning("more games: the promoted game's name (" + std::to_string(name.size()) +
+                           " bytes) is cut to its first " + std::to_string(kLongestShownName) + " characters");
+    return cut;
+}
+}  // namespace
 
 void CC_Push::start() { LoadData(2.0f); }
 
@@ -19,7 +33,7 @@ engine::Routine CC_Push::IELoadData(float delay) {
     // A missing text keeps the scene's value; an empty one is taken.
     if (config.Push_Adr_linkIcon) adr_LinkIconPush = *config.Push_Adr_linkIcon;
     if (config.Push_Adr_linkGame) adr_LinkPush = *config.Push_Adr_linkGame;
-    if (config.Push_Adr_nameGame) adr_NameGamePush = *config.Push_Adr_nameGame;
+    if (config.Push_Adr_nameGame) adr_NameGamePush = shownName(*config.Push_Adr_nameGame);
     isGameDownloaded = engine::Runtime::current()->prefs().hasKey(GetPackageName());
 }
 
@@ -30,7 +44,12 @@ engine::Routine CC_Push::IECreateIconPush(engine::Ref<engine::ui::Image> img) {
     if (adr_LinkIconPush.empty() || !rt) co_return;
     const std::string address = adr_LinkIconPush;
     // Capped in size, time and pixels: the address comes from the remote configuration.
-    std::shared_ptr<engine::WebPictureDownload> download = engine::WebPictureDownload::start(rt->http(), address);
+    engine::WebPictureDownload::Limits limits;
+    // The player's own network stays out of reach, unless our own server is on it (a local backend).
+    limits.peers.publicOnly = true;
+    limits.peers.trustedHost = rt->settings().remoteApiHost;
+    std::shared_ptr<engine::WebPictureDownload> download =
+        engine::WebPictureDownload::start(rt->http(), address, limits);
     engine::WaitUntil downloaded = engine::waitFor(download);
     co_await downloaded;
     std::shared_ptr<const engine::PixelImage> picture = download->picture();

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
+#include "engine/core/log_text.h"
 #include "engine/platform/build_settings.h"
+#include "net/redact.h"
 
 namespace {
 
@@ -56,17 +57,7 @@ std::string OpenLinkPolicy::refusal(std::string_view link) const {
 }
 
 std::string printableLink(std::string_view link) {
-    std::string out;
-    for (std::size_t i = 0; i < link.size() && i < kLongestLoggedLink; ++i) {
-        const auto c = static_cast<unsigned char>(link[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            out += escaped;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    std::string out = engine::escapeForLog(redactUserInfo(link.substr(0, kLongestLoggedLink)));
     if (link.size() > kLongestLoggedLink) out += "...";
     return out;
 }

@@ -175,3 +175,42 @@ TEST(GameAssembly, MainAndTheHeadlessGameStartAlike) {
     EXPECT_FALSE(shipped.empty());
     EXPECT_EQ(tested, shipped);
 }
+
+TEST(GameAssembly, SettingsTextReachesTheLogAndTheErrorLineEscapedOneLineEach) {
+    struct Case {
+        const char* what;
+        std::string settingsJson;
+        int status;
+        std::string shown;  // the one line that names the fault
+    };
+    const std::vector<Case> cases = {
+        {"a key with a line break", R"({"a\nwarning: forged": 1})", 0,
+         R"(unknown setting "a\nwarning: forged" ignored)"},
+        {"a value with a terminal escape", R"({"environment": "X\u001b[2J\rY"})", 2,
+         R"(setting "environment" must be "RELEASED" or "DEV", not "X\x1b[2J\rY")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string settings = dir.str() + "/settings.json";
+        std::ofstream(settings) << c.settingsJson;
+        const std::string logFile = dir.str() + "/game.log";
+        ProcessResult game =
+            runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.1 --settings '" + settings +
+                       "' --data-dir '" + dir.str() + "/data' --log '" + logFile + "'");
+        ASSERT_EQ(game.status, c.status) << game.output;
+        std::vector<std::string> lines = linesOfFile(logFile);
+        std::string rest = game.output;
+        for (std::size_t end = rest.find('\n'); end != std::string::npos; end = rest.find('\n')) {
+            lines.push_back(rest.substr(0, end));
+            rest.erase(0, end + 1);
+        }
+        int naming = 0;
+        for (const std::string& line : lines) {
+            naming += line.find(c.shown) != std::string::npos;
+            EXPECT_EQ(line.find_first_of("\x1b\r"), std::string::npos) << line;
+            EXPECT_NE(line.rfind("warning: forged", 0), 0u) << line;
+        }
+        EXPECT_EQ(naming, 1);
+    }
+}

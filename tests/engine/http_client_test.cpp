@@ -403,3 +403,76 @@ TEST(HttpClient, DestructionCancelsRequestsInFlight) {
         EXPECT_NE(request->error().find("cancelled"), std::string::npos) << request->error();
     }
 }
+
+TEST(HttpClient, AnAddressWithAControlCharacterIsRefusedBeforeAnyFetch) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return answer(200, "served"); });
+    const std::string cases[] = {
+        server.url("/icon.png") + std::string("\0/other", 7),  // curl would fetch it cut at the NUL
+        server.url("/a\x1b[2Jb"),
+        server.url("/a\tb"),
+        server.url("/a\x7f"),
+        server.url("/a\nb"),
+    };
+    HttpClient client;
+    for (const std::string& url : cases) {
+        SCOPED_TRACE(testing::PrintToString(url));
+        auto request = client.start(get(url));
+        ASSERT_TRUE(request->isDone()) << "refused at once, before the worker sees it";
+        EXPECT_TRUE(request->networkError());
+        EXPECT_EQ(request->error(), "request refused: the address holds a control character");
+    }
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
+}
+
+TEST(HttpClient, APublicOnlyRequestNeverConnectsToThePlayersOwnNetwork) {
+    loopback::Server server([](const loopback::ReceivedRequest&) { return answer(200, "served"); });
+    const std::string port = std::to_string(server.port());
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string trustedHost;
+        std::string error;  // empty: served
+    };
+    const std::string publicHost = "https://203.0.113.7";  // a documentation address, never looked up
+    const Case cases[] = {
+        {"loopback literal", "http://127.0.0.1:" + port + "/i", publicHost,
+         "request refused: 127.0.0.1 is a loopback address"},
+        {"localhost", "http://LocalHost:" + port + "/i", publicHost,
+         "request refused: LocalHost is a loopback address"},
+        {"mapped into IPv6", "http://[::ffff:127.0.0.1]:" + port + "/i", publicHost,
+         "request refused: ::ffff:127.0.0.1 is a loopback address"},
+        {"credentials before the host", "http://203.0.113.7@127.0.0.1:" + port + "/i", publicHost,
+         "request refused: 127.0.0.1 is a loopback address"},
+        // Written so that no literal check knows it: refused where the socket would open.
+        {"shorthand resolved by the client", "http://127.1:" + port + "/i", publicHost,
+         "request refused: it would connect to 127.0.0.1, a loopback address"},
+        {"the address as one whole number", "http://2130706433:" + port + "/i", publicHost,
+         "request refused: it would connect to 127.0.0.1, a loopback address"},
+        {"no trusted host at all", "http://127.1:" + port + "/i", "",
+         "request refused: it would connect to 127.0.0.1, a loopback address"},
+        {"private literal", "http://10.1.2.3:" + port + "/i", publicHost,
+         "request refused: 10.1.2.3 is a private address"},
+        {"link-local literal", "http://169.254.169.254/latest/meta-data/", publicHost,
+         "request refused: 169.254.169.254 is a link-local address"},
+        {"our own server on loopback too", "http://127.0.0.1:" + port + "/i", "http://127.0.0.1:8080", ""},
+        {"our own server named localhost", "http://127.1:" + port + "/i", "http://localhost:8080", ""},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpRequestSpec spec = get(c.url);
+        spec.peers.publicOnly = true;
+        spec.peers.trustedHost = c.trustedHost;
+        const std::size_t before = server.connectionsAccepted();
+        auto request = client.start(spec);
+        ASSERT_GE(pollUntilDone(*request), 0);
+        if (c.error.empty()) {
+            EXPECT_EQ(request->status(), 200) << request->error();
+            EXPECT_EQ(request->body(), "served");
+        } else {
+            EXPECT_TRUE(request->networkError());
+            EXPECT_EQ(request->error(), c.error);
+            EXPECT_EQ(server.connectionsAccepted(), before);
+        }
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/localization.h"
+#include "engine/i18n/text_cut.h"
 #include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/shape_surfaces.h"
@@ -39,6 +40,75 @@ TEST(TextLayout, LinesBreakAtSpacesAndRightToLeftLinesFillFromTheRight) {
         {"empty", U"", 5, {U""}},
     };
     for (const Case& k : cases) EXPECT_EQ(engine::wrapLines(k.text, k.width, charCount), k.lines) << k.what;
+}
+
+TEST(TextLayout, EachCharacterOfAParagraphIsMeasuredAFewTimesNotOncePerWordOfItsLine) {
+    struct Case {
+        const char* what;
+        std::u32string text;
+        float width;
+    };
+    std::u32string manyWords;
+    for (int i = 0; i < 20000; ++i) manyWords += U"ab ";
+    std::u32string arabicWords;
+    for (int i = 0; i < 20000; ++i) arabicWords += U"\uFE91\uFE8E ";
+    const Case cases[] = {
+        {"20000 words on wide lines", manyWords, 3000},
+        {"20000 words on narrow lines", manyWords, 10},
+        {"20000 right-to-left words", arabicWords, 3000},
+        {"one word of 300000 accents", U"a" + std::u32string(300000, U'\u0301'), 100},
+    };
+    for (const Case& k : cases) {
+        std::size_t measured = 0;
+        auto counting = [&measured](std::u32string_view s) {
+            measured += s.size();
+            return static_cast<float>(s.size());
+        };
+        const std::vector<std::u32string> lines = engine::wrapLines(k.text, k.width, counting);
+        EXPECT_LE(measured, 3 * k.text.size()) << k.what;
+        std::size_t kept = 0;
+        for (const std::u32string& line : lines) {
+            EXPECT_TRUE(line.size() <= k.width || line.find(U' ') == std::u32string::npos) << k.what;
+            kept += line.size();
+        }
+        EXPECT_GE(kept + lines.size(), k.text.size() - 1) << k.what << ": every word is kept";
+    }
+}
+
+TEST(TextCut, ATextFromOutsideIsCutBetweenCharactersNeverInsideOne) {
+    struct Case {
+        const char* what;
+        std::string in;
+        std::size_t max;
+        std::string out;
+    };
+    const std::string accent = "\xcc\x81";  // U+0301, combining acute
+    std::string accents;
+    for (int i = 0; i < 300000; ++i) accents += accent;
+    const Case cases[] = {
+        {"short text kept", "Doodle Pond", 40, "Doodle Pond"},
+        {"cut at forty", std::string(50, 'x'), 40, std::string(40, 'x')},
+        {"a two-byte letter is never split",
+         "ab\xc3\xa9"
+         "cd",
+         3, "ab\xc3\xa9"},
+        {"a letter keeps its marks", "ae" + accent + accent + "z", 2, "ae" + accent + accent},
+        {"vietnamese with two marks", "Tro\xcc\x9b\xcc\x80i", 3, "Tro\xcc\x9b\xcc\x80"},
+        {"emoji family is one character", "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7!",
+         1, "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7"},
+        {"arabic with a vowel mark", "\xd8\xa8\xd9\x8e\xd8\xa7", 1, "\xd8\xa8\xd9\x8e"},
+        {"300000 accents on a letter end the text", "Go" + std::string("a") + accents, 40, "Go"},
+        {"300000 accents alone", accents, 40, ""},
+        {"malformed bytes count one each",
+         "\xff\xfe"
+         "abc",
+         3,
+         "\xff\xfe"
+         "a"},
+        {"a sequence cut short at the end", "ab\xe2\x80", 40, "ab\xe2\x80"},
+        {"nothing allowed", "abc", 0, ""},
+    };
+    for (const Case& k : cases) EXPECT_EQ(engine::cutToCharacters(k.in, k.max), k.out) << k.what;
 }
 
 struct Fonts : ::testing::Test {

@@ -88,3 +88,47 @@ TEST(TransportRedaction, ServerEchoOfTheKeysIsBlankedInTheResponseLines) {
     EXPECT_TRUE(run.logHas("access-key=<redacted>"));
     EXPECT_TRUE(run.logHas("failed remote callback: "));
 }
+
+TEST(TransportRedaction, CredentialsInAnAddressAreBlankedAsTheKeysAre) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {"http://user:pw@host/", "http://<redacted>@host/"},
+        {"_url: https://user:pw@api.example/api/remote_config.jsp?player_id=x",
+         "_url: https://<redacted>@api.example/api/remote_config.jsp?player_id=x"},
+        {"https://only-user@h:8443/?apikey=K1", "https://<redacted>@h:8443/?apikey="},
+        {"http://a:b@c@host/path@x", "http://<redacted>@host/path@x"},
+        {"two http://u:p@h1/ and https://v:q@h2?x", "two http://<redacted>@h1/ and https://<redacted>@h2?x"},
+        {"http://host/path?mail=a@b", "http://host/path?mail=a@b"},
+        {"mail me at a@b.example", "mail me at a@b.example"},
+        {"http://@host/", "http://@host/"},
+        {"\"http://u:p@h\"", "\"http://<redacted>@h\""},
+        {R"({"link":"https:\/\/u:p@h\/x"})", R"({"link":"https:\/\/<redacted>@h\/x"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(redactAddressSecrets(c.text), c.shown);
+        EXPECT_EQ(SecretRedactor(std::vector<std::string>{})(c.text), c.shown);
+    }
+}
+
+TEST(TransportRedaction, TheUrlAndResponseLinesShowNoCredentialsOfTheApiHost) {
+    loopback::Server server([](const loopback::ReceivedRequest&) {
+        return reply(200, "{\"code\":\"0\",\"msg\":\"from http://admin:hunter22@10.0.0.1/\",\"data\":{}}");
+    });
+    engine::BuildSettings settings = settingsFor(server);
+    settings.remoteApiHost = "http://rubout:hunter2pw@127.0.0.1:" + std::to_string(server.port());
+    NetRun run(settings);
+    run.addTransport();
+    run.frame();
+    ASSERT_TRUE(run.settle());
+    const auto urls = run.linesWith("_url: ");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(urls[0].rfind("_url: http://<redacted>@127.0.0.1:", 0), 0u) << urls[0];
+    const auto answers = run.linesWith("Response-Get: ");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].find("http://<redacted>@10.0.0.1/"), std::string::npos) << answers[0];
+    for (const std::string& line : run.linesWith("")) EXPECT_TRUE(line.find("hunter2") == std::string::npos) << line;
+}

@@ -126,7 +126,7 @@ TEST(CcInterface, LinksOutsideTheAllowedSchemesAreRefusedAndLogged) {
     facade->linkPush = "https://a/\r\nforged line";
     facade->OnOpenGamePush();
     for (const auto& line : run.rt->log.captured()) EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_TRUE(run.logHas("https://a/\\x0d\\x0aforged line"));
+    EXPECT_TRUE(run.logHas("https://a/\\r\\nforged line"));
 }
 
 TEST(CcInterface, PolicyAllowsTheSchemesTheSettingsName) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -12,6 +14,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// jpeglib.h needs FILE declared before it.
+#include <jpeglib.h>
 
 #include "engine/http/http_client.h"
 #include "engine/http/web_picture_download.h"
@@ -27,6 +32,23 @@
 #include "support/temp_dir.h"
 
 namespace {
+
+// A seed of the downloaded-picture fuzz target, made by tools/hostile-pictures.
+std::string corpusFile(const std::string& name) {
+    std::ifstream in(std::string(RUBOUT_SOURCE_DIR) + "/tests/fuzz/corpus/web_picture/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// A server's handler that answers every request with the same file.
+loopback::Server::Handler serving(const std::string& body) {
+    return [&body](const loopback::ReceivedRequest&) {
+        loopback::Reply r;
+        r.body = body;
+        return r;
+    };
+}
 
 // A picture file of the given kind and size, as a server would send it.
 std::string pictureFile(const TempDir& dir, int w, int h, bool jpeg) {
@@ -70,11 +92,13 @@ std::string declaring(std::string file, int w, int h) {
 // The promoted game's popup on a headless engine: CC_Push, and the popup
 // (hidden until shown) with its icon and name.
 struct PromotionRun {
-    PromotionRun() {
+    explicit PromotionRun(const std::string& remoteApiHost = "http://127.0.0.1:8080") {
         RemoteConfigManager::forgetForNewRun();
         engine::Runtime::Options o;
         o.dataDir = dir.str();
         o.fixedStep = 1.0 / 60.0;
+        // Like a local backend: the icon servers of these tests are on loopback too.
+        o.settings.remoteApiHost = remoteApiHost;
         rt = std::make_unique<engine::Runtime>(std::move(o));
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
@@ -216,16 +240,38 @@ TEST(CrossPromotion, AMissingFieldKeepsTheSceneValueAnEmptyOneReplacesIt) {
     EXPECT_TRUE(empty.opened().empty());
 }
 
+TEST(CrossPromotion, AHostileNameIsCutBeforeThePopupLaysItOut) {
+    std::string accents, words;
+    for (int i = 0; i < 300000; ++i) accents += "\xcc\x81";
+    for (int i = 0; i < 200000; ++i) words += "w ";
+    const struct {
+        const char* what;
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"300000 combining accents", "Pond" + accents, "Pon"},
+        {"200000 words", words, words.substr(0, 40)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PromotionRun run;
+        auto config = std::make_shared<RemoteConfigData>();
+        config->data.Push_Adr_nameGame = c.name;
+        RemoteConfigManager::setConfig(config);
+        run.frames(60 * 2 + 2);
+        run.popup->setActive(true);
+        EXPECT_EQ(run.name->text, c.shown);
+        EXPECT_TRUE(run.logHas("more games: the promoted game's name (" + std::to_string(c.name.size()) +
+                               " bytes) is cut to its first 40 characters"));
+    }
+}
+
 TEST(CrossPromotion, TheDownloadedIconReplacesThePlaceholder) {
     TempDir files;
     for (bool jpeg : {false, true}) {
         SCOPED_TRACE(jpeg ? "jpeg" : "png");
         const std::string body = pictureFile(files, 64, 48, jpeg);
-        loopback::Server server([&body](const loopback::ReceivedRequest&) {
-            loopback::Reply r;
-            r.body = body;
-            return r;
-        });
+        loopback::Server server(serving(body));
         PromotionRun run;
         run.showWithIcon(server.url("/promo/icon"));
         ASSERT_NE(run.icon->pixels, nullptr) << (run.rt->log.captured().empty() ? "" : run.rt->log.captured().back());
@@ -333,4 +379,185 @@ TEST(WebPictureDecode, HeadersAreReadBeforeAnyPixelIsMade) {
     EXPECT_FALSE(engine::decodeWebPicture(png, 19)) << "wider than allowed";
     EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 20, 11), 1024)) << "a lying header";
     EXPECT_FALSE(engine::decodeWebPicture(declaring(png, 0, 10), 1024));
+}
+
+TEST(WebPictureDecode, TheJpegSizeIsFoundByWalkingTheMarkersAsTheDecoderDoes) {
+    // A frame header of 16x16 after some lead-in; the walk must find it, or find nothing.
+    const std::string frame16("\xff\xc0\x00\x0b\x08\x00\x10\x00\x10\x01\x01\x11\x00", 13);
+    const std::string soi("\xff\xd8", 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int w, h;  // 0: no size found
+    };
+    const std::vector<Case> cases = {
+        {"frame at once", soi + frame16, 16, 16},
+        {"fill bytes before a marker", soi + std::string("\xff\xff\xff", 3) + frame16, 16, 16},
+        {"restart and TEM markers have no length", soi + std::string("\xff\xd0\xff\x01\xff\xd7", 6) + frame16, 16, 16},
+        {"a comment segment is skipped",
+         soi +
+             std::string("\xff\xfe\x00\x04"
+                         "ab",
+                         6) +
+             frame16,
+         16, 16},
+        {"stray bytes between segments", soi + std::string("\x12\x34", 2) + frame16, 16, 16},
+        {"a stuffed FF 00 is no segment", soi + std::string("\xff\x00\x00\x20", 4) + frame16, 16, 16},
+        {"end of image before a frame", soi + std::string("\xff\xd9", 2) + frame16, 0, 0},
+        {"a scan before a frame", soi + std::string("\xff\xda\x00\x02", 4) + frame16, 0, 0},
+        {"a segment length below two", soi + std::string("\xff\xe0\x00\x01", 4) + frame16, 0, 0},
+        {"cut in the frame header", soi + frame16.substr(0, 8), 0, 0},
+        {"the decoy file", corpusFile("stuffed-zero-hides-frame.jpg"), 16000, 16000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto header = engine::readWebPictureHeader(c.bytes);
+        ASSERT_EQ(header.has_value(), c.w != 0);
+        if (!header) continue;
+        EXPECT_EQ(header->kind, engine::WebPictureKind::Jpeg);
+        EXPECT_EQ(header->width, c.w);
+        EXPECT_EQ(header->height, c.h);
+    }
+}
+
+TEST(WebPictureDecode, FilesThatLookSmallAndAreNotAreRefusedNamingTheLimit) {
+    struct Case {
+        const char* file;
+        const char* why;  // empty: decoded, 16x16
+    };
+    const Case cases[] = {
+        {"text-bomb.png", "a compressed chunk in it does not unpack within 512 KiB"},
+        {"text-chunks-33.png", "it holds more than 32 ancillary chunks"},
+        {"stuffed-zero-hides-frame.jpg", "it declares 16000x16000 pixels, more than 1024x1024"},
+        {"progressive-many-scans.jpg", "it holds more than 100 scans"},
+        {"text-chunks-32.png", ""},
+        {"baseline.jpg", ""},
+        {"progressive-five-scans.jpg", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = corpusFile(c.file);
+        ASSERT_FALSE(bytes.empty()) << "run tools/hostile-pictures/make_hostile_pictures.py";
+        EXPECT_LE(bytes.size(), engine::WebPictureDownload::Limits{}.maxBytes) << "it must pass the download's cap";
+        // How quickly: bench/web_picture_bench.cpp.
+        engine::PictureResult decoded = engine::decodeWebPicture(bytes, 1024);
+        if (*c.why == 0) {
+            ASSERT_TRUE(decoded) << decoded.error();
+            EXPECT_EQ(decoded.value().width, 16);
+            EXPECT_EQ(decoded.value().height, 16);
+            EXPECT_TRUE(decoded.value().isConsistent());
+        } else {
+            ASSERT_FALSE(decoded);
+            EXPECT_EQ(decoded.error(), c.why);
+        }
+    }
+}
+
+TEST(WebPictureDecode, ADecodingStopsWhenItsTimeIsSpentOrNobodyWaitsForIt) {
+    TempDir files;
+    const std::string big = pictureFile(files, 1024, 1024, false), bigJpeg = pictureFile(files, 1024, 1024, true);
+    for (const std::string* file : {&big, &bigJpeg}) {
+        engine::WebPictureLimits quick;
+        quick.cpu = std::chrono::milliseconds(0);
+        engine::PictureResult late = engine::decodeWebPicture(*file, quick);
+        ASSERT_FALSE(late);
+        EXPECT_EQ(late.error(), "decoding it took more than 0 ms of CPU time");
+
+        engine::WebPictureLimits dropped;
+        dropped.abandoned = std::make_shared<const std::atomic<bool>>(true);
+        engine::PictureResult unwanted = engine::decodeWebPicture(*file, dropped);
+        ASSERT_FALSE(unwanted);
+        EXPECT_EQ(unwanted.error(), "nobody waits for it any more");
+
+        EXPECT_TRUE(engine::decodeWebPicture(*file, engine::WebPictureLimits{}));
+    }
+}
+
+TEST(CrossPromotion, AHostileIconIsRefusedInOneLineNamingTheReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"text-bomb.png", "a compressed chunk in it does not unpack within 512 KiB"},
+        {"stuffed-zero-hides-frame.jpg", "it declares 16000x16000 pixels, more than 1024x1024"},
+        {"progressive-many-scans.jpg", "it holds more than 100 scans"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(file);
+        const std::string body = corpusFile(file);
+        loopback::Server server(serving(body));
+        PromotionRun run;
+        run.showWithIcon(server.url("/promo/icon"));
+        EXPECT_EQ(run.icon->pixels, nullptr);
+        EXPECT_EQ(run.count("warning: more games: the icon at " + server.url("/promo/icon") + " is not used: " + why),
+                  1);
+    }
+}
+
+TEST(CrossPromotion, AnIconOnThePlayersOwnNetworkIsNotFetchedWhenOurServerIsNotOnIt) {
+    const std::string body = corpusFile("baseline.jpg");
+    loopback::Server server(serving(body));
+    const std::string port = std::to_string(server.port());
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://127.0.0.1:" + port + "/icon", "request refused: 127.0.0.1 is a loopback address"},
+        {"http://127.1:" + port + "/icon", "request refused: it would connect to 127.0.0.1, a loopback address"},
+        {"http://user:secret@127.0.0.1:" + port + "/icon", "request refused: 127.0.0.1 is a loopback address"},
+        {"file:///etc/passwd", "request refused: only http and https addresses are fetched"},
+    };
+    for (const auto& [address, why] : cases) {
+        SCOPED_TRACE(address);
+        PromotionRun run("https://203.0.113.7");
+        run.showWithIcon(address);
+        EXPECT_EQ(run.icon->pixels, nullptr);
+        int lines = 0;
+        for (const std::string& line : run.rt->log.captured()) {
+            if (line.find("more games: the icon at ") == std::string::npos) continue;
+            ++lines;
+            EXPECT_NE(line.find(" is not used: " + why), std::string::npos) << line;
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+        }
+        EXPECT_EQ(lines, 1);
+    }
+    EXPECT_EQ(server.connectionsAccepted(), 0u);
+
+    // With our own server on loopback as well (a local backend), the same icon is shown.
+    PromotionRun local("http://127.0.0.1:8080");
+    local.showWithIcon("http://127.1:" + port + "/icon");
+    ASSERT_NE(local.icon->pixels, nullptr);
+    EXPECT_EQ(local.icon->pixels->width, 16);
+}
+
+TEST(WebPictureDecode, ACmykJpegComesOutInItsColours) {
+    // 8x8 of red, written as Adobe software writes CMYK: inks inverted, with its marker.
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row;
+    for (int x = 0; x < 8; ++x) row.insert(row.end(), {255, 0, 0, 255});  // no cyan, full magenta and yellow
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    const std::string file(reinterpret_cast<const char*>(out), outSize);
+    jpeg_destroy_compress(&cinfo);
+    std::free(out);
+
+    engine::PictureResult decoded = engine::decodeWebPicture(file, 1024);
+    ASSERT_TRUE(decoded) << decoded.error();
+    const engine::PixelImage& picture = decoded.value();
+    ASSERT_EQ(picture.width, 8);
+    const std::uint8_t* p = picture.rgba.data() + (4 * 8 + 4) * 4;
+    EXPECT_GT(p[0], 240);
+    EXPECT_LT(p[1], 15);
+    EXPECT_LT(p[2], 15);
+    EXPECT_EQ(p[3], 255);
 }

@@ -1,5 +1,7 @@
 #include "engine/core/log.h"
 
+#include "engine/core/log_text.h"
+
 #include <atomic>
 #include <iostream>
 
@@ -58,7 +60,8 @@ void Log::warning(std::string_view line) { write(Level::Warning, line); }
 void Log::error(std::string_view line) { write(Level::Error, line); }
 
 void Log::write(Level level, std::string_view line) {
-    std::string text = std::string(prefix(level)) + std::string(line);
+    // Many lines carry text from outside: escaped here, none can break into two or hide one.
+    std::string text = std::string(prefix(level)) + escapeForLog(line);
     std::lock_guard lock(mutex_);
     if (capture_) captured_.push_back(text);
     if (file_.is_open()) {

@@ -1,10 +1,15 @@
 #include "engine/http/curl_transfer.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string_view>
+
+#include "engine/http/peer_address.h"
+#include "engine/http/url_check.h"
 
 namespace engine {
 
@@ -111,6 +116,13 @@ bool CurlTransfer::prepare() {
     } else {
         set(CURLOPT_HTTPGET, 1L);
     }
+    if (spec_.peers.publicOnly) {
+        // The address is checked where the socket opens, after every lookup, so a name that
+        // resolves elsewhere the second time gains nothing; no proxy stands in between.
+        set(CURLOPT_OPENSOCKETFUNCTION, &CurlTransfer::onOpenSocket);
+        set(CURLOPT_OPENSOCKETDATA, static_cast<void*>(this));
+        set(CURLOPT_NOPROXY, "*");
+    }
     if (failed != CURLE_OK) {
         request_->fail(std::string("request refused: ") + curl_easy_strerror(failed));
         return false;
@@ -137,6 +149,21 @@ std::size_t CurlTransfer::onRead(char* buffer, std::size_t size, std::size_t cou
     return bytes;  // 0 ends the chunked body
 }
 
+curl_socket_t CurlTransfer::onOpenSocket(void* self, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<CurlTransfer*>(self);
+    const AddressKind kind = kindOfAddress(address->addr);
+    if (kind != AddressKind::Public) {
+        if (transfer.trustedHostLocal_ < 0)
+            transfer.trustedHostLocal_ = trustedHostIsOnOwnNetwork(transfer.spec_.peers);
+        if (transfer.trustedHostLocal_ == 0) {
+            transfer.refusedPeer_ =
+                "request refused: it would connect to " + textOfAddress(address->addr) + ", " + describe(kind);
+            return CURL_SOCKET_BAD;
+        }
+    }
+    return socket(address->family, address->socktype, address->protocol);
+}
+
 std::string CurlTransfer::tooLargeText() const {
     return "response larger than " + std::to_string(spec_.maxResponseBytes) + " bytes; transfer aborted";
 }
@@ -146,6 +173,10 @@ void CurlTransfer::complete(CURLcode result) {
         long status = 0;
         curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &status);
         request_->finish(status, std::move(response_));
+        return;
+    }
+    if (!refusedPeer_.empty()) {
+        request_->fail(refusedPeer_);
         return;
     }
     if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {

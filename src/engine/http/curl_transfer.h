@@ -37,6 +37,7 @@ private:
 
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
+    static curl_socket_t onOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     bool buildHeaderList();
     std::string tooLargeText() const;
 
@@ -45,6 +46,8 @@ private:
     std::string response_;
     std::size_t uploaded_ = 0;
     bool tooLarge_ = false;
+    std::string refusedPeer_;    // why a connection was not opened under the peer rule
+    int trustedHostLocal_ = -1;  // the rule's trusted host on the own network: -1 not yet looked up
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, ListDeleter> headers_;
     // Declared last so that it goes first: the handle points into all of the above.

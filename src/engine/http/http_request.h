@@ -8,6 +8,14 @@
 
 namespace engine {
 
+// Where a request may connect. An address from outside (the promoted game's icon) keeps to
+// public addresses, so that a configuration cannot make the player's device probe its own
+// network; unless the trusted host (the remote API host) is on such a network itself.
+struct PeerRule {
+    bool publicOnly = false;
+    std::string trustedHost;
+};
+
 // What to send. Everything is copied into the request when it starts.
 struct HttpRequestSpec {
     enum class Method { Get, Post };
@@ -19,6 +27,7 @@ struct HttpRequestSpec {
     bool chunkedUpload = false;                                // POST body sent with Transfer-Encoding: chunked
     long timeoutMs = 5000;                                     // whole transfer; zero or less means this default
     std::size_t maxResponseBytes = 1 << 20;
+    PeerRule peers;
 };
 
 // One request's outcome, shared between the game and the HTTP worker thread.
@@ -43,6 +52,7 @@ public:
 
 private:
     friend class CurlTransfer;
+    friend class HttpClient;
     friend class HttpWorker;
 
     void finish(long status, std::string body);

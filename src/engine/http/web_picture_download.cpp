@@ -1,7 +1,8 @@
 #include "engine/http/web_picture_download.h"
 
-#include <chrono>
+#include <atomic>
 #include <system_error>
+#include <thread>
 
 #include "engine/http/http_client.h"
 #include "engine/http/http_request.h"
@@ -15,19 +16,50 @@ std::shared_ptr<WebPictureDownload> WebPictureDownload::start(HttpClient& http, 
     spec.url = url;
     spec.timeoutMs = limits.timeoutMs;
     spec.maxResponseBytes = limits.maxBytes;
-    return std::shared_ptr<WebPictureDownload>(new WebPictureDownload(http.start(std::move(spec)), limits.maxSide));
+    spec.peers = limits.peers;
+    return std::shared_ptr<WebPictureDownload>(new WebPictureDownload(http.start(std::move(spec)), limits));
 }
 
-WebPictureDownload::WebPictureDownload(std::shared_ptr<HttpRequest> request, int maxSide)
-    : request_(std::move(request)), maxSide_(maxSide) {}
+// What the decoding thread shares with the download: the request that holds the bytes, the
+// result, and the flag that tells it nobody waits any more. The thread holds its own share,
+// so the download (and the engine) may be gone before it ends.
+struct WebPictureDownload::Decoding {
+    std::shared_ptr<HttpRequest> request;
+    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
+    std::atomic<bool> finished{false};
+    PictureResult result{Failure{"not decoded yet"}};
+};
+
+WebPictureDownload::WebPictureDownload(std::shared_ptr<HttpRequest> request, Limits limits)
+    : request_(std::move(request)), limits_(limits) {}
 
 WebPictureDownload::~WebPictureDownload() {
-    if (decoding_.valid()) decoding_.wait();
+    if (decoding_) decoding_->abandoned->store(true, std::memory_order_relaxed);
+}
+
+bool WebPictureDownload::startDecoding() {
+    auto decoding = std::make_shared<Decoding>();
+    decoding->request = request_;
+    WebPictureLimits limits;
+    limits.maxSide = limits_.maxSide;
+    limits.cpu = limits_.decodeCpu;
+    limits.abandoned = decoding->abandoned;
+    try {
+        std::thread([decoding, limits] {
+            decoding->result = decodeWebPicture(decoding->request->body(), limits);
+            decoding->finished.store(true, std::memory_order_release);
+        }).detach();
+    } catch (const std::system_error& e) {
+        error_ = std::string("no thread to decode it on (") + e.what() + ")";
+        return false;
+    }
+    decoding_ = std::move(decoding);
+    return true;
 }
 
 bool WebPictureDownload::isDone() {
     if (done_) return true;
-    if (!decoding_.valid()) {
+    if (!decoding_) {
         if (!request_ || !request_->isDone()) return false;
         if (request_->networkError()) {
             error_ = request_->error();
@@ -39,21 +71,16 @@ bool WebPictureDownload::isDone() {
             done_ = true;
             return true;
         }
-        // The request keeps the body alive until the decoding is over; this object outlives both.
-        try {
-            decoding_ = std::async(std::launch::async, [request = request_, maxSide = maxSide_] {
-                return decodeWebPicture(request->body(), maxSide);
-            });
-        } catch (const std::system_error& e) {
-            error_ = std::string("no thread to decode it on (") + e.what() + ")";
+        if (!startDecoding()) {
             done_ = true;
             return true;
         }
     }
-    if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    PictureResult result = decoding_.get();
+    if (!decoding_->finished.load(std::memory_order_acquire)) return false;
+    PictureResult& result = decoding_->result;
     if (result) picture_ = std::make_shared<const PixelImage>(std::move(result).value());
     else error_ = result.error();
+    decoding_.reset();
     done_ = true;
     return true;
 }

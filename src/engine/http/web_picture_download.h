@@ -1,12 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
-#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/pixel_image.h"
+#include "engine/http/http_request.h"
 
 namespace engine {
 
@@ -19,16 +20,19 @@ class HttpRequest;
 class WebPictureDownload {
 public:
     struct Limits {
-        std::size_t maxBytes = 2 * 1024 * 1024;  // a larger answer is dropped
-        long timeoutMs = 10000;                  // a slower one too
-        int maxSide = 1024;                      // pixels, across and down
+        std::size_t maxBytes = 2 * 1024 * 1024;     // a larger answer is dropped
+        long timeoutMs = 10000;                     // a slower one too
+        int maxSide = 1024;                         // pixels, across and down
+        std::chrono::milliseconds decodeCpu{1000};  // a decoding that takes longer is given up
+        PeerRule peers;                             // where the picture may come from
     };
 
     static std::shared_ptr<WebPictureDownload> start(HttpClient& http, const std::string& url, Limits limits);
     static std::shared_ptr<WebPictureDownload> start(HttpClient& http, const std::string& url) {
         return start(http, url, Limits{});
     }
-    // Waits for a decoding still under way, which is short: its size was checked first.
+    // Never waits: a decoding still under way is told to stop and finishes on its own,
+    // touching only what it shares with nobody else.
     ~WebPictureDownload();
     WebPictureDownload(const WebPictureDownload&) = delete;
     WebPictureDownload& operator=(const WebPictureDownload&) = delete;
@@ -41,11 +45,14 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    WebPictureDownload(std::shared_ptr<HttpRequest> request, int maxSide);
+    struct Decoding;
+
+    WebPictureDownload(std::shared_ptr<HttpRequest> request, Limits limits);
+    bool startDecoding();
 
     std::shared_ptr<HttpRequest> request_;
-    int maxSide_;
-    std::future<PictureResult> decoding_;
+    Limits limits_;
+    std::shared_ptr<Decoding> decoding_;
     bool done_ = false;
     std::shared_ptr<const PixelImage> picture_;
     std::string error_;

@@ -1,6 +1,7 @@
 #include "engine/render/text_layout.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -63,6 +64,14 @@ std::vector<std::u32string> words(std::u32string_view line) {
     return out;
 }
 
+// The words of a paragraph, each measured once: a line's width is the sum of its words and
+// the spaces between them, so filling never measures a growing line again from its start.
+struct MeasuredWords {
+    std::vector<std::u32string> text;
+    std::vector<float> width;
+    float space = 0;
+};
+
 std::u32string joined(const std::vector<std::u32string>& ws, size_t from, size_t to) {
     std::u32string s;
     for (size_t i = from; i < to; ++i) {
@@ -72,27 +81,45 @@ std::u32string joined(const std::vector<std::u32string>& ws, size_t from, size_t
     return s;
 }
 
-// Fills lines up to maxWidth, in reading order.
-std::vector<std::u32string> fillLines(const std::vector<std::u32string>& ws, bool rtl, float maxWidth,
-                                      const std::function<float(std::u32string_view)>& widthOf) {
-    std::vector<std::u32string> out;
+// Where each line starts, filling up to maxWidth in reading order. Visual order (right to
+// left) takes the words from the right end for each line; the starts then run backwards.
+std::vector<size_t> lineBreaks(const MeasuredWords& ws, bool rtl, float maxWidth) {
+    std::vector<size_t> breaks;
+    const size_t count = ws.text.size();
     if (!rtl) {
         size_t start = 0;
-        while (start < ws.size()) {
+        while (start < count) {
+            breaks.push_back(start);
+            float used = ws.width[start];
             size_t end = start + 1;
-            while (end < ws.size() && widthOf(joined(ws, start, end + 1)) <= maxWidth) ++end;
-            out.push_back(joined(ws, start, end));
+            while (end < count && used + ws.space + ws.width[end] <= maxWidth) used += ws.space + ws.width[end++];
             start = end;
         }
-        return out;
+        return breaks;
     }
-    // Visual order: take words from the right end for each line.
-    size_t end = ws.size();
+    size_t end = count;
     while (end > 0) {
         size_t start = end - 1;
-        while (start > 0 && widthOf(joined(ws, start - 1, end)) <= maxWidth) --start;
-        out.push_back(joined(ws, start, end));
+        float used = ws.width[start];
+        while (start > 0 && used + ws.space + ws.width[start - 1] <= maxWidth) used += ws.space + ws.width[--start];
+        breaks.push_back(start);
         end = start;
+    }
+    return breaks;
+}
+
+std::vector<std::u32string> fillLines(const MeasuredWords& ws, bool rtl, float maxWidth) {
+    std::vector<size_t> breaks = lineBreaks(ws, rtl, maxWidth);
+    std::vector<std::u32string> out;
+    out.reserve(breaks.size());
+    size_t rtlEnd = ws.text.size();
+    for (size_t i = 0; i < breaks.size(); ++i) {
+        if (rtl) {
+            out.push_back(joined(ws.text, breaks[i], rtlEnd));
+            rtlEnd = breaks[i];
+        } else {
+            out.push_back(joined(ws.text, breaks[i], i + 1 < breaks.size() ? breaks[i + 1] : ws.text.size()));
+        }
     }
     return out;
 }
@@ -103,25 +130,30 @@ void wrapParagraph(std::u32string_view paragraph, float maxWidth,
         out.emplace_back(paragraph);
         return;
     }
-    std::vector<std::u32string> ws = words(paragraph);
-    if (ws.empty()) {
+    MeasuredWords ws;
+    ws.text = words(paragraph);
+    if (ws.text.empty()) {
         out.emplace_back();
         return;
     }
+    ws.width.reserve(ws.text.size());
+    for (const std::u32string& w : ws.text) ws.width.push_back(widthOf(w));
+    ws.space = widthOf(U" ");
     bool rtl = std::any_of(paragraph.begin(), paragraph.end(), isRightToLeftLetter);
-    std::vector<std::u32string> lines = fillLines(ws, rtl, maxWidth, widthOf);
+    size_t lineCount = lineBreaks(ws, rtl, maxWidth).size();
     // As even as the lines can be: the narrowest width that needs no more of them, so
     // that no word is left alone on a last line when a fuller one can take it.
-    if (lines.size() > 1) {
-        float lo = 0, hi = maxWidth;
+    float width = maxWidth;
+    if (lineCount > 1) {
+        float lo = 0;
         for (int step = 0; step < 12; ++step) {
-            float mid = (lo + hi) / 2;
-            if (fillLines(ws, rtl, mid, widthOf).size() <= lines.size()) hi = mid;
+            float mid = (lo + width) / 2;
+            if (lineBreaks(ws, rtl, mid).size() <= lineCount) width = mid;
             else lo = mid;
         }
-        lines = fillLines(ws, rtl, hi, widthOf);
     }
-    out.insert(out.end(), lines.begin(), lines.end());
+    std::vector<std::u32string> lines = fillLines(ws, rtl, width);
+    out.insert(out.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
 }
 }  // namespace
 
