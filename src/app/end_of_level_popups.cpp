@@ -9,6 +9,7 @@
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
+#include "platform/cc_interface.h"
 #include "platform/internet_popup.h"
 #include "platform/more_games_popup.h"
 #include "platform/rating_popup.h"
@@ -79,8 +80,21 @@ GameObject* buildMoreGames(engine::World& world, GameObject* parent) {
     auto* link = panel->addComponent<MorgamePopupLink>();
     link->icon = icon;
     link->gameName = name;
-    scene::pillButton(world, panel, "PlayButton", {0, -170, 0}, {360, 116}, palette::sky, "PLAY", kPopupOrder + 1,
-                      [link] { link->DownloadGame(); });
+    // The facade's own promoted link, when the build names one, goes beside the promoted game.
+    CC_Interface* facade = CC_Interface::current;
+    const bool pushLink = facade && !facade->linkPush.empty();
+    scene::mirroredForRightToLeft(scene::pillButton(world, panel, "PlayButton", {pushLink ? -150.f : 0.f, -170, 0},
+                                                    {pushLink ? 300.f : 360.f, 116}, palette::sky, "PLAY",
+                                                    kPopupOrder + 1, [link] { link->DownloadGame(); })
+                                      ->gameObject());
+    if (pushLink)
+        scene::mirroredForRightToLeft(scene::pillButton(world, panel, "PushButton", {180, -170, 0}, {300, 116},
+                                                        palette::grape, "SEE_ALSO", kPopupOrder + 1,
+                                                        [] {
+                                                            if (CC_Interface* f = CC_Interface::current)
+                                                                f->OnOpenGamePush();
+                                                        })
+                                          ->gameObject());
     return panel;
 }
 

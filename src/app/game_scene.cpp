@@ -9,9 +9,11 @@
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "app/screen_fit.h"
+#include "app/settings_panel.h"
 #include "app/sound_setup.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
+#include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
@@ -100,6 +102,10 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     vibration->vibrateOff = art("vibrate_off.svg");
     vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
 
+    GameObject* settingsPanel = buildSettingsPanel(world, screen);
+    scene::roundButton(world, screen, "SettingsButton", {5, -836, 0}, 112, palette::orange, "gear.svg", kHudOrder,
+                       scene::setsActive(settingsPanel, true));
+
     ui::Button* galleryButton = scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint,
                                                    "gallery.svg", kHudOrder, scene::setsActive(gallery, true));
     attachGalleryBadge(world, galleryButton->gameObject());
@@ -121,6 +127,11 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
                     kHudOrder + 1);
     ui.helpButton = help;
+
+    // The settings row reads from the right in a right-to-left language, the hint at its left end.
+    for (const char* name :
+         {"SoundButton", "MusicButton", "VibrationButton", "SettingsButton", "GalleryButton", "Help Button"})
+        scene::mirroredForRightToLeft(screen->findChild(name));
 }
 
 void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
@@ -201,6 +212,8 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     engine::GameObject* facade = world.createObject("CC_Interface");
     facade->addComponent<CC_KeepObjects>();
     facade->addComponent<CC_Interface>();
+    if (CC_Interface::current && engine::Runtime::current())
+        CC_Interface::current->linkPush = engine::Runtime::current()->settings().links.promotedLink;
     // The analytics library is brought up once per run; a reloaded duplicate removes its object.
     engine::GameObject* analytics = world.createObject("Firebase_Analytics");
     analytics->addComponent<CC_KeepObjects>();
