@@ -177,7 +177,8 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
 void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     // The loading panel covers everything until the first level is in place.
     GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
-    scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true);
+    scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true)->fillsWindow =
+        true;
     scene::addImage(uiObject(world, panel, "Logo", {0, 330, 0}), art("logo.svg"), {760, 380}, palette::white,
                     kLoadingOrder + 1);
     // The game's name is the same in every language.
@@ -232,6 +233,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     backdrop->picture = art("background.svg");
     backdrop->size = {1080, 1920};
     backdrop->order = -1000;
+    backdrop->fillsWindow = true;  // the bars of a taller or wider window show it too
 
     GameObject* holder = world.createObject("LevelManager");
     holder->setLocalPosition({0, -40, 0});
