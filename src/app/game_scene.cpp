@@ -52,20 +52,20 @@ constexpr int kWinOrder = 20;
 constexpr int kLoadingOrder = 100;
 
 void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
-    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 850, 0});
-    scene::addImage(pill, art("pill.svg"), {400, 112}, palette::white, kHudOrder);
+    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 856, 0});
+    scene::addImage(pill, art("pill.svg"), {400, 104}, palette::white, kHudOrder);
     ui.textLevel =
         scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink, kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
-    // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
-    // level label above it and the gift bar below it.
+    // A long title goes on two even lines, shrunk as far as it must be to keep a little air
+    // between it and the level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 734, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
     ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 
     // Progress towards the next gift, with the gift it leads to at its end.
-    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 614, 0});
+    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 612, 0});
     auto* slider = bar->addComponent<ui::Slider>();
     slider->size = {520, 34};
     slider->minValue = 0;
@@ -179,10 +179,10 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
     scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true)->fillsWindow =
         true;
-    scene::addImage(uiObject(world, panel, "Logo", {0, 330, 0}), art("logo.svg"), {760, 380}, palette::white,
+    scene::addImage(uiObject(world, panel, "Logo", {0, 360, 0}), art("logo.svg"), {760, 380}, palette::white,
                     kLoadingOrder + 1);
     // The game's name is the same in every language.
-    scene::addText(uiObject(world, panel, "Name", {0, 90, 0}), "Rubout", 120, {800, 160}, palette::sun,
+    scene::addText(uiObject(world, panel, "Name", {0, 90, 0}), "Rubout", 120, {800, 140}, palette::sun,
                    kLoadingOrder + 1);
     GameObject* loadingTextObject = uiObject(world, panel, "LoadingText", {0, -150, 0});
     auto* loadingText = scene::addText(loadingTextObject, "", 54, {800, 80}, palette::white, kLoadingOrder + 1);
@@ -194,6 +194,7 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     slider->order = kLoadingOrder + 1;
     slider->raycastTarget = false;
     slider->setValue(0);
+    scene::mirroredForRightToLeft(bar, true);  // fills from the right in a right-to-left language
 
     auto* loading = world.createObject("LoadingScene")->addComponent<LoadingScene>();
     loading->loadingPopup = panel;

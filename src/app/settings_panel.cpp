@@ -26,7 +26,7 @@ std::function<void()> throughFacade(void (CC_Interface::*action)()) {
 
 GameObject* buildSettingsPanel(engine::World& world, GameObject* parent) {
     GameObject* pane = uiObject(world, parent, "SettingsPanel", {0, 0, 0});
-    scene::addImage(pane, "", {1080, 1920}, palette::dim, kPanelOrder, true);
+    scene::addImage(pane, "", {1080, 1920}, palette::dim, kPanelOrder, true)->fillsWindow = true;
     GameObject* card = uiObject(world, pane, "Card", {0, 0, 0});
     scene::addImage(card, art("panel.svg"), {760, 760}, palette::white, kPanelOrder + 1, true);
     card->addComponent<PopIn>()->duration = 0.25f;
