@@ -52,15 +52,15 @@ constexpr int kWinOrder = 20;
 constexpr int kLoadingOrder = 100;
 
 void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
-    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 856, 0});
-    scene::addImage(pill, art("pill.svg"), {400, 104}, palette::white, kHudOrder);
+    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 866, 0});
+    scene::addImage(pill, art("pill.svg"), {400, 96}, palette::white, kHudOrder);
     ui.textLevel =
-        scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink, kHudOrder + 1);
+        scene::addText(uiObject(world, pill, "Text", {0, 3, 0}), "", 58, {340, 84}, palette::ink, kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
     // A long title goes on two even lines, shrunk as far as it must be to keep a little air
     // between it and the level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 734, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 740, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
     ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 

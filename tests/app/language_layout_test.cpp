@@ -127,7 +127,7 @@ std::vector<std::string> layoutFaults(HeadlessGame& g, engine::Canvas& canvas, c
     const std::vector<engine::Drawable> items = engine::scanDrawables(g.rt->world, view);
     const float perRef = static_cast<float>(outW) / 1080;  // screen pixels per pixel at 1080 wide
     const float floorPx = 24 * perRef;
-    const float margin = 6 * perRef;  // a text keeps this far from an icon beside it
+    const float margin = 10 * perRef;  // a text keeps this far from an icon beside it
     const SDL_FRect playArea{0, (outH - 1920 * perRef) / 2, static_cast<float>(outW), 1920 * perRef};
     auto boxOf = [](const engine::Drawable& d) { return d.pose.place(d.drawer->size(*d.component)); };
     for (const engine::Drawable& d : items) {
