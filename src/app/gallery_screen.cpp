@@ -84,6 +84,13 @@ void buildBigPicture(engine::World& world, GameObject* gallery) {
     GameObject* picture = uiObject(world, view, "Picture", {0, 40, 0});
     popup->mainImage = scene::addImage(picture, "", kGiftNative, palette::white, kBigPictureOrder + 1, true);
     engine::Ref<BigPicturePopup> self(popup);
+    // A tap beside the picture closes it, as its cross does; the picture itself takes its own taps.
+    auto* outside = backdrop->addComponent<ui::Button>();
+    outside->size = {1080, 1920};
+    outside->raycastTarget = false;  // the backdrop answers the raycast
+    outside->addListener([self] {
+        if (self) self->HideBigPicture();
+    });
     popup->closeButton = scene::roundButton(world, view, "BigPictureClose", {400, 560, 0}, 110, palette::coral,
                                             "close.svg", kBigPictureOrder + 2, [self] {
                                                 if (self) self->HideBigPicture();

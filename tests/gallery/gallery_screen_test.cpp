@@ -5,6 +5,7 @@
 #include "app/gallery_screen.h"
 #include "engine/runtime.h"
 #include "engine/tween/easing.h"
+#include "engine/ui/scroll_view.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
@@ -247,6 +248,53 @@ TEST(BigPicture, TheBackdropFadesThePictureGrowsAndTheCloseButtonFollowsHalfASec
         EXPECT_NEAR(view.background->color.a, m.fade, 1e-4);
     }
     EXPECT_EQ(view.background->color, view.endBackgroundColor);
+}
+
+TEST(BigPicture, ATapBesideThePictureClosesItAndOneOnItDoesNot) {
+    OpenGallery s;
+    s.view().ShowBigPicture(catalogue().giftList[0].imageSprite);
+    s.seconds(2);
+    auto tapAt = [&](engine::Vec3 world) {
+        const engine::Vec2 at = s.game.rt->camera.worldToScreen(world);
+        s.game.rt->pointer.pushDown(at);
+        s.game.frame();
+        s.game.rt->pointer.pushUp(at);
+        s.game.frame();
+    };
+    tapAt(s.view().mainImage->gameObject()->position());
+    EXPECT_TRUE(s.viewShown()) << "a tap on the picture";
+    tapAt({0, -900, 0});
+    EXPECT_FALSE(s.viewShown()) << "a tap under the picture";
+    EXPECT_FALSE(s.shown(s.view().background->gameObject()));
+    EXPECT_TRUE(s.shown(s.gallery())) << "back on the tiles";
+}
+
+TEST(GalleryScreen, TheMouseWheelScrollsTheTilesButNotThroughTheHeader) {
+    OpenGallery s;
+    auto* scroll = s.gallery()->findInTree("GalleryView")->getComponent<engine::ui::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->scrollRange(), 2 * scroll->wheelStep);
+    auto wheelAt = [&](engine::Vec3 world, float notches) {
+        s.game.rt->pointer.pushMove(s.game.rt->camera.worldToScreen(world));
+        s.game.rt->pointer.pushWheel(notches);
+        s.game.frame();
+    };
+    struct Turn {
+        engine::Vec3 at;
+        float notches;
+        float offset;  // after it
+    };
+    const Turn turns[] = {
+        {{0, 0, 0}, -2, 2 * scroll->wheelStep},      // towards the player: further down the list
+        {{0, 0, 0}, 1, scroll->wheelStep},           // and back
+        {{0, 820, 0}, -3, scroll->wheelStep},        // over the header band: nothing moves
+        {{0, -300, 0}, 50, 0},                       // never above the top
+        {{0, -300, 0}, -50, scroll->scrollRange()},  // nor past the end
+    };
+    for (const Turn& t : turns) {
+        wheelAt(t.at, t.notches);
+        EXPECT_NEAR(scroll->offset(), t.offset, 1e-3) << t.notches << " notches at y " << t.at.y;
+    }
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) rt.pointer.pushMove({e.motion.x * sx, e.motion.y * sy});
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                rt.pointer.pushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                break;
+            }
             case SDL_FINGERDOWN: rt.pointer.pushDown({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERUP: rt.pointer.pushUp({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERMOTION: rt.pointer.pushMove({e.tfinger.x * w, e.tfinger.y * h}); break;
