@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_popup.h"
+#include "gallery/gift_countdown_text.h"
 #include "gallery/gift_process_show_button.h"
 #include "game/ui_manager.h"
 
@@ -109,9 +110,12 @@ void buildProgressPanel(engine::World& world, GameObject* parent, UIManager& scr
     card->addComponent<PopIn>()->duration = 0.25f;
     scene::caption(world, card, "Title", {0, 230, 0}, "NEXT_GIFT", 56, {600, 80}, palette::ink,
                    kProgressPanelOrder + 2);
-    scene::addImage(uiObject(world, card, "Picture", {0, 40, 0}), art("gift_big.svg"), {260, 260}, palette::white,
+    scene::addImage(uiObject(world, card, "Picture", {0, 66, 0}), art("gift_big.svg"), {220, 220}, palette::white,
                     kProgressPanelOrder + 2);
-    ui::Text* text = scene::caption(world, card, "Text", {0, -160, 0}, "NEXT_GIFT_TEXT", 38, {620, 110}, palette::ink,
+    GameObject* countdown = uiObject(world, card, "Countdown", {0, -92, 0});
+    countdown->addComponent<GiftCountdownText>()->text =
+        scene::addText(countdown, "", 46, {640, 72}, palette::grape, kProgressPanelOrder + 2);
+    ui::Text* text = scene::caption(world, card, "Text", {0, -200, 0}, "NEXT_GIFT_TEXT", 36, {620, 104}, palette::ink,
                                     kProgressPanelOrder + 2);
     text->wrap = true;
     scene::mirroredForRightToLeft(

@@ -297,4 +297,37 @@ TEST(GalleryScreen, TheMouseWheelScrollsTheTilesButNotThroughTheHeader) {
     }
 }
 
+TEST(GiftProgress, ThePanelSaysHowManyLevelsRemainToTheNextGift) {
+    RewardScene s;
+    engine::GameObject* giftIcon = s.ui->giftProgessSlider->gameObject()->findChild("Gift");
+    ASSERT_NE(giftIcon, nullptr);
+    engine::GameObject* panel = giftIcon->getComponent<GiftProcessShowButton>()->GiftProgessPopup.get();
+    ASSERT_NE(panel, nullptr);
+    auto& loc = s.game.rt->localization;
+    struct Case {
+        const char* language;
+        int solved;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"English", 0, "Levels to your next gift: 5"},
+        {"English", 4, "Levels to your next gift: 1"},
+        {"English", 5, "Levels to your next gift: 5"},
+        {"French", 23, "Niveaux avant ton cadeau : 2"},
+        {"Arabic", 11, "4 "},  // then the words: in display order, the number is read last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ", " + std::to_string(c.solved) + " solved");
+        DataManager::setLanguageStatus(c.language);
+        s.ui->UpdateTextAndUI();
+        DataManager::setLevelPlayed(c.solved);
+        panel->setActive(false);
+        s.tap(giftIcon);
+        ASSERT_TRUE(s.shown(panel));
+        const std::string shown = panel->findInTree("Countdown")->getComponent<engine::ui::Text>()->text;
+        if (std::string(c.language) == "Arabic") EXPECT_EQ(shown, c.expected + loc.translate("NEXT_GIFT_COUNT"));
+        else EXPECT_EQ(shown, c.expected);
+    }
+}
+
 }  // namespace
