@@ -11,6 +11,7 @@
 #include "app/screen_fit.h"
 #include "app/settings_panel.h"
 #include "app/sound_setup.h"
+#include "app/video_notice.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime.h"
@@ -271,6 +272,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildControls(world, screen, *uiManager, gallery);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
+    ads->earlyCloseNotice = buildVideoNotice(world, screen);
     buildDeveloperPanel(world, screen, ads);
     buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);

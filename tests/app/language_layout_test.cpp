@@ -115,6 +115,7 @@ const std::vector<Screen>& screens() {
         {"more games", "MoreGamesPopup", showing({"MoreGamesPopup"})},
         {"no connection", "InternetPopup", showing({"InternetPopup"})},
         {"loading", "LoadingPanel", showing({"LoadingPanel"})},
+        {"video closed early", "VideoNotice", showing({"VideoNotice"})},
     };
     return list;
 }
