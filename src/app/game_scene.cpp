@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/clear_of_panel.h"
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
@@ -205,6 +206,19 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     loading->loadTime = 2;
 }
 
+// The next-level button stands just above the developer panel while that is open, not over it.
+void keepNextClearOfDeveloperPanel(UIManager& ui, GameObject* panel) {
+    GameObject* next = ui.NextLevelButton.get();
+    auto* panelImage = panel ? panel->getComponent<ui::Image>() : nullptr;
+    auto* nextImage = next ? next->getComponent<ui::Image>() : nullptr;
+    if (!panelImage || !nextImage) return;
+    const float overshoot = 1.12f;  // the pop-in grows a little past its size
+    const float gap = 16;
+    auto* clear = next->addComponent<ClearOfPanel>();
+    clear->panel = panel;
+    clear->raisedY = panel->localPosition().y + panelImage->size.y / 2 + gap + nextImage->size.y * overshoot / 2;
+}
+
 }  // namespace
 
 void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue) {
@@ -274,6 +288,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildEndOfLevelPopups(world, screen, *uiManager);
     ads->earlyCloseNotice = buildVideoNotice(world, screen);
     buildDeveloperPanel(world, screen, ads);
+    keepNextClearOfDeveloperPanel(*uiManager, screen->findChild("CheatPanel"));
     buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);
