@@ -100,7 +100,12 @@ TEST(GalleryScreen, ALockedTileAnnouncesItsLevelInEveryLanguageAndFollowsALevelJ
         DataManager::setLevelPlayed(10);
         DataManager::setCurrentLevel(11);
         catalogue().LoadData();
-        EXPECT_EQ(s.tile(2)->buttonText->text, loc.translate("Unlock At Level") + " 15");
+        // Arabic comes in display order: the number that ends the sentence stands on the left.
+        const bool arabic = std::string(language) == "Arabic";
+        auto announced = [&](const std::string& n) {
+            return arabic ? n + " " + loc.translate("Unlock At Level") : loc.translate("Unlock At Level") + " " + n;
+        };
+        EXPECT_EQ(s.tile(2)->buttonText->text, announced("15"));
         EXPECT_EQ(s.tile(1)->buttonText->text, loc.translate("Watch To Unlock"));
         EXPECT_EQ(s.tile(0)->buttonText->text, loc.translate("Collected"));
         EXPECT_NE(loc.translate("Unlock At Level"), "Unlock At Level") << "a translation, not the term";
@@ -109,7 +114,7 @@ TEST(GalleryScreen, ALockedTileAnnouncesItsLevelInEveryLanguageAndFollowsALevelJ
         DataManager::setCurrentLevel(40);
         s.ui->UpdateTextAndUI();
         catalogue().galleryPopup->DisplayGift();
-        EXPECT_EQ(s.tile(2)->buttonText->text, loc.translate("Unlock At Level") + " 51");
+        EXPECT_EQ(s.tile(2)->buttonText->text, announced("51"));
     }
 }
 
