@@ -116,6 +116,7 @@ const std::vector<Screen>& screens() {
         {"no connection", "InternetPopup", showing({"InternetPopup"})},
         {"loading", "LoadingPanel", showing({"LoadingPanel"})},
         {"video closed early", "VideoNotice", showing({"VideoNotice"})},
+        {"store review", "ReviewSheet", showing({"ReviewSheet"})},
     };
     return list;
 }
