@@ -9,6 +9,7 @@
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
+#include "platform/cc_interface.h"
 #include "platform/internet_popup.h"
 #include "platform/more_games_popup.h"
 #include "platform/rating_popup.h"
@@ -41,7 +42,7 @@ GameObject* card(engine::World& world, GameObject* parent, const std::string& na
 
 GameObject* buildRatingPopup(engine::World& world, GameObject* parent, GameObject* thankYou) {
     GameObject* panel = card(world, parent, "RatingPopup", {760, 430}, kPopupOrder, true);
-    scene::caption(world, panel, "Title", {0, 120, 0}, "RATE_TITLE", 56, {600, 80}, palette::ink, kPopupOrder + 1);
+    scene::caption(world, panel, "Title", {0, 120, 0}, "RATE_TITLE", 56, {560, 80}, palette::ink, kPopupOrder + 1);
     scene::caption(world, panel, "Subtitle", {0, 46, 0}, "RATE_ASK", 38, {640, 60}, palette::ink, kPopupOrder + 1);
     GameObject* row = uiObject(world, panel, "Stars", {0, -90, 0});
     row->addComponent<RatingStarsGlow>();
@@ -79,8 +80,21 @@ GameObject* buildMoreGames(engine::World& world, GameObject* parent) {
     auto* link = panel->addComponent<MorgamePopupLink>();
     link->icon = icon;
     link->gameName = name;
-    scene::pillButton(world, panel, "PlayButton", {0, -170, 0}, {360, 116}, palette::sky, "PLAY", kPopupOrder + 1,
-                      [link] { link->DownloadGame(); });
+    // The facade's own promoted link, when the build names one, goes beside the promoted game.
+    CC_Interface* facade = CC_Interface::current;
+    const bool pushLink = facade && !facade->linkPush.empty();
+    scene::mirroredForRightToLeft(scene::pillButton(world, panel, "PlayButton", {pushLink ? -150.f : 0.f, -170, 0},
+                                                    {pushLink ? 300.f : 360.f, 116}, palette::sky, "PLAY",
+                                                    kPopupOrder + 1, [link] { link->DownloadGame(); })
+                                      ->gameObject());
+    if (pushLink)
+        scene::mirroredForRightToLeft(scene::pillButton(world, panel, "PushButton", {180, -170, 0}, {300, 116},
+                                                        palette::grape, "SEE_ALSO", kPopupOrder + 1,
+                                                        [] {
+                                                            if (CC_Interface* f = CC_Interface::current)
+                                                                f->OnOpenGamePush();
+                                                        })
+                                          ->gameObject());
     return panel;
 }
 
@@ -93,8 +107,14 @@ GameObject* buildGiftOffer(engine::World& world, GameObject* parent) {
     offer->mainImage = picture;
     ui::Button* claim = scene::pillButton(world, panel, "ClaimButton", {0, -230, 0}, {380, 120}, palette::mint, "CLAIM",
                                           kPopupOrder + 1, [offer] { offer->ClaimButton(); });
-    scene::addImage(scene::mirroredForRightToLeft(uiObject(world, claim->gameObject(), "Video", {-150, 4, 0})),
+    scene::addImage(scene::mirroredForRightToLeft(uiObject(world, claim->gameObject(), "Video", {-140, 4, 0})),
                     art("video.svg"), {64, 64}, palette::white, kPopupOrder + 2);
+    // The caption moves over to leave the video symbol room.
+    if (GameObject* caption = claim->gameObject()->findChild("Caption")) {
+        caption->setLocalPosition({32, caption->localPosition().y, 0});
+        if (auto* text = caption->getComponent<ui::Text>()) text->size.x = 250;
+        scene::mirroredForRightToLeft(caption);
+    }
     offer->claimButton = claim;
     return panel;
 }
@@ -121,7 +141,7 @@ GameObject* buildGiftSuccess(engine::World& world, GameObject* parent, GameObjec
 void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& screen) {
     GameObject* layer = uiObject(world, parent, "Popups", {0, 0, 0});
     GameObject* backdrop = uiObject(world, layer, "Backdrop", {0, 0, 0});
-    scene::addImage(backdrop, "", {1080, 1920}, palette::dim, kPopupOrder - 1, true);
+    scene::addImage(backdrop, "", {1080, 1920}, palette::dim, kPopupOrder - 1, true)->fillsWindow = true;
     backdrop->setActive(false);
 
     GameObject* thankYou = buildThankYou(world, layer);
@@ -147,7 +167,7 @@ void buildEndOfLevelPopups(engine::World& world, GameObject* parent, UIManager& 
 void buildConnectivityNotice(engine::World& world, GameObject* parent, UIManager& screen) {
     // Covers the whole game while the device is offline.
     GameObject* notice = uiObject(world, parent, "InternetPopup", {0, 0, 0});
-    scene::addImage(notice, "", {1080, 1920}, palette::dim, kNoticeOrder, true);
+    scene::addImage(notice, "", {1080, 1920}, palette::dim, kNoticeOrder, true)->fillsWindow = true;
     GameObject* panel = uiObject(world, notice, "Panel", {0, 0, 0});
     // Room for two lines of advice at a size read at arm's length, with a margin all round.
     scene::addImage(panel, art("panel.svg"), {840, 800}, palette::white, kNoticeOrder + 1, true);

@@ -9,6 +9,7 @@
 #include "engine/ui/widgets.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_popup.h"
+#include "gallery/gift_countdown_text.h"
 #include "gallery/gift_process_show_button.h"
 #include "game/ui_manager.h"
 
@@ -61,14 +62,17 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
     zoom->setActive(false);
 
     GameObject* buttonObject = uiObject(world, tile, "Button", {0, -183, 0});
-    scene::addButton(buttonObject, art("pill_locked.svg"), {390, 96}, palette::white, kGalleryOrder + 2, nullptr);
+    scene::addButton(buttonObject, art("pill_locked.svg"), {400, 100}, palette::white, kGalleryOrder + 2, nullptr);
     display->buttonImage = buttonObject->getComponent<ui::Image>();
-    GameObject* status = scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-150, 4, 0}));
+    GameObject* status = scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-158, 4, 0}));
     display->statusIconImage =
-        scene::addImage(status, art("tile_lock.svg"), {56, 56}, palette::white, kGalleryOrder + 3);
+        scene::addImage(status, art("tile_lock.svg"), {52, 52}, palette::white, kGalleryOrder + 3);
+    // Between the icon and the pill's round end; a long caption goes on two lines rather than
+    // shrinking out of reach.
     display->buttonText =
-        scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {24, 5, 0})), "", 34,
-                       {290, 70}, palette::white, kGalleryOrder + 3);
+        scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {26, 5, 0})), "", 34,
+                       {282, 84}, palette::white, kGalleryOrder + 3);
+    display->buttonText->wrap = true;
     return tile;
 }
 
@@ -77,9 +81,17 @@ void buildBigPicture(engine::World& world, GameObject* gallery) {
     auto* popup = view->addComponent<BigPicturePopup>();
     GameObject* backdrop = uiObject(world, view, "Background", {0, 0, 0});
     popup->background = scene::addImage(backdrop, "", {1080, 1920}, {0, 0, 0, 0}, kBigPictureOrder, true);
+    popup->background->fillsWindow = true;
     GameObject* picture = uiObject(world, view, "Picture", {0, 40, 0});
     popup->mainImage = scene::addImage(picture, "", kGiftNative, palette::white, kBigPictureOrder + 1, true);
     engine::Ref<BigPicturePopup> self(popup);
+    // A tap beside the picture closes it, as its cross does; the picture itself takes its own taps.
+    auto* outside = backdrop->addComponent<ui::Button>();
+    outside->size = {1080, 1920};
+    outside->raycastTarget = false;  // the backdrop answers the raycast
+    outside->addListener([self] {
+        if (self) self->HideBigPicture();
+    });
     popup->closeButton = scene::roundButton(world, view, "BigPictureClose", {400, 560, 0}, 110, palette::coral,
                                             "close.svg", kBigPictureOrder + 2, [self] {
                                                 if (self) self->HideBigPicture();
@@ -92,15 +104,18 @@ void buildProgressPanel(engine::World& world, GameObject* parent, UIManager& scr
     GameObject* giftIcon = screen.giftProgessSlider->gameObject()->findChild("Gift");
     if (!giftIcon) return;
     GameObject* panel = uiObject(world, parent, "GiftProgressPopup", {0, 0, 0});
-    scene::addImage(panel, "", {1080, 1920}, palette::dim, kProgressPanelOrder, true);
+    scene::addImage(panel, "", {1080, 1920}, palette::dim, kProgressPanelOrder, true)->fillsWindow = true;
     GameObject* card = uiObject(world, panel, "Card", {0, 0, 0});
     scene::addImage(card, art("panel.svg"), {760, 640}, palette::white, kProgressPanelOrder + 1, true);
     card->addComponent<PopIn>()->duration = 0.25f;
     scene::caption(world, card, "Title", {0, 230, 0}, "NEXT_GIFT", 56, {600, 80}, palette::ink,
                    kProgressPanelOrder + 2);
-    scene::addImage(uiObject(world, card, "Picture", {0, 40, 0}), art("gift_big.svg"), {260, 260}, palette::white,
+    scene::addImage(uiObject(world, card, "Picture", {0, 66, 0}), art("gift_big.svg"), {220, 220}, palette::white,
                     kProgressPanelOrder + 2);
-    ui::Text* text = scene::caption(world, card, "Text", {0, -160, 0}, "NEXT_GIFT_TEXT", 38, {620, 110}, palette::ink,
+    GameObject* countdown = uiObject(world, card, "Countdown", {0, -92, 0});
+    countdown->addComponent<GiftCountdownText>()->text =
+        scene::addText(countdown, "", 46, {640, 72}, palette::grape, kProgressPanelOrder + 2);
+    ui::Text* text = scene::caption(world, card, "Text", {0, -200, 0}, "NEXT_GIFT_TEXT", 36, {620, 104}, palette::ink,
                                     kProgressPanelOrder + 2);
     text->wrap = true;
     scene::mirroredForRightToLeft(
@@ -143,7 +158,8 @@ const std::vector<Gift>& shippedGifts() {
 GameObject* buildGalleryScreen(engine::World& world, GameObject* parent, UIManager& screen) {
     const std::vector<Gift>& gifts = shippedGifts();
     GameObject* gallery = uiObject(world, parent, "GalleryScreen", {0, 0, 0});
-    scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true);
+    scene::addImage(gallery, art("gallery_bg.svg"), {1080, 1920}, palette::white, kGalleryOrder, true)->fillsWindow =
+        true;
     // The list scrolls under the header band, which covers and blocks what passes beneath it.
     GameObject* header = uiObject(world, gallery, "Header", {0, (960 + kHeaderBottom) / 2, 0});
     scene::addImage(header, "", {1080, 960 - kHeaderBottom}, kHeaderColour, kHeaderOrder, true);

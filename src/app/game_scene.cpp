@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/clear_of_panel.h"
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
@@ -9,9 +10,12 @@
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
 #include "app/screen_fit.h"
+#include "app/settings_panel.h"
 #include "app/sound_setup.h"
+#include "app/video_notice.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
+#include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
@@ -50,20 +54,20 @@ constexpr int kWinOrder = 20;
 constexpr int kLoadingOrder = 100;
 
 void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
-    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 850, 0});
-    scene::addImage(pill, art("pill.svg"), {400, 112}, palette::white, kHudOrder);
+    GameObject* pill = uiObject(world, screen, "LevelLabel", {0, 866, 0});
+    scene::addImage(pill, art("pill.svg"), {400, 96}, palette::white, kHudOrder);
     ui.textLevel =
-        scene::addText(uiObject(world, pill, "Text", {0, 4, 0}), "", 60, {340, 90}, palette::ink, kHudOrder + 1);
+        scene::addText(uiObject(world, pill, "Text", {0, 3, 0}), "", 58, {340, 84}, palette::ink, kHudOrder + 1);
     ui.textLevelLocalizeComp = ui.textLevel->gameObject()->addComponent<engine::LocalizedText>();
-    // A long title goes on two even lines, shrunk as far as it must be to stay clear of the
-    // level label above it and the gift bar below it.
+    // A long title goes on two even lines, shrunk as far as it must be to keep a little air
+    // between it and the level label above it and the gift bar below it.
     ui.textTitle =
-        scene::addText(uiObject(world, screen, "TitleText", {0, 728, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
+        scene::addText(uiObject(world, screen, "TitleText", {0, 740, 0}), "", 54, {860, 128}, palette::ink, kHudOrder);
     ui.textTitle->wrap = true;
     ui.textTitleLocalizeComp = ui.textTitle->gameObject()->addComponent<engine::LocalizedText>();
 
     // Progress towards the next gift, with the gift it leads to at its end.
-    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 614, 0});
+    GameObject* bar = uiObject(world, screen, "GiftProgress", {-40, 612, 0});
     auto* slider = bar->addComponent<ui::Slider>();
     slider->size = {520, 34};
     slider->minValue = 0;
@@ -100,6 +104,10 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     vibration->vibrateOff = art("vibrate_off.svg");
     vibrate->addListener([vibration] { vibration->VibrateOnOff(); });
 
+    GameObject* settingsPanel = buildSettingsPanel(world, screen);
+    scene::roundButton(world, screen, "SettingsButton", {5, -836, 0}, 112, palette::orange, "gear.svg", kHudOrder,
+                       scene::setsActive(settingsPanel, true));
+
     ui::Button* galleryButton = scene::roundButton(world, screen, "GalleryButton", {150, -836, 0}, 128, palette::mint,
                                                    "gallery.svg", kHudOrder, scene::setsActive(gallery, true));
     attachGalleryBadge(world, galleryButton->gameObject());
@@ -121,6 +129,11 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
                     kHudOrder + 1);
     ui.helpButton = help;
+
+    // The settings row reads from the right in a right-to-left language, the hint at its left end.
+    for (const char* name :
+         {"SoundButton", "MusicButton", "VibrationButton", "SettingsButton", "GalleryButton", "Help Button"})
+        scene::mirroredForRightToLeft(screen->findChild(name));
 }
 
 void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
@@ -166,11 +179,12 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
 void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     // The loading panel covers everything until the first level is in place.
     GameObject* panel = uiObject(world, canvas, "LoadingPanel", {0, 0, 0});
-    scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true);
-    scene::addImage(uiObject(world, panel, "Logo", {0, 330, 0}), art("logo.svg"), {760, 380}, palette::white,
+    scene::addImage(panel, art("loading_bg.svg"), {1080, 1920}, palette::white, kLoadingOrder, true)->fillsWindow =
+        true;
+    scene::addImage(uiObject(world, panel, "Logo", {0, 360, 0}), art("logo.svg"), {760, 380}, palette::white,
                     kLoadingOrder + 1);
     // The game's name is the same in every language.
-    scene::addText(uiObject(world, panel, "Name", {0, 90, 0}), "Rubout", 120, {800, 160}, palette::sun,
+    scene::addText(uiObject(world, panel, "Name", {0, 90, 0}), "Rubout", 120, {800, 140}, palette::sun,
                    kLoadingOrder + 1);
     GameObject* loadingTextObject = uiObject(world, panel, "LoadingText", {0, -150, 0});
     auto* loadingText = scene::addText(loadingTextObject, "", 54, {800, 80}, palette::white, kLoadingOrder + 1);
@@ -182,6 +196,7 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     slider->order = kLoadingOrder + 1;
     slider->raycastTarget = false;
     slider->setValue(0);
+    scene::mirroredForRightToLeft(bar, true);  // fills from the right in a right-to-left language
 
     auto* loading = world.createObject("LoadingScene")->addComponent<LoadingScene>();
     loading->loadingPopup = panel;
@@ -189,6 +204,19 @@ void buildLoadingPanel(engine::World& world, GameObject* canvas) {
     loading->slider = slider;
     // The bar is a timer, not real work: a short one gets the player to the picture sooner.
     loading->loadTime = 2;
+}
+
+// The next-level button stands just above the developer panel while that is open, not over it.
+void keepNextClearOfDeveloperPanel(UIManager& ui, GameObject* panel) {
+    GameObject* next = ui.NextLevelButton.get();
+    auto* panelImage = panel ? panel->getComponent<ui::Image>() : nullptr;
+    auto* nextImage = next ? next->getComponent<ui::Image>() : nullptr;
+    if (!panelImage || !nextImage) return;
+    const float overshoot = 1.12f;  // the pop-in grows a little past its size
+    const float gap = 16;
+    auto* clear = next->addComponent<ClearOfPanel>();
+    clear->panel = panel;
+    clear->raisedY = panel->localPosition().y + panelImage->size.y / 2 + gap + nextImage->size.y * overshoot / 2;
 }
 
 }  // namespace
@@ -201,6 +229,8 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     engine::GameObject* facade = world.createObject("CC_Interface");
     facade->addComponent<CC_KeepObjects>();
     facade->addComponent<CC_Interface>();
+    if (CC_Interface::current && engine::Runtime::current())
+        CC_Interface::current->linkPush = engine::Runtime::current()->settings().links.promotedLink;
     // The analytics library is brought up once per run; a reloaded duplicate removes its object.
     engine::GameObject* analytics = world.createObject("Firebase_Analytics");
     analytics->addComponent<CC_KeepObjects>();
@@ -219,6 +249,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     backdrop->picture = art("background.svg");
     backdrop->size = {1080, 1920};
     backdrop->order = -1000;
+    backdrop->fillsWindow = true;  // the bars of a taller or wider window show it too
 
     GameObject* holder = world.createObject("LevelManager");
     holder->setLocalPosition({0, -40, 0});
@@ -255,7 +286,9 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildControls(world, screen, *uiManager, gallery);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
+    ads->earlyCloseNotice = buildVideoNotice(world, screen);
     buildDeveloperPanel(world, screen, ads);
+    keepNextClearOfDeveloperPanel(*uiManager, screen->findChild("CheatPanel"));
     buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);

@@ -34,7 +34,7 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
     // Component object → pane → (card, scroll → list → entries): the layout the panel reads.
     GameObject* root = uiObject(world, parent, "LanguagePanel", {0, 0, 0});
     GameObject* pane = uiObject(world, root, "Pane", {0, 0, 0});
-    scene::addImage(pane, "", {1080, 1920}, palette::dim, kPanelOrder, true);
+    scene::addImage(pane, "", {1080, 1920}, palette::dim, kPanelOrder, true)->fillsWindow = true;
 
     GameObject* card = uiObject(world, pane, "Card", {0, 0, 0});
     scene::addImage(card, art("panel.svg"), {760, 1000}, palette::white, kPanelOrder + 1, true);
@@ -49,7 +49,8 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
         GameObject* entry = uiObject(world, list, l.name, {0, y, 0});
         y -= 170;
         // The frame comes first: the panel swaps its picture to mark the chosen entry.
-        GameObject* frame = uiObject(world, entry, "Frame", {0, 0, 0});
+        // Turned round in a right-to-left language, so its tick stays clear of the badge.
+        GameObject* frame = scene::mirroredForRightToLeft(uiObject(world, entry, "Frame", {0, 0, 0}), true);
         scene::addImage(frame, art("frame.svg"), {600, 144}, palette::white, kPanelOrder + 2);
         scene::addButton(entry, "", {600, 144}, {1, 1, 1, 0}, kPanelOrder + 2,
                          [panel] { panel->LanguageButtonOnClick(); });

@@ -22,10 +22,10 @@ void buildReviewSheet(engine::World& world, GameObject* screen) {
     // The host stays active so the store service finds it; the sheet under it comes and goes.
     GameObject* host = uiObject(world, screen, "StoreReview", {0, 0, 0});
     GameObject* sheet = uiObject(world, host, "ReviewSheet", {0, 0, 0});
-    scene::addImage(sheet, "", {1080, 1920}, palette::dim, kSheetOrder, true);
+    scene::addImage(sheet, "", {1080, 1920}, palette::dim, kSheetOrder, true)->fillsWindow = true;
     GameObject* card = uiObject(world, sheet, "Card", {0, -120, 0});
     scene::addImage(card, art("panel.svg"), {900, 760}, palette::white, kSheetOrder + 1, true);
-    scene::addImage(uiObject(world, card, "Icon", {0, 250, 0}), art("logo.svg"), {260, 130}, palette::white,
+    scene::addImage(uiObject(world, card, "Icon", {0, 262, 0}), art("logo.svg"), {260, 130}, palette::white,
                     kSheetOrder + 2);
     scene::caption(world, card, "Title", {0, 140, 0}, "REVIEW_TITLE", 54, {760, 80}, palette::ink, kSheetOrder + 2);
     scene::caption(world, card, "Subtitle", {0, 72, 0}, "REVIEW_ASK", 38, {760, 60}, palette::ink, kSheetOrder + 2);

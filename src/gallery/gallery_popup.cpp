@@ -19,6 +19,14 @@ std::string translated(const char* term) {
     return rt ? rt->localization.translate(term) : std::string(term);
 }
 
+// A right-to-left text comes in display order, so the number that ends the sentence goes on
+// its left, as the level label has it.
+std::string withNumber(const std::string& words, const std::string& number) {
+    engine::Runtime* rt = engine::Runtime::current();
+    const bool rightToLeft = rt && engine::Localization::isRightToLeft(rt->localization.currentLanguage());
+    return rightToLeft ? number + " " + words : words + " " + number;
+}
+
 // The level a locked tile announces: moves with the shown level numbers after a level jump.
 int32_t announcedLevel(int levelUnlock, int currentLevel, int levelPlayed) {
     const int64_t n = static_cast<int64_t>(levelUnlock) + currentLevel - levelPlayed - 1;
@@ -77,8 +85,8 @@ void GalleryPopup::DisplayGift() {
                 setPicture(tile->buttonImage.get(), buttonBackGroundLocked, false);
                 if (tile->buttonText)
                     tile->buttonText->text =
-                        translated("Unlock At Level") + " " +
-                        std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed));
+                        withNumber(translated("Unlock At Level"),
+                                   std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed)));
                 break;
             case GiftStatus::waittounlock:
                 tile->showMainPicture(gift.imageSprite);

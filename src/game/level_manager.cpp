@@ -62,7 +62,10 @@ void LevelManager::LoadLevel(int levelNumber) {
         }
         currentTerm = entry.titleTerm;
     }
-    if (uiManager) uiManager->UpdateTextAndUI();
+    if (uiManager) {
+        uiManager->LevelPlaced();
+        uiManager->UpdateTextAndUI();
+    }
     if (TimeManager::instance) TimeManager::instance->startTime = 0;
 }
 

@@ -47,6 +47,7 @@ void UIManager::ShowInternetPopUp() {
 }
 
 void UIManager::WinGameUIEnable() {
+    showingWin_ = true;
     // The order matters: each countdown step reads what the one before it stored.
     startRoutine(nextLevelRoutine());
     setShown(confettiParicle, true);
@@ -124,7 +125,9 @@ void UIManager::UpdateTextAndUI() {
         } else {
             word = loc.translate("Level");
         }
-        const std::string number = std::to_string(DataManager::currentLevel());
+        // The counter moved on at the win; a refresh on the end screen (a language change)
+        // keeps the number of the level still shown, with its title and picture.
+        const std::string number = std::to_string(DataManager::currentLevel() - (showingWin_ ? 1 : 0));
         textLevel->text = language == "Arabic" ? number + " " + word : word + " " + number;
     }
     if (LevelManager::instance) {
@@ -132,7 +135,8 @@ void UIManager::UpdateTextAndUI() {
         if (textTitleLocalizeComp) textTitleLocalizeComp->setTerm(term);
         else if (textTitle) textTitle->text = loc.translate(term);
     }
-    refreshGiftProgress();
+    // The bar keeps what the win added until the next level comes.
+    if (!showingWin_) refreshGiftProgress();
 }
 
 void UIManager::refreshGiftProgress() {

@@ -44,6 +44,8 @@ public:
     // The win effects and the next-level button go, the hint button comes back:
     // the next-level button runs this before the next level is loaded.
     void HideWinUI();
+    // The next level is in place: the texts are of the level shown from now on.
+    void LevelPlaced() { showingWin_ = false; }
 
     engine::Routine WaitThenShowOfferGift();
 
@@ -54,4 +56,6 @@ private:
     engine::Routine nextLevelRoutine();
     engine::Routine showAfterDelay(engine::Ref<engine::GameObject> popup);
     void refreshGiftProgress();
+    // From a win until the next level is placed: the screen still shows the solved level.
+    bool showingWin_ = false;
 };

@@ -32,7 +32,7 @@ void AdsManager::ShowLongAds() {
 }
 
 void AdsManager::CallbackRewardSuccess(bool isComplete) {
-    if (!isComplete) return;
+    if (!isComplete) return tellClosedEarly();
     giveHint();
     LogManager::LogAds(AdsType::RewardedVideo, kRewardedWhere, DataManager::currentLevel());
 }
@@ -49,9 +49,14 @@ void AdsManager::ShowAdsForGiftGallery(int id) {
 }
 
 void AdsManager::CallbackRewardSuccessUnlockGift(bool isComplete) {
-    if (!isComplete) return;
+    if (!isComplete) return tellClosedEarly();
     UnlockGift();
     LogManager::LogAds(AdsType::RewardedVideo, kRewardedWhere, DataManager::currentLevel());
+}
+
+void AdsManager::tellClosedEarly() {
+    engine::logInfo("rewarded video closed before its end: nothing earned");
+    if (earlyCloseNotice) earlyCloseNotice->setActive(true);
 }
 
 void AdsManager::requestVideo(void (*outcome)(AdsManager&, bool), int level) {

@@ -20,6 +20,8 @@ public:
     engine::Ref<engine::ui::Toggle> noAdsToggle;  // the developer panel's; none: off
     int curentIndexGift = 0;
     engine::Ref<SuccessEarnGiftPopup> successUnlockedGiftPopup;
+    // Shown when a video closed before its end earned nothing, so the player knows why.
+    engine::Ref<engine::GameObject> earlyCloseNotice;
 
     // The hint button's action.
     void ShowLongAds();
@@ -38,4 +40,5 @@ public:
 
 private:
     void requestVideo(void (*outcome)(AdsManager&, bool), int level);
+    void tellClosedEarly();
 };

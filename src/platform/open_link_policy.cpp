@@ -35,8 +35,9 @@ OpenLinkPolicy OpenLinkPolicy::fromSettings(const engine::BuildSettings& setting
     // market: is how a store link to another app is normally written, and
     // promoted games arrive that way from the remote configuration.
     policy.schemes_ = {"http", "https", "market"};
-    for (const std::string* link : {&settings.links.storeAppPage, &settings.links.storeDeveloperPage,
-                                    &settings.links.communityDeepLink, &settings.links.communityWebPage}) {
+    for (const std::string* link :
+         {&settings.links.storeAppPage, &settings.links.storeDeveloperPage, &settings.links.communityDeepLink,
+          &settings.links.communityWebPage, &settings.links.promotedLink}) {
         std::string scheme = schemeOf(*link);
         if (!scheme.empty() &&
             std::find(policy.schemes_.begin(), policy.schemes_.end(), scheme) == policy.schemes_.end())

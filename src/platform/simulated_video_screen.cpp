@@ -74,7 +74,9 @@ void SimulatedVideoScreen::showCountdown() {
 SimulatedVideoScreen* buildSimulatedVideoScreen(engine::World& world, float length) {
     GameObject* root = ui::uiObject(world, nullptr, "RewardedVideo", {0, 0, 0});
     // Takes the whole screen and every press on it.
-    rect(root, {1080, 1920}, {0.05f, 0.04f, 0.1f, 1}, kVideoOrder)->raycastTarget = true;
+    engine::ui::Image* cover = rect(root, {1080, 1920}, {0.05f, 0.04f, 0.1f, 1}, kVideoOrder);
+    cover->raycastTarget = true;
+    cover->fillsWindow = true;
     GameObject* stage = ui::uiObject(world, root, "Stage", {0, 80, 0});
     rect(stage, {1000, 1000}, {0.36f, 0.72f, 0.98f, 1}, kVideoOrder + 1, 40);
     rect(ui::uiObject(world, stage, "Ground", {0, -380, 0}), {1000, 240}, {0.36f, 0.8f, 0.45f, 1}, kVideoOrder + 2, 40);

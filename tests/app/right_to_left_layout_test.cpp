@@ -1,6 +1,10 @@
 // In a right-to-left language the screen is laid out for a reader who starts on the right.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "app/right_to_left_layout.h"
 #include "game/data_manager.h"
 #include "support/game_fixture.h"
@@ -74,6 +78,37 @@ TEST(RightToLeftLayout, AGameStartedInArabicIsMirroredFromItsFirstFrames) {
     const Layout l = layoutOf(game);
     EXPECT_GT(l.restartX, 0);
     EXPECT_LT(l.barScaleX, 0);
+}
+
+// The settings row, the loading bar and the chosen language's frame (its tick at one end)
+// read from the right in Arabic, and come back for a left-to-right language.
+TEST(RightToLeftLayout, TheSettingsRowTheLoadingBarAndTheLanguageFramesTurnRound) {
+    HeadlessGame game;
+    game.startShippedGame();
+    game.frames(2);
+    engine::GameObject* screen = game.rt->world.find("UIManager");
+    ASSERT_NE(screen, nullptr);
+    auto* loadingBar = game.rt->world.find("Canvas")->findInTree("LoadingBar");
+    ASSERT_NE(loadingBar, nullptr);
+    engine::GameObject* pane = screen->findInTree("Pane");
+    ASSERT_NE(pane, nullptr);
+    pane->setActive(true);  // hidden panels take their side when first shown
+    game.frames(1);
+    const char* row[] = {"SoundButton",    "MusicButton",   "VibrationButton",
+                         "SettingsButton", "GalleryButton", "Help Button"};
+    std::vector<float> englishX;
+    for (const char* name : row) englishX.push_back(screen->findChild(name)->localPosition().x);
+    for (const char* language : {"Arabic", "English"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(game.rt->localization.setCurrentLanguage(language));
+        game.frames(1);
+        const float side = std::string(language) == "Arabic" ? -1.f : 1.f;
+        for (size_t i = 0; i < std::size(row); ++i)
+            EXPECT_FLOAT_EQ(screen->findChild(row[i])->localPosition().x, side * englishX[i]) << row[i];
+        EXPECT_EQ(loadingBar->localScale().x < 0, side < 0) << "the loading bar fills from the right in Arabic";
+        for (const char* entry : {"English", "Vietnamese", "Arabic", "French"})
+            EXPECT_EQ(pane->findInTree(entry)->findChild("Frame")->localScale().x < 0, side < 0) << entry;
+    }
 }
 
 }  // namespace

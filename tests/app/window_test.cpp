@@ -182,7 +182,7 @@ TEST(Window, AVideoAndTheGalleryWithCollectedGiftsAreDrawn) {
 }
 
 // The window is resized once the level is up, with nothing else moving; the saved frame
-// must be of the new size, the portrait play area scaled whole into it and letterboxed.
+// must be of the new size, the portrait play area scaled whole into it, the backdrop in the bars.
 TEST(Window, AResizedWindowShowsTheWholePlayAreaLetterboxed) {
     ASSERT_EQ(runCommand("command -v xvfb-run && command -v xdotool").status, 0)
         << "xvfb-run or xdotool is missing: run scripts/install-deps";
@@ -207,25 +207,34 @@ TEST(Window, AResizedWindowShowsTheWholePlayAreaLetterboxed) {
         ASSERT_EQ(p.width, shape.width) << "the frame after the resize";
         ASSERT_EQ(p.height, shape.height);
 
-        // The drawn area: every row and column holding something other than the letterbox.
-        const Uint32 letterbox = 28u << 16 | 24u << 8 | 44u;
-        int left = p.width, right = -1, top = p.height, bottom = -1;
-        for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x)
-                if (p.rgb[static_cast<size_t>(y) * p.width + x] != letterbox) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        const int areaW = right - left + 1, areaH = bottom - top + 1;
+        // The play area, scaled whole and centred: the restart button at its top left corner and
+        // the hint button near its bottom right one are where the whole area puts them.
         const double scale = std::min(shape.width / 1080.0, shape.height / 1920.0);
-        EXPECT_NEAR(areaW, 1080 * scale, 3) << "the play area is scaled whole, not cut";
-        EXPECT_NEAR(areaH, 1920 * scale, 3);
-        EXPECT_NEAR(left, p.width - 1 - right, 2) << "centred";
-        EXPECT_NEAR(top, p.height - 1 - bottom, 2);
-        if (shape.width > shape.height) EXPECT_GT(left, p.width / 4) << "bars at the sides";
-        else EXPECT_GT(top, p.height / 8) << "bars above and below";
+        auto at = [&](double worldX, double worldY) {
+            const int x = static_cast<int>(shape.width / 2.0 + worldX * scale);
+            const int y = static_cast<int>(shape.height / 2.0 - worldY * scale);
+            return p.rgb[static_cast<size_t>(std::clamp(y, 0, p.height - 1)) * p.width + std::clamp(x, 0, p.width - 1)];
+        };
+        auto orange = [](Uint32 c) { return red(c) > 200 && green(c) > 100 && green(c) < 190 && blue(c) < 110; };
+        auto sun = [](Uint32 c) { return red(c) > 220 && green(c) > 170 && blue(c) < 130; };
+        EXPECT_TRUE(orange(at(-430 - 44, 850))) << "restart button: " << std::hex << at(-430 - 44, 850);
+        EXPECT_TRUE(sun(at(380 + 70, -810))) << "hint button: " << std::hex << at(380 + 70, -810);
+        // The bars show the backdrop, not a flat colour.
+        const bool wide = shape.width > shape.height;
+        const int barW = wide ? static_cast<int>((shape.width - 1080 * scale) / 2) : shape.width;
+        const int barH = wide ? shape.height : static_cast<int>((shape.height - 1920 * scale) / 2);
+        ASSERT_GT(std::min(barW, barH), 10) << "bars " << (wide ? "at the sides" : "above and below");
+        const Uint32 flat = 28u << 16 | 24u << 8 | 44u;
+        std::map<Uint32, int> barColours;
+        int flatPixels = 0;
+        for (int y = 0; y < barH; ++y)
+            for (int x = 0; x < barW; ++x) {
+                const Uint32 c = p.rgb[static_cast<size_t>(y) * p.width + x];
+                ++barColours[c];
+                flatPixels += c == flat;
+            }
+        EXPECT_GT(barColours.size(), 20u) << "the bar is one flat colour";
+        EXPECT_EQ(flatPixels, 0);
         std::map<Uint32, int> colours;
         for (Uint32 c : p.rgb) ++colours[c];
         EXPECT_GT(colours.size(), 300u) << "the level is drawn in the play area";

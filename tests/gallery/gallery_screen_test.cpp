@@ -5,6 +5,7 @@
 #include "app/gallery_screen.h"
 #include "engine/runtime.h"
 #include "engine/tween/easing.h"
+#include "engine/ui/scroll_view.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"
@@ -99,7 +100,12 @@ TEST(GalleryScreen, ALockedTileAnnouncesItsLevelInEveryLanguageAndFollowsALevelJ
         DataManager::setLevelPlayed(10);
         DataManager::setCurrentLevel(11);
         catalogue().LoadData();
-        EXPECT_EQ(s.tile(2)->buttonText->text, loc.translate("Unlock At Level") + " 15");
+        // Arabic comes in display order: the number that ends the sentence stands on the left.
+        const bool arabic = std::string(language) == "Arabic";
+        auto announced = [&](const std::string& n) {
+            return arabic ? n + " " + loc.translate("Unlock At Level") : loc.translate("Unlock At Level") + " " + n;
+        };
+        EXPECT_EQ(s.tile(2)->buttonText->text, announced("15"));
         EXPECT_EQ(s.tile(1)->buttonText->text, loc.translate("Watch To Unlock"));
         EXPECT_EQ(s.tile(0)->buttonText->text, loc.translate("Collected"));
         EXPECT_NE(loc.translate("Unlock At Level"), "Unlock At Level") << "a translation, not the term";
@@ -108,7 +114,7 @@ TEST(GalleryScreen, ALockedTileAnnouncesItsLevelInEveryLanguageAndFollowsALevelJ
         DataManager::setCurrentLevel(40);
         s.ui->UpdateTextAndUI();
         catalogue().galleryPopup->DisplayGift();
-        EXPECT_EQ(s.tile(2)->buttonText->text, loc.translate("Unlock At Level") + " 51");
+        EXPECT_EQ(s.tile(2)->buttonText->text, announced("51"));
     }
 }
 
@@ -247,6 +253,86 @@ TEST(BigPicture, TheBackdropFadesThePictureGrowsAndTheCloseButtonFollowsHalfASec
         EXPECT_NEAR(view.background->color.a, m.fade, 1e-4);
     }
     EXPECT_EQ(view.background->color, view.endBackgroundColor);
+}
+
+TEST(BigPicture, ATapBesideThePictureClosesItAndOneOnItDoesNot) {
+    OpenGallery s;
+    s.view().ShowBigPicture(catalogue().giftList[0].imageSprite);
+    s.seconds(2);
+    auto tapAt = [&](engine::Vec3 world) {
+        const engine::Vec2 at = s.game.rt->camera.worldToScreen(world);
+        s.game.rt->pointer.pushDown(at);
+        s.game.frame();
+        s.game.rt->pointer.pushUp(at);
+        s.game.frame();
+    };
+    tapAt(s.view().mainImage->gameObject()->position());
+    EXPECT_TRUE(s.viewShown()) << "a tap on the picture";
+    tapAt({0, -900, 0});
+    EXPECT_FALSE(s.viewShown()) << "a tap under the picture";
+    EXPECT_FALSE(s.shown(s.view().background->gameObject()));
+    EXPECT_TRUE(s.shown(s.gallery())) << "back on the tiles";
+}
+
+TEST(GalleryScreen, TheMouseWheelScrollsTheTilesButNotThroughTheHeader) {
+    OpenGallery s;
+    auto* scroll = s.gallery()->findInTree("GalleryView")->getComponent<engine::ui::ScrollView>();
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->scrollRange(), 2 * scroll->wheelStep);
+    auto wheelAt = [&](engine::Vec3 world, float notches) {
+        s.game.rt->pointer.pushMove(s.game.rt->camera.worldToScreen(world));
+        s.game.rt->pointer.pushWheel(notches);
+        s.game.frame();
+    };
+    struct Turn {
+        engine::Vec3 at;
+        float notches;
+        float offset;  // after it
+    };
+    const Turn turns[] = {
+        {{0, 0, 0}, -2, 2 * scroll->wheelStep},      // towards the player: further down the list
+        {{0, 0, 0}, 1, scroll->wheelStep},           // and back
+        {{0, 820, 0}, -3, scroll->wheelStep},        // over the header band: nothing moves
+        {{0, -300, 0}, 50, 0},                       // never above the top
+        {{0, -300, 0}, -50, scroll->scrollRange()},  // nor past the end
+    };
+    for (const Turn& t : turns) {
+        wheelAt(t.at, t.notches);
+        EXPECT_NEAR(scroll->offset(), t.offset, 1e-3) << t.notches << " notches at y " << t.at.y;
+    }
+}
+
+TEST(GiftProgress, ThePanelSaysHowManyLevelsRemainToTheNextGift) {
+    RewardScene s;
+    engine::GameObject* giftIcon = s.ui->giftProgessSlider->gameObject()->findChild("Gift");
+    ASSERT_NE(giftIcon, nullptr);
+    engine::GameObject* panel = giftIcon->getComponent<GiftProcessShowButton>()->GiftProgessPopup.get();
+    ASSERT_NE(panel, nullptr);
+    auto& loc = s.game.rt->localization;
+    struct Case {
+        const char* language;
+        int solved;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"English", 0, "Levels to your next gift: 5"},
+        {"English", 4, "Levels to your next gift: 1"},
+        {"English", 5, "Levels to your next gift: 5"},
+        {"French", 23, "Niveaux avant ton cadeau : 2"},
+        {"Arabic", 11, "4 "},  // then the words: in display order, the number is read last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + ", " + std::to_string(c.solved) + " solved");
+        DataManager::setLanguageStatus(c.language);
+        s.ui->UpdateTextAndUI();
+        DataManager::setLevelPlayed(c.solved);
+        panel->setActive(false);
+        s.tap(giftIcon);
+        ASSERT_TRUE(s.shown(panel));
+        const std::string shown = panel->findInTree("Countdown")->getComponent<engine::ui::Text>()->text;
+        if (std::string(c.language) == "Arabic") EXPECT_EQ(shown, c.expected + loc.translate("NEXT_GIFT_COUNT"));
+        else EXPECT_EQ(shown, c.expected);
+    }
 }
 
 }  // namespace

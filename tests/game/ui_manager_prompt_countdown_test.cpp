@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/runtime.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
+#include "net/remote_config_data.h"
 #include "ui_manager_fixture.h"
 
 namespace {
@@ -106,6 +109,35 @@ TEST(PromptCountdowns, AStoredCountdownAtTheBottomOfTheRangeStaysThere) {
     EXPECT_EQ(DataManager::CountMatchShowPush(), INT32_MIN);
     s.seconds(2.6);
     EXPECT_FALSE(s.shown(s.ui->ratingPopUp.get()));
+}
+
+// The configuration the local backend answers paces a new player calmly: no rating before
+// level 8, no more games before level 12, and never two popups after one win, gifts included.
+TEST(PromptCountdowns, TheLocalBackendsSampleNeverStacksTwoPopupsOnOneWin) {
+    std::ifstream in(std::string(RUBOUT_SOURCE_DIR) + "/tools/backend/remote_config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    RemoteConfigReadResult sample = readRemoteConfigData(text.str());
+    ASSERT_TRUE(sample) << sample.error();
+    const DataRemote& d = sample.value().data;
+    GameScreen s;
+    s.setPrompts(d.Rate_levelStartShow, d.Rate_indexShow, d.Push_levelStartShow, d.Push_indexShow);
+    std::vector<int> rating, push;
+    for (int level = 1; level <= 60; ++level) {
+        s.solveLevel();
+        s.seconds(2.6);
+        const bool rate = s.shown(s.ui->ratingPopUp.get()), more = s.shown(s.ui->moregamesPopUp.get());
+        const bool gift = s.shown(s.ui->giftOfferPopUp.get()) || s.shown(s.ui->successGiftOfferPopUp.get());
+        if (rate) rating.push_back(level);
+        if (more) push.push_back(level);
+        EXPECT_LE(int(rate) + int(more) + int(gift), 1) << "after level " << level;
+        s.hidePopups();
+    }
+    ASSERT_FALSE(rating.empty());
+    ASSERT_FALSE(push.empty());
+    EXPECT_EQ(rating.front(), 8);
+    EXPECT_EQ(push.front(), 12);
+    EXPECT_GE(rating.size(), 3u) << "the prompt keeps coming back for a player who has not rated";
 }
 
 }  // namespace

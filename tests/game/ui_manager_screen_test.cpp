@@ -144,4 +144,34 @@ TEST(GiftProgressBar, TheFifthWinOfAGroupFillsItAndTheNextLoadEmptiesIt) {
     EXPECT_FALSE(s.shown(s.ui->giftProgessSlider->gameObject()));
 }
 
+// A language chosen on the end screen renews its words, not what it shows: the solved
+// level's number, title and picture stay together, and the bar keeps the win it just took.
+TEST(ScreenText, ALanguageChangeOnTheEndScreenKeepsTheSolvedLevelTogether) {
+    GameScreen s;
+    s.game.rt->localization.loadText(R"({"languages": ["English", "French"], "terms": {)"
+                                     R"("Level": {"English": "Level", "French": "Niveau"},)"
+                                     R"("TITLE_A": {"English": "First", "French": "Premier"},)"
+                                     R"("TITLE_B": {"English": "Second", "French": "Deuxième"}}})");
+    s.setPrompts(1000, 5, 1000, 5);
+    DataManager::setLevelPlayed(4);
+    DataManager::setCurrentLevel(1);
+    s.ui->UpdateTextAndUI();
+    engine::GameObject* picture = s.holder->child(0);
+    s.solveLevel();
+    ASSERT_EQ(DataManager::currentLevel(), 2);
+    EXPECT_FLOAT_EQ(s.ui->giftProgessSlider->value(), 5);
+    DataManager::setLanguageStatus("French");
+    s.ui->UpdateTextAndUI();
+    EXPECT_EQ(s.ui->textLevel->text, "Niveau 1");
+    EXPECT_EQ(s.ui->textTitle->text, "Premier");
+    EXPECT_EQ(s.holder->child(0), picture);
+    EXPECT_FLOAT_EQ(s.ui->giftProgessSlider->value(), 5);
+    // The next level brings its own number, title and an empty bar.
+    LevelManager::instance->NextLevel();
+    s.game.frame();
+    EXPECT_EQ(s.ui->textLevel->text, "Niveau 2");
+    EXPECT_EQ(s.ui->textTitle->text, "Deuxième");
+    EXPECT_FLOAT_EQ(s.ui->giftProgessSlider->value(), 0);
+}
+
 }  // namespace

@@ -179,7 +179,8 @@ TEST(TransportBackend, TelemetryNoticeAndQueryReachTheLocalBackendWithTheKeysItE
     // The backend's configuration is now the one in force, and stored.
     const auto config = RemoteConfigManager::Config();
     EXPECT_EQ(config->code, "200");
-    EXPECT_EQ(config->data.Rate_indexShow, 5);
+    EXPECT_EQ(config->data.Rate_indexShow, 10);
+    EXPECT_EQ(config->data.Rate_levelStartShow, 8);
     EXPECT_EQ(config->data.Push_Adr_nameGame, "Doodle Pond");
     EXPECT_EQ(config->data.Push_Adr_linkIcon, backend.base() + "/promo/icon.png");
 }

@@ -203,6 +203,8 @@ TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour)
         EXPECT_EQ(s.count("Rewarded ad revenue paid"), c.video ? 1 : 0);
         EXPECT_EQ(HelpButton::instance->livePulses() > 0, c.hint);
         EXPECT_EQ(s.count("\"adWhere\":\"rewardads_giftbox\""), c.record ? 1 : 0);
+        // A video closed early says why no hint came.
+        EXPECT_EQ(s.shown(AdsManager::instance->earlyCloseNotice.get()), c.video && !c.watches);
         if (c.video) {
             EXPECT_GT(s.network->loadRequestTimes().size(), loads) << "a new video is asked for";
         }
@@ -224,6 +226,8 @@ TEST(RewardedAds, AWaitingGiftIsCollectedByAWatchedVideoOnly) {
         EXPECT_EQ(s.shown(s.ui->successGiftOfferPopUp.get()), watches);
         EXPECT_EQ(DataManager::dataGiftInfo().substr(0, 4), watches ? "2 2 " : "2 1 ");
         EXPECT_EQ(s.count("\"adWhere\":\"rewardads_giftbox\""), watches ? 1 : 0);
+        EXPECT_EQ(s.shown(AdsManager::instance->earlyCloseNotice.get()), !watches);
+        EXPECT_EQ(s.count("rewarded video closed before its end: nothing earned"), watches ? 0 : 1);
     }
 }
 

@@ -4,6 +4,8 @@ namespace engine {
 
 void PointerInput::beginFrame() {
     pressed_ = released_ = false;
+    wheel_ = pendingWheel_;
+    pendingWheel_ = 0;
     stroke_.clear();
     breaks_.clear();
     if (held_) stroke_.push_back(position_);

@@ -17,6 +17,8 @@ public:
     void pushDown(Vec2 screen) { events_.push_back({Kind::Down, screen}); }
     void pushMove(Vec2 screen) { events_.push_back({Kind::Move, screen}); }
     void pushUp(Vec2 screen) { events_.push_back({Kind::Up, screen}); }
+    // Notches of a mouse wheel: positive away from the player (towards the top of a list).
+    void pushWheel(float notches) { pendingWheel_ += notches; }
 
     void beginFrame();
 
@@ -33,6 +35,8 @@ public:
     // within the frame: no line joins such a point to the one before it.
     const std::vector<size_t>& strokeBreaks() const { return breaks_; }
     bool startsNewStroke(size_t index) const;
+    // The wheel's notches of this frame, at position().
+    float wheelThisFrame() const { return wheel_; }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -48,6 +52,8 @@ private:
     bool held_ = false;
     bool pressed_ = false;
     bool released_ = false;
+    float pendingWheel_ = 0;
+    float wheel_ = 0;
 };
 
 }  // namespace engine

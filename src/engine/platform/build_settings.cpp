@@ -129,11 +129,14 @@ SettingsResult parseBuildSettings(const std::string& jsonText) {
     Result<const json*> links = r.object(doc, "links", "");
     if (!links) return links.failure();
     if (const json* sub = links.value()) {
-        r.unknownKeys(*sub, {"storeAppPage", "storeDeveloperPage", "communityDeepLink", "communityWebPage"}, "links.");
+        r.unknownKeys(*sub,
+                      {"storeAppPage", "storeDeveloperPage", "communityDeepLink", "communityWebPage", "promotedLink"},
+                      "links.");
         for (auto [key, field] : {std::pair{"storeAppPage", &s.links.storeAppPage},
                                   {"storeDeveloperPage", &s.links.storeDeveloperPage},
                                   {"communityDeepLink", &s.links.communityDeepLink},
-                                  {"communityWebPage", &s.links.communityWebPage}})
+                                  {"communityWebPage", &s.links.communityWebPage},
+                                  {"promotedLink", &s.links.promotedLink}})
             if (auto got = r.text(*sub, key, *field, "links."); !got) return got.failure();
     }
 

@@ -33,6 +33,7 @@ struct BuildSettings {
         std::string storeDeveloperPage;
         std::string communityDeepLink;
         std::string communityWebPage;
+        std::string promotedLink;  // a link of our own beside the promoted game; none by default
     } links;
     // Desktop test switches, not shipped to devices.
     bool analyticsAvailable = true;

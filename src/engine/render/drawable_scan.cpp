@@ -5,6 +5,8 @@
 #include <tuple>
 
 #include "engine/render/drawers.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/widgets.h"
 
 namespace engine {
 
@@ -24,6 +26,23 @@ SDL_Rect coverOf(const Pose& pose, Vec2 coverSize) {
                     static_cast<int>(std::ceil(w + 2 * pad)) + 1, static_cast<int>(std::ceil(h + 2 * pad)) + 1};
 }
 
+bool fillsWindow(const Component& c) {
+    if (auto* s = dynamic_cast<const Sprite*>(&c)) return s->fillsWindow;
+    if (auto* i = dynamic_cast<const ui::Image*>(&c)) return i->fillsWindow;
+    return false;
+}
+
+// Grown, its shape kept, until its box reaches every edge of the screen from where it stands.
+Pose windowFillingPose(const Pose& pose, Vec2 size, const Camera& camera) {
+    Pose p = pose;
+    const SDL_FRect box = pose.place(size);
+    if (box.w <= 0 || box.h <= 0) return p;
+    const float needW = 2 * std::max(pose.centre.x, camera.screenWidth() - pose.centre.x);
+    const float needH = 2 * std::max(pose.centre.y, camera.screenHeight() - pose.centre.y);
+    p.cameraScale *= std::max({1.0f, needW / box.w, needH / box.h});
+    return p;
+}
+
 void collect(GameObject& o, const SceneView& view, std::vector<Drawable>& out) {
     if (!o.activeSelf()) return;
     for (auto& c : o.components()) {
@@ -34,6 +53,8 @@ void collect(GameObject& o, const SceneView& view, std::vector<Drawable>& out) {
         d.drawer = drawer;
         d.component = c.get();
         d.pose = poseOf(o, view.camera, view.held);
+        d.fillsWindow = fillsWindow(*c);
+        if (d.fillsWindow) d.pose = windowFillingPose(d.pose, drawer->size(*c), view.camera);
         d.group = drawer->group();
         d.order = drawer->order(*c);
         out.push_back(d);

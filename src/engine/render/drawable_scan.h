@@ -22,6 +22,7 @@ struct Drawable {
     std::size_t look = 0;       // everything else that shows, its place among the others included
     std::uint64_t content = 0;  // the drawer's content version
     SDL_Rect cover{};           // the screen area it may cover, shadows and turns included
+    bool fillsWindow = false;   // grown over the whole window, bars included (its pose says how far)
 };
 
 // Everything the world shows, in drawing order: pictures of the world, then the UI,

@@ -18,6 +18,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"
+#include "engine/render/frame_drawing.h"
 #include "engine/render/redraw_tracker.h"
 #include "engine/render/sdl_video.h"
 #include "engine/runtime.h"
@@ -34,10 +35,6 @@ struct RendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 
-// The colour around the portrait play area on wider or taller windows.
-constexpr SDL_Color kLetterbox{28, 24, 44, 255};
-// Under everything inside the play area, before the scene's own backdrop.
-constexpr Color kPlayArea{0.98f, 0.95f, 0.90f, 1};
 // A window of a phone's shape at half a phone's resolution, until the player resizes it.
 constexpr int kWindowWidth = 540;
 constexpr int kWindowHeight = 960;
@@ -82,10 +79,6 @@ struct SdlFrontend::Impl {
             frameH = h;
         }
     }
-
-    // Everything, or only what lies in the dirty rectangle when one is given.
-    void drawScene(const Camera& cam, int outW, int outH, const std::vector<Drawable>& items, const SceneView& view,
-                   const SDL_Rect* dirty);
 };
 
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -166,6 +159,11 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) rt.pointer.pushMove({e.motion.x * sx, e.motion.y * sy});
                 break;
+            case SDL_MOUSEWHEEL: {
+                const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+                rt.pointer.pushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                break;
+            }
             case SDL_FINGERDOWN: rt.pointer.pushDown({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERUP: rt.pointer.pushUp({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_FINGERMOTION: rt.pointer.pushMove({e.tfinger.x * w, e.tfinger.y * h}); break;
@@ -233,7 +231,7 @@ bool SdlFrontend::draw(Runtime& rt) {
         im.ensureFrameTexture(outW, outH);
         if (im.frameTexture) SDL_SetRenderTarget(im.r(), im.frameTexture.get());
     }
-    im.drawScene(cam, outW, outH, items, view, full ? nullptr : &part);
+    drawFrame(*im.canvas, cam, outW, outH, items, view, full ? nullptr : &part);
     if (im.keepFrames && im.frameTexture) {
         SDL_SetRenderTarget(im.r(), nullptr);
         SDL_RenderSetClipRect(im.r(), nullptr);
@@ -242,31 +240,6 @@ bool SdlFrontend::draw(Runtime& rt) {
     SDL_RenderPresent(im.r());
     im.canvas->endFrame();
     return true;
-}
-
-void SdlFrontend::Impl::drawScene(const Camera& cam, int outW, int outH, const std::vector<Drawable>& items,
-                                  const SceneView& view, const SDL_Rect* dirty) {
-    SDL_RenderSetClipRect(r(), dirty);
-    SDL_SetRenderDrawColor(r(), kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
-    if (dirty) SDL_RenderFillRect(r(), dirty);
-    else SDL_RenderClear(r());
-    const float scale = cam.scale();
-    // The play area; nothing is drawn on the letterbox around it.
-    Vec2 tl = cam.worldToScreen({-Camera::kReferenceWidth / 2, Camera::kReferenceHeight / 2, 0});
-    SDL_FRect area{tl.x, tl.y, Camera::kReferenceWidth * scale, Camera::kReferenceHeight * scale};
-    SDL_Rect clip{static_cast<int>(std::floor(area.x)), static_cast<int>(std::floor(area.y)),
-                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
-    clip.w = std::min(clip.w, outW - clip.x);
-    clip.h = std::min(clip.h, outH - clip.y);
-    if (dirty && !SDL_IntersectRect(&clip, dirty, &clip)) return;
-    SDL_RenderSetClipRect(r(), &clip);
-    canvas->fillRect(area, kPlayArea);
-
-    for (const Drawable& d : items) {
-        // Outside the part being redrawn, a picture would only be clipped away (after a costly turn).
-        if (dirty && !SDL_HasIntersection(&d.cover, &clip)) continue;
-        d.drawer->draw(*canvas, *d.component, d.pose, view);
-    }
 }
 
 bool SdlFrontend::saveScreenshot(const std::string& path) {

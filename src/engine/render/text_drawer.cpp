@@ -62,15 +62,10 @@ protected:
         const int wrapPx = look.wrap ? std::max(1, static_cast<int>(box.w)) : 0;
         const Canvas::Texture* t = canvas.text(look.text, px, wrapPx, toTextAlign(look.align));
         if (!t) return;
-        float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
-        // Too long for its box: shrink to fit rather than spill over the neighbours.
-        const float fit = std::min({1.0f, w > 0 ? box.w / w : 1.0f, h > 0 && look.wrap ? box.h / h : 1.0f});
-        w *= fit;
-        h *= fit;
-        float x = box.x + (box.w - w) * 0.5f;
-        if (look.align == ui::Text::Align::Left) x = box.x;
-        if (look.align == ui::Text::Align::Right) x = box.x + box.w - w;
-        const SDL_FRect dst{x, box.y + (box.h - h) * 0.5f, w, h};
+        const TextBoxAlign align = look.align == ui::Text::Align::Left    ? TextBoxAlign::Left
+                                   : look.align == ui::Text::Align::Right ? TextBoxAlign::Right
+                                                                          : TextBoxAlign::Center;
+        const SDL_FRect dst = fittedTextRect(static_cast<float>(t->w), static_cast<float>(t->h), box, align, look.wrap);
         const Color c = look.color;
         if (luminance(c) > kLightLuminance && c.a > kShadowMinAlpha) {
             SDL_FRect drop = dst;

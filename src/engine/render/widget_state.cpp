@@ -25,4 +25,14 @@ int textPixelSize(float fontSize, const Pose& pose) {
     return std::max(kSmallestTextPx, static_cast<int>(std::lround(fontSize * pose.verticalZoom())));
 }
 
+SDL_FRect fittedTextRect(float w, float h, const SDL_FRect& box, TextBoxAlign align, bool wrap) {
+    const float fit = std::min({1.0f, w > 0 ? box.w / w : 1.0f, h > 0 && wrap ? box.h / h : 1.0f});
+    w *= fit;
+    h *= fit;
+    float x = box.x + (box.w - w) * 0.5f;
+    if (align == TextBoxAlign::Left) x = box.x;
+    if (align == TextBoxAlign::Right) x = box.x + box.w - w;
+    return SDL_FRect{x, box.y + (box.h - h) * 0.5f, w, h};
+}
+
 }  // namespace engine

@@ -33,6 +33,16 @@ bool ScrollView::inView(Vec3 world) const {
     return std::abs(world.x - c.x) <= viewSize.x / 2 && std::abs(world.y - c.y) <= viewSize.y / 2;
 }
 
+bool ScrollView::reaches(Vec2 screen) const {
+    // Only on the list or on the screen it lies on: not on what covers it.
+    std::vector<Widget*> hits =
+        EventSystem::current ? EventSystem::current->raycastAll(screen) : std::vector<Widget*>{};
+    GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
+    const bool onList = top && (top == content.get() || top->isDescendantOf(content.get()));
+    const bool onScreenBelow = top && (top == gameObject() || gameObject()->isDescendantOf(top));
+    return onList || onScreenBelow;
+}
+
 void ScrollView::update() {
     Runtime* rt = Runtime::current();
     if (!rt || !content) return;
@@ -41,13 +51,7 @@ void ScrollView::update() {
     if (in.pressedThisFrame()) {
         const Vec2 down = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
         const Vec3 start = rt->camera.screenToWorld(down);
-        // Only a press on the list or on the screen it lies on: not on what covers it.
-        std::vector<Widget*> hits =
-            EventSystem::current ? EventSystem::current->raycastAll(down) : std::vector<Widget*>{};
-        GameObject* top = hits.empty() ? nullptr : hits.front()->gameObject();
-        const bool onList = top && (top == content.get() || top->isDescendantOf(content.get()));
-        const bool onScreenBelow = top && (top == gameObject() || gameObject()->isDescendantOf(top));
-        tracking_ = inView(start) && (onList || onScreenBelow);
+        tracking_ = inView(start) && reaches(down);
         scrolling_ = false;
         pressY_ = start.y;
         offsetAtPress_ = offset();
@@ -61,6 +65,9 @@ void ScrollView::update() {
         if (scrolling_) setOffset(offsetAtPress_ + moved);
     }
     if (!in.held()) tracking_ = false;
+    // A wheel turned away from the player brings the top of the list back into view.
+    if (in.wheelThisFrame() != 0 && !tracking_ && inView(at) && reaches(in.position()))
+        setOffset(offset() - in.wheelThisFrame() * wheelStep);
 }
 
 }  // namespace engine::ui

@@ -16,7 +16,8 @@ public:
     Ref<GameObject> content;
     Vec2 viewSize{1080, 1600};  // centred on this object, world units
     float contentHeight = 0;
-    float slop = 24;  // world units before a press becomes a scroll
+    float slop = 24;        // world units before a press becomes a scroll
+    float wheelStep = 160;  // world units a notch of the mouse wheel scrolls
 
     float scrollRange() const;
     float offset() const;  // 0 at the top
@@ -27,6 +28,8 @@ public:
 
 private:
     bool inView(Vec3 world) const;
+    // Whether a press at the screen point would reach the list: on it or on the screen it lies on.
+    bool reaches(Vec2 screen) const;
     // Where the content rests at the top: taken the first time it is needed.
     float restY() const;
 

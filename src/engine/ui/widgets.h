@@ -30,7 +30,8 @@ public:
     // A picture made at run time (one downloaded, say); drawn instead of sprite when set.
     std::shared_ptr<const PixelImage> pixels;
     Color color{1, 1, 1, 1};
-    float cornerRadius = 0;  // of a plain rectangle, world units
+    float cornerRadius = 0;    // of a plain rectangle, world units
+    bool fillsWindow = false;  // grown, its shape kept, over the bars around the play area too
 };
 
 class Text : public ComponentOf<Text, Widget> {
