@@ -18,8 +18,7 @@ bool isServedMethod(const std::string& method) {
 
 }  // namespace
 
-BackendServer::BackendServer(Endpoints& endpoints, RequestRecorder& recorder)
-    : endpoints_(endpoints), recorder_(recorder) {
+BackendServer::BackendServer(const Site& site, RequestRecorder& recorder) : site_(site), recorder_(recorder) {
     server_.set_payload_max_length(kMaxBodyBytes);
     // One request per connection: after a refused body the rest of it is never
     // mistaken for the next request.
@@ -68,7 +67,7 @@ void BackendServer::answer(const httplib::Request& request, httplib::Response& r
     if (request.has_header("access-key")) incoming.accessKey = request.get_header_value("access-key");
     incoming.bodyState = bodyState;
     incoming.body = body;
-    Answer reply = endpoints_.answer(incoming);
+    Answer reply = site_.answer(incoming);
     response.status = reply.status;
     response.set_content(std::move(reply.body), reply.contentType.c_str());
 }

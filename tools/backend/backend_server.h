@@ -7,6 +7,7 @@
 
 #include "endpoints.h"
 #include "request_recorder.h"
+#include "site.h"
 
 namespace backend {
 
@@ -14,7 +15,7 @@ namespace backend {
 // endpoints for the answer and has every exchange recorded.
 class BackendServer {
 public:
-    BackendServer(Endpoints& endpoints, RequestRecorder& recorder);
+    BackendServer(const Site& site, RequestRecorder& recorder);
 
     // Listens on host:port (0: any free port). The port, or -1.
     int bind(const std::string& host, int port);
@@ -28,7 +29,7 @@ private:
                 const std::string& body);
 
     httplib::Server server_;
-    Endpoints& endpoints_;
+    const Site& site_;
     RequestRecorder& recorder_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> stopSent_{false};

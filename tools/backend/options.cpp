@@ -24,7 +24,7 @@ CommandLine failed(std::string why) {
 
 std::string usageText() {
     return R"(usage:
-  rubout-backend --db FILE --config FILE [options]
+  rubout-backend [serve] --db FILE --config FILE [options]
   rubout-backend dump --db FILE
   rubout-backend --help
 
@@ -39,6 +39,8 @@ serve options:
   --port-file FILE       write the port there once listening
   --icon FILE            picture served at /promo/icon.svg (or .png, after the file's kind)
   --base URL             address put in place of {{base}} (default http://HOST:PORT)
+  --web DIR              also serve the browser build in DIR (index.html at /), so the
+                         page and the game's API share one origin
   --access-key KEY       expected "access-key" header of the remote API
   --access-key-file FILE   the same, read from a file
   --api-key KEY          expected apikey of the logging address
@@ -57,6 +59,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     std::size_t i = 0;
     if (!args.empty() && args[0] == "dump") {
         line.mode = CommandLine::Mode::Dump;
+        i = 1;
+    } else if (!args.empty() && args[0] == "serve") {
         i = 1;
     }
     for (; i < args.size(); ++i) {
@@ -87,6 +91,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.serve.iconPath = value;
         } else if (option == "--base") {
             line.serve.baseUrl = value;
+        } else if (option == "--web") {
+            if (value.empty()) return failed("--web needs a folder");
+            line.serve.webDir = value;
         } else if (option == "--access-key") {
             line.serve.accessKey.value = value;
         } else if (option == "--access-key-file") {

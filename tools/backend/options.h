@@ -17,6 +17,7 @@ struct ServeOptions {
     std::string iconPath;  // empty: no icon is served
     std::string portFile;  // empty: the port is only logged
     std::string baseUrl;   // empty: http://host:port, put in place of {{base}}
+    std::string webDir;    // empty: no browser build is served
     KeySource accessKey{{}, {}, "RUBOUT_BACKEND_ACCESS_KEY"};
     KeySource apiKey{{}, {}, "RUBOUT_BACKEND_API_KEY"};
 };

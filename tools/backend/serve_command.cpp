@@ -15,6 +15,8 @@
 #include "request_recorder.h"
 #include "request_store.h"
 #include "signal_watcher.h"
+#include "site.h"
+#include "web_files.h"
 
 namespace backend {
 
@@ -110,9 +112,19 @@ int runServe(const ServeOptions& options) {
         return 2;
     }
 
+    std::optional<WebFiles> web;
+    if (!options.webDir.empty()) {
+        web = WebFiles::open(options.webDir, error);
+        if (!web) {
+            log.error(error);
+            return 2;
+        }
+    }
+
     Endpoints endpoints({options.configPath, options.iconPath, keys.accessKey, keys.apiKey}, log);
+    const Site site(endpoints, web ? &*web : nullptr);
     RequestRecorder recorder(*store, log, {keys.accessKey, keys.apiKey});
-    BackendServer server(endpoints, recorder);
+    BackendServer server(site, recorder);
     SignalWatcher watcher([&](int signal) {
         log.info(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM");
         server.stop();
@@ -136,6 +148,7 @@ int runServe(const ServeOptions& options) {
     log.info("  user notice:   POST " + base + "/api/user.jsp");
     log.info("  configuration: GET  " + base + "/api/remote_config.jsp (from " + options.configPath + ")");
     if (!endpoints.iconRoute().empty()) log.info("  icon:          GET  " + base + endpoints.iconRoute());
+    if (web) log.info("  browser build: GET  " + base + "/ (from " + options.webDir + ")");
     if (!isLoopback(options.host))
         log.warning("listening on " + options.host + ": other machines can reach this server");
     describeKeys(keys, log);
