@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "body_reader.h"
+#include "request_framing.h"
 
 namespace backend {
 
@@ -20,15 +21,19 @@ bool isServedMethod(const std::string& method) {
 
 BackendServer::BackendServer(const Site& site, RequestRecorder& recorder) : site_(site), recorder_(recorder) {
     server_.set_payload_max_length(kMaxBodyBytes);
-    // One request per connection: after a refused body the rest of it is never
-    // mistaken for the next request.
-    server_.set_keep_alive_max_count(1);
 
-    // Other methods (CONNECT, TRACE, PRI) are turned away before any body is read.
+    // Other methods (CONNECT, TRACE, PRI) and untrustworthy framing are turned
+    // away before any body is read.
     server_.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (isServedMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 405;
-        response.set_content("method not allowed\n", "text/plain");
+        std::optional<Answer> refused;
+        if (!isServedMethod(request.method)) {
+            refused = Answer{405, "method not allowed\n", "text/plain"};
+        } else {
+            refused = refuseFraming(request, GuardedServer::currentRequestLine());
+        }
+        if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = refused->status;
+        response.set_content(refused->body, refused->contentType.c_str());
         return httplib::Server::HandlerResponse::Handled;
     });
 

@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include "endpoints.h"
+#include "guarded_server.h"
 #include "request_recorder.h"
 #include "site.h"
 
@@ -28,7 +29,7 @@ private:
     void answer(const httplib::Request& request, httplib::Response& response, BodyState bodyState,
                 const std::string& body);
 
-    httplib::Server server_;
+    GuardedServer server_;
     const Site& site_;
     RequestRecorder& recorder_;
     std::atomic<bool> stopRequested_{false};
