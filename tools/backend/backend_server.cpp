@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "body_reader.h"
 #include "request_framing.h"
@@ -11,6 +12,10 @@ namespace backend {
 namespace {
 
 constexpr const char* kAnyPath = ".*";
+
+// Set by the check before routing, read by the logger on the same worker:
+// a refused request is kept even where the maker's page would have answered.
+thread_local bool refusedBeforeRouting = false;
 
 bool isServedMethod(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "POST" || method == "PUT" || method == "PATCH" ||
@@ -31,6 +36,7 @@ BackendServer::BackendServer(const Site& site, RequestRecorder& recorder) : site
         } else {
             refused = refuseFraming(request, GuardedServer::currentRequestLine());
         }
+        refusedBeforeRouting = refused.has_value();
         if (!refused) return httplib::Server::HandlerResponse::Unhandled;
         response.status = refused->status;
         response.set_content(refused->body, refused->contentType.c_str());
@@ -58,6 +64,8 @@ BackendServer::BackendServer(const Site& site, RequestRecorder& recorder) : site
     // Every answer passes here, also those the server gives by itself
     // (malformed requests, a Content-Length over the limit).
     server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const bool refused = std::exchange(refusedBeforeRouting, false);
+        if (!refused && !site_.isRecorded(request.method, request.path)) return;
         recorder_.record(
             {request.method, request.target, request.has_header("access-key"), request.body, response.status});
     });
