@@ -51,7 +51,7 @@
     fillTable("requests", shown, "nothing received yet", (tr, r) => {
       tr.dataset.kind = r.kind;
       cell(tr, r.id, "number");
-      cell(tr, r.time);
+      cell(tr, r.time.replace("T", " ").replace("Z", ""), "time");
       const kindCell = cell(tr, "");
       const badge = document.createElement("span");
       badge.className = "kind " + r.kind.replace(/ /g, "-");
