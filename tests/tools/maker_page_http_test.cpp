@@ -153,6 +153,9 @@ TEST_F(MakerPageHttpTest, BesideABrowserBuildThePageMovesToMaker) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("maker"), std::string::npos);
+    // The page loads nothing from elsewhere and keeps its token out of Referers.
+    EXPECT_EQ(page->get_header_value("Content-Security-Policy").rfind("default-src 'self'", 0), 0u);
+    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
     auto locked = c.Get("/maker/");
     ASSERT_TRUE(locked);
     EXPECT_EQ(locked->status, 401);

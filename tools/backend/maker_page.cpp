@@ -48,7 +48,24 @@ bool MakerPage::serves(const std::string& method, const std::string& path) const
     return startsWith(path, kAssets);
 }
 
-Answer MakerPage::answer(const Incoming& request) const {
+namespace {
+
+// Nothing from elsewhere, no framing by other sites, and the token in the
+// address never leaves in a Referer.
+Answer guarded(Answer answer) {
+    answer.headers = {{"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'; base-uri 'none'"},
+                      {"X-Frame-Options", "DENY"},
+                      {"Referrer-Policy", "no-referrer"},
+                      {"X-Content-Type-Options", "nosniff"},
+                      {"Cache-Control", "no-store"}};
+    return answer;
+}
+
+}  // namespace
+
+Answer MakerPage::answer(const Incoming& request) const { return guarded(route(request)); }
+
+Answer MakerPage::route(const Incoming& request) const {
     const bool reads = request.method == "GET" || request.method == "HEAD";
     if (reads && request.path == "/maker/page.css") return {200, std::string(kMakerPageCss), "text/css; charset=utf-8"};
     if (reads && request.path == "/maker/page.js") {

@@ -30,6 +30,7 @@ public:
     Answer answer(const Incoming& request) const;
 
 private:
+    Answer route(const Incoming& request) const;
     Answer requests(const Incoming& request) const;
     Answer summary() const;
     Answer configForm() const;
