@@ -169,7 +169,7 @@
       input.classList.add("invalid");
       const message = document.createElement("div");
       message.className = "error";
-      message.textContent = name + " " + why;
+      message.textContent = why;
       input.after(message);
     }
   }
