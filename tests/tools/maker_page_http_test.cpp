@@ -139,6 +139,10 @@ TEST_F(MakerPageHttpTest, ASavedFormIsTheNextAnswerAndABadOneChangesNothing) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(Json::parse(answer->body)["data"]["Rate_levelStartShow"], 1);
     EXPECT_EQ(Json::parse(answer->body)["data"]["Rate_indexShow"], 5);
+    // One line each in the backend's log: the refusal naming its fields, then the save.
+    const std::string out = backend->out() + backend->err();
+    EXPECT_NE(out.find("not saved: Push_Adr_linkGame the scheme \"javascript\""), std::string::npos) << out;
+    EXPECT_NE(out.find("saved the configuration to " + configPath), std::string::npos) << out;
 }
 
 TEST_F(MakerPageHttpTest, BesideABrowserBuildThePageMovesToMaker) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "admin_token.h"
+#include "line_escape.h"
 #include "maker_page_files.h"
 #include "record_kinds.h"
 
@@ -39,8 +40,8 @@ Json optionalNumber(const std::optional<double>& value) { return value ? Json(*v
 
 }  // namespace
 
-MakerPage::MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config)
-    : settings_(std::move(settings)), store_(store), config_(config) {}
+MakerPage::MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config, ConsoleLog& log)
+    : settings_(std::move(settings)), store_(store), config_(config), log_(log) {}
 
 bool MakerPage::serves(const std::string& method, const std::string& path) const {
     const bool reads = method == "GET" || method == "HEAD";
@@ -150,9 +151,19 @@ Answer MakerPage::saveConfig(const Incoming& request) const {
         return json(400, {{"errors", {{"form", "is not a JSON object with values"}}}});
     }
     const FormErrors errors = checkConfigForm(body["values"], settings_.linkPolicy, baseUrl_);
-    if (!errors.empty()) return json(400, {{"errors", errors}});
+    if (!errors.empty()) {
+        std::string refused;
+        for (const auto& [field, why] : errors)
+            refused += (refused.empty() ? "" : "; ") + escapeForLine(field) + " " + why;
+        log_.warning("the maker's page: the configuration was not saved: " + refused);
+        return json(400, {{"errors", errors}});
+    }
     const auto saved = config_.save(body["values"]);
-    if (!saved) return json(500, {{"errors", {{"form", saved.error()}}}});
+    if (!saved) {
+        log_.error("the maker's page: " + saved.error());
+        return json(500, {{"errors", {{"form", saved.error()}}}});
+    }
+    log_.info("the maker's page saved the configuration to " + config_.path() + "; the next query gets it");
     return json(200, {{"saved", true}, {"file", config_.path()}});
 }
 
