@@ -119,6 +119,28 @@ TEST_F(WebServingTest, TheGamesEndpointsShareTheOrigin) {
     EXPECT_EQ(posted->status, 404);
 }
 
+TEST(WebServingStart, ListensOnTheHostItIsGivenAndOnlyThere) {
+    TempDir dir;
+    dir.write("web/index.html", kIndex);
+    const std::string config = dir.write("config.json", kConfig);
+    const std::string portFile = dir.str() + "/port";
+    // Another loopback address stands for a network one: nothing leaves the machine.
+    BackendProcess backend({"serve", "--host", "127.0.0.2", "--port", "0", "--port-file", portFile, "--db",
+                            dir.str() + "/r.sqlite3", "--config", config, "--web", dir.str() + "/web"},
+                           dir.str() + "/backend");
+    const auto port = backend.waitForPort(portFile);
+    ASSERT_TRUE(port) << backend.err();
+    httplib::Client there("127.0.0.2", *port);
+    auto answer = there.Get("/");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, kIndex);
+    httplib::Client elsewhere("127.0.0.1", *port);
+    EXPECT_FALSE(elsewhere.Get("/"));
+    EXPECT_NE(backend.out().find("page: http://127.0.0.2:" + std::to_string(*port) + "/maker/?token="),
+              std::string::npos)
+        << backend.out();
+}
+
 TEST(WebServingStart, RefusesAWebFolderThatIsNotThere) {
     TempDir dir;
     const std::string config = dir.write("config.json", kConfig);
