@@ -3,6 +3,7 @@
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
+#include "app/hint_button_look.h"
 #include "app/language_panel.h"
 #include "app/review_sheet.h"
 #include "app/right_to_left_layout.h"
@@ -21,6 +22,7 @@
 #include "game/loading_scene.h"
 #include "game/prefab_level_controller_ticks.h"
 #include "game/progression_buttons.h"
+#include "game/screen_note.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "net/firebase_analytics.h"
@@ -118,8 +120,9 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::addButton(help, art("disc.svg"), {188, 188}, palette::sun, kHudOrder, [] {
         if (AdsManager::instance) AdsManager::instance->ShowLongAds();
     });
-    scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
-                    kHudOrder + 1);
+    auto* bulb = scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
+                                 kHudOrder + 1);
+    help->addComponent<HintButtonLook>()->images = {help->getComponent<ui::Image>(), bulb};
     ui.helpButton = help;
 }
 
@@ -161,6 +164,19 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     next->addComponent<PopIn>();
     next->setActive(false);
     ui.NextLevelButton = next;
+}
+
+// One short line over the picture, above the hint button, that goes away by itself.
+void buildScreenNote(engine::World& world, GameObject* screen) {
+    GameObject* note = uiObject(world, screen, "ScreenNote", {0, -560, 0});
+    auto* comp = note->addComponent<ScreenNote>();
+    GameObject* panel = uiObject(world, note, "Panel", {0, 0, 0});
+    scene::addImage(panel, art("pill.svg"), {760, 130}, Color{0.16f, 0.13f, 0.25f, 0.92f}, kWinOrder + 5);
+    ui::Text* text =
+        scene::caption(world, panel, "Caption", {0, 4, 0}, "", 52, {700, 100}, palette::white, kWinOrder + 6);
+    comp->panel = panel;
+    comp->caption = text->gameObject()->getComponent<engine::LocalizedText>();
+    panel->setActive(false);
 }
 
 void buildLoadingPanel(engine::World& world, GameObject* canvas) {
@@ -256,6 +272,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
     buildDeveloperPanel(world, screen, ads);
+    buildScreenNote(world, screen);
     buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);

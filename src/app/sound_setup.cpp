@@ -54,6 +54,7 @@ void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui,
 
 void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
     levelHolder->addComponent<FrameShake>();
+    levelHolder->addComponent<WrongPartFlash>()->crossPicture = art("cross.svg");
     engine::GameObject* puff = world.createObject("FingerPuff");
     engine::GameObject* ringObject = world.createObject("Ring", puff);
     auto* ring = ringObject->addComponent<engine::Sprite>();

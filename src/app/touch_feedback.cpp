@@ -5,12 +5,14 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/erase/surface_component.h"
 #include "engine/runtime.h"
 #include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"
 
 namespace {
-constexpr float kPi = 3.14159265f;
+constexpr float kShakePi = 3.14159265f;
 }
 
 void FrameShake::onEnable() {
@@ -35,7 +37,7 @@ void FrameShake::update() {
     if (t >= 1) return settle();
     // Quadratic ease-out of the swing's size.
     const float fade = (1 - t) * (1 - t);
-    const float dx = amplitude * fade * std::sin(2 * kPi * swings * t);
+    const float dx = amplitude * fade * std::sin(2 * kShakePi * swings * t);
     gameObject()->setLocalPosition(rest_ + engine::Vec3{dx, 0, 0});
 }
 
@@ -43,6 +45,60 @@ void FrameShake::settle() {
     if (!shaking_) return;
     shaking_ = false;
     gameObject()->setLocalPosition(rest_);
+}
+
+void WrongPartFlash::onEnable() {
+    subscription_ = FailedAttempt::subscribe([this] { Flash(FailedAttempt::current().wrongParts); });
+}
+
+void WrongPartFlash::onDisable() {
+    FailedAttempt::unsubscribe(subscription_);
+    for (Flash_& f : flashes_) finish(f);
+    flashes_.clear();
+}
+
+void WrongPartFlash::Flash(const std::vector<engine::Ref<ErasablePart>>& parts) {
+    for (const auto& part : parts) {
+        engine::ErasableSurface* surface = part ? part->surface() : nullptr;
+        if (!surface) continue;
+        // A part flashed again keeps its own colours, not the red it still wears.
+        engine::Color own = surface->color;
+        for (Flash_& f : flashes_)
+            if (f.surface.get() == surface) {
+                own = f.own;
+                finish(f);
+            }
+        std::erase_if(flashes_, [surface](const Flash_& f) { return f.surface.get() == surface || !f.surface; });
+        surface->color = red;
+        engine::GameObject* cross = world()->createObject("WrongMark", surface->gameObject());
+        auto* sprite = cross->addComponent<engine::Sprite>();
+        sprite->picture = crossPicture;
+        const float side = std::clamp(std::min(surface->size.x, surface->size.y) * 0.6f, 60.0f, 220.0f);
+        sprite->size = {side, side};
+        sprite->order = surface->order + 1;
+        flashes_.push_back({surface, own, cross});
+    }
+    elapsed_ = 0;
+}
+
+void WrongPartFlash::update() {
+    if (flashes_.empty()) return;
+    elapsed_ += clock().deltaTime();
+    const float fade = std::clamp((elapsed_ - holdSeconds) / fadeSeconds, 0.0f, 1.0f);
+    for (Flash_& f : flashes_) {
+        if (!f.surface) continue;
+        f.surface->color = engine::Color::lerp(red, f.own, fade);
+        if (f.cross)
+            if (auto* sprite = f.cross->getComponent<engine::Sprite>()) sprite->color.a = 1 - fade;
+    }
+    if (fade < 1) return;
+    for (Flash_& f : flashes_) finish(f);
+    flashes_.clear();
+}
+
+void WrongPartFlash::finish(Flash_& f) {
+    if (f.surface) f.surface->color = f.own;
+    if (f.cross) world()->destroy(f.cross.get());
 }
 
 void FingerPuff::lateUpdate() {
