@@ -69,7 +69,7 @@ TEST(RewardedAds, EachWayAShowingEndsReachesTheCallerAsTheTableSays) {
         {"no video ready", withRates(0, 0, 0), {}, "Show Reward Ads : False"},
         {"watched to the end", withRates(1, 0, 0), {true}, "Rewarded ad revenue paid"},
         {"closed before the end", withRates(1, 0, 0, false), {false}, "Rewarded ad revenue paid"},
-        {"cannot be displayed", withRates(1, 0, 1), {}, "Rewarded ad failed to display: code -23"},
+        {"cannot be displayed", withRates(1, 0, 1), {}, "Rewarded ad failed to display: code -4205"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
