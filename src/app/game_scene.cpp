@@ -127,9 +127,11 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
 }
 
 void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
-    GameObject* confetti = uiObject(world, screen, "Confetti", {0, 0, 0});
     const Color colours[] = {palette::coral, palette::sun,   palette::mint,
                              palette::sky,   palette::grape, palette::orange};
+    // Wins take turns among three celebrations.
+    GameObject* celebration = uiObject(world, screen, "Celebration", {0, 0, 0});
+    GameObject* confetti = uiObject(world, celebration, "Confetti", {0, 0, 0});
     for (int i = 0; i < 60; ++i) {
         GameObject* piece = uiObject(world, confetti, "Piece", {0, 0, 0});
         Vec2 size = i % 3 == 0 ? Vec2{22, 22} : Vec2{16, 34};
@@ -137,8 +139,31 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
                         kWinOrder + 1);
     }
     confetti->addComponent<ConfettiBurst>();
-    confetti->setActive(false);
-    ui.confettiParicle = confetti;
+
+    GameObject* stars = uiObject(world, celebration, "StarBurst", {0, 120, 0});
+    for (int i = 0; i < 18; ++i)
+        scene::addImage(uiObject(world, stars, "Star", {0, 0, 0}), art("star.svg"), {64, 64},
+                        i % 2 ? palette::sun : palette::white, kWinOrder + 1);
+    auto* starBurst = stars->addComponent<RadialBurst>();
+    starBurst->distance = 560;
+    starBurst->duration = 1.3f;
+    starBurst->spin = 360;
+
+    GameObject* fireworks = uiObject(world, celebration, "Fireworks", {0, 0, 0});
+    const Vec3 shells[] = {{-260, 330, 0}, {260, 450, 0}, {0, -60, 0}};
+    for (int k = 0; k < 3; ++k) {
+        GameObject* shell = uiObject(world, fireworks, "Shell", shells[k]);
+        for (int i = 0; i < 14; ++i)
+            scene::addImage(uiObject(world, shell, "Spark", {0, 0, 0}), art("confetti_dot.svg"), {26, 26},
+                            colours[(k * 2 + i % 2) % 6], kWinOrder + 1);
+        auto* burst = shell->addComponent<RadialBurst>();
+        burst->delay = 0.35f * static_cast<float>(k);
+        burst->distance = 230;
+        burst->duration = 0.9f;
+    }
+    celebration->addComponent<CelebrationChoice>();
+    celebration->setActive(false);
+    ui.confettiParicle = celebration;
 
     // In the gap between the picture and the gift bar, so it hides nothing of the answer.
     GameObject* tick = uiObject(world, screen, "Tick", {0, 530, 0});

@@ -10,6 +10,7 @@
 #include "engine/runtime.h"
 #include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"
+#include "game/phase_change.h"
 
 namespace {
 constexpr float kShakePi = 3.14159265f;
@@ -100,6 +101,29 @@ void WrongPartFlash::finish(Flash_& f) {
     if (f.surface) f.surface->color = f.own;
     if (f.cross) world()->destroy(f.cross.get());
 }
+
+void PhaseSparkle::onEnable() {
+    subscription_ = PhaseChange::subscribe([this] { Sparkle(PhaseChange::where()); });
+}
+
+void PhaseSparkle::onDisable() { PhaseChange::unsubscribe(subscription_); }
+
+void PhaseSparkle::Sparkle(engine::Vec3 at) {
+    if (!sparkle) return;
+    sparkle->setPosition({at.x, at.y, 0});
+    // Shown afresh: its burst starts over and its sound plays, as the sound setting allows.
+    sparkle->setActive(false);
+    sparkle->setActive(true);
+    shownFor_ = 0;
+}
+
+void PhaseSparkle::update() {
+    if (!sparkle || !sparkle->activeSelf()) return;
+    shownFor_ += clock().deltaTime();
+    if (shownFor_ >= seconds) sparkle->setActive(false);
+}
+
+void PhaseSparkle::remapReferences(const engine::CloneMap& map) { map.remap(sparkle); }
 
 void FingerPuff::lateUpdate() {
     engine::Runtime* rt = engine::Runtime::current();

@@ -67,6 +67,25 @@ private:
     engine::Notification::Id subscription_ = 0;
 };
 
+// When a phase gives way to the next, a sparkle (with its own sound) goes off where the
+// cleared parts were.
+class PhaseSparkle : public engine::ComponentOf<PhaseSparkle> {
+public:
+    engine::Ref<engine::GameObject> sparkle;  // shown for a moment at each change
+    float seconds = 0.9f;
+
+    void Sparkle(engine::Vec3 at);
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+    void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    engine::Notification::Id subscription_ = 0;
+    float shownFor_ = 0;
+};
+
 // A small puff at the finger when it rubs over something that cannot be erased
 // (the backdrop, a picture already rubbed clean, a finished picture).
 class FingerPuff : public engine::ComponentOf<FingerPuff> {

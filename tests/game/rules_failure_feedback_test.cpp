@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screen_effects.h"
 #include "app/touch_feedback.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
@@ -14,6 +15,7 @@
 #include "game/failed_attempt.h"
 #include "game/screen_note.h"
 #include "rules_fixture.h"
+#include "settings/sound_level.h"
 #include "settings/sound_manager.h"
 
 namespace {
@@ -224,4 +226,60 @@ TEST(FailedAttempt, TheWrongPartComesBackRedUnderACrossAndANearMissSaysAlmost) {
     EXPECT_EQ(flash->flashing(), 0);
     scene.frames(120);
     EXPECT_FALSE(note->showing());
+}
+
+// A cleared phase sets the sparkle off where its targets were, with its own sound when
+// the sound effects are on; a failed release or a win sets nothing off.
+TEST(PhaseCue, AClearedPhaseSparklesWhereItsTargetsWereWithItsSoundFollowingTheSetting) {
+    for (bool soundOn : {true, false}) {
+        SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+        RulesScene scene;
+        DataManager::setSoundStatus(soundOn);
+        engine::World& w = scene.game.rt->world;
+        engine::GameObject* cue = w.createObject("PhaseCue");
+        engine::GameObject* sparkle = w.createObject("Sparkle", cue);
+        auto* chime = sparkle->addComponent<engine::AudioSource>();
+        chime->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"phase.wav", "phase.wav", 0.7, false});
+        sparkle->addComponent<SoundLevel>()->audioSource = chime;
+        w.createObject("Star", sparkle)->addComponent<engine::Sprite>();
+        sparkle->addComponent<RadialBurst>();
+        sparkle->setActive(false);
+        auto* sparkles = cue->addComponent<PhaseSparkle>();
+        sparkles->sparkle = sparkle;
+        const std::string phase2 =
+            R"("phase2": {"name": "Phase2", "components": [{"type": "PrefabLevelControllerType3", )"
+            R"("deleteThis": ["D"], "isThisFinalPhase": true, "winPrefab": "win"}], "children": [)" +
+            squareNode("D", 0, 100) + "]}, " + R"("win": {"name": "Won"})";
+        ASSERT_NE(scene.load(threeParts(R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A", "B"], )"
+                                        R"("dontDeleteThis": ["C"], "nextPhasePrefab": "phase2"})",
+                                        phase2)),
+                  nullptr);
+        auto& audio = dynamic_cast<engine::SilentAudio&>(scene.game.rt->audio());
+        auto chimes = [&] {
+            int n = 0;
+            for (auto& e : audio.events()) n += e.kind == engine::SilentAudio::Kind::Play && e.clip == "phase.wav";
+            return n;
+        };
+
+        RulesScene::erasePixels(*scene.part("A"), 100);
+        scene.releaseAway();
+        EXPECT_FALSE(sparkle->activeSelf()) << "a failed release is no phase change";
+        RulesScene::erasePixels(*scene.part("A"), 100);
+        RulesScene::erasePixels(*scene.part("B"), 100);
+        const engine::Vec3 a = scene.part("A")->gameObject()->position(), b = scene.part("B")->gameObject()->position();
+        scene.releaseAway();
+        EXPECT_TRUE(sparkle->activeSelf());
+        EXPECT_FLOAT_EQ(sparkle->position().x, (a.x + b.x) / 2);
+        EXPECT_FLOAT_EQ(sparkle->position().y, (a.y + b.y) / 2);
+        EXPECT_EQ(chimes(), soundOn ? 1 : 0);
+        scene.frames(60);
+        EXPECT_FALSE(sparkle->activeSelf()) << "gone after a moment";
+
+        ASSERT_NE(scene.part("D"), nullptr) << "the next phase is in";
+        RulesScene::erasePixels(*scene.part("D"), 100);
+        scene.releaseAway();
+        EXPECT_EQ(DataManager::currentLevel(), 2);
+        EXPECT_FALSE(sparkle->activeSelf()) << "the win has celebrations of its own";
+        EXPECT_EQ(chimes(), soundOn ? 1 : 0);
+    }
 }
