@@ -24,6 +24,7 @@
 #include "game/progression_buttons.h"
 #include "game/screen_note.h"
 #include "game/time_manager.h"
+#include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
 #include "net/firebase_analytics.h"
 #include "net/net_monobehavior.h"
@@ -116,6 +117,7 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::addImage(hand, art("hand.svg"), {170, 190}, palette::white, kHudOrder + 3);
     hand->setLocalEulerAngles({0, 0, 160});
     hand->addComponent<Bob>()->direction = {0.34f, -0.94f};
+    hand->addComponent<SwipingHand>();
     hand->setActive(false);
     scene::addButton(help, art("disc.svg"), {188, 188}, palette::sun, kHudOrder, [] {
         if (AdsManager::instance) AdsManager::instance->ShowLongAds();
