@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include "app/all_levels_done.h"
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
@@ -178,8 +179,14 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     auto* nextComp = next->addComponent<NextLevelButton>();
     nextComp->levelManager = &levels;
     engine::Ref<UIManager> screenRef(&ui);
-    scene::addButton(next, art("pill.svg"), {470, 150}, palette::mint, kWinOrder, [screenRef, nextComp] {
+    engine::Ref<NextLevelButton> nextRef(nextComp);
+    engine::Ref<AllLevelsDone> done(buildAllLevelsDone(world, screen, [nextRef] {
+        if (nextRef) nextRef->OnPress();
+    }));
+    scene::addButton(next, art("pill.svg"), {470, 150}, palette::mint, kWinOrder, [screenRef, nextComp, done] {
         if (screenRef) screenRef->HideWinUI();
+        // After the catalogue's last level the player first sees how far the gallery came.
+        if (done && AllLevelsDone::CatalogueJustFinished()) return done->Show();
         nextComp->OnPress();
     });
     scene::mirroredForRightToLeft(

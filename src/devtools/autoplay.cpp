@@ -221,8 +221,17 @@ engine::Routine Autoplay::playLevel() {
     checkGiftUnlocked(name);
     if (finished_) co_return;
     { co_await tap(screen->NextLevelButton.get()); }
-    if (shown(screen->NextLevelButton.get()) || pastDeadline())
+    if (shown(screen->NextLevelButton.get()) || pastDeadline()) {
         fail("the next-level button after " + name + " did not take");
+        co_return;
+    }
+    // After the catalogue's last level its moment comes first; its button goes on.
+    GameObject* done = findNamed(rt_.world.find("AllLevelsDone"), "Panel");
+    if (shown(done)) {
+        engine::logInfo("autoplay: all levels done after " + name);
+        { co_await tap(findNamed(done, "PlayAgainButton")); }
+        if (shown(done)) fail("the all-levels-done button after " + name + " did not take");
+    }
 }
 
 engine::Routine Autoplay::answerPopups() {

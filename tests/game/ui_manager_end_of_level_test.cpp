@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "app/all_levels_done.h"
 #include "app/screen_effects.h"
+#include "engine/i18n/localized_text.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
+#include "gallery/gallery_information.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/phase_change.h"
@@ -214,6 +217,70 @@ TEST(EndOfLevel, ThePhaseCueIsTheScreensSoundThatFollowsTheEffectsSetting) {
         EXPECT_TRUE(level->gameObject()->activeInHierarchy());
         EXPECT_EQ(level->audioSource->isPlaying(), soundOn);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// On the fixture's small catalogue: the next-level button after its last level first shows
+// the moment of its own with the gallery's progress; its button goes on to the catalogue's
+// first entry again, and the moment comes back after the catalogue's second round.
+TEST(EndOfLevel, AfterTheLastLevelTheAllLevelsDoneMomentShowsTheGalleryThenTheCatalogueWraps) {
+    GameScreen s;
+    s.setPrompts(100, 50, 100, 50);
+    const int count = static_cast<int>(LevelManager::instance->level.size());
+    ASSERT_GE(count, 2);
+    ASSERT_NE(GalleryInformation::instance, nullptr);
+    GalleryInformation::instance->setGiftStatus(0, GiftStatus::unlocked);
+    engine::GameObject* done = s.find("AllLevelsDone");
+    ASSERT_NE(done, nullptr);
+    auto* moment = done->getComponent<AllLevelsDone>();
+    ASSERT_NE(moment, nullptr);
+    auto next = [&] {
+        s.solveLevel();
+        s.seconds(3.1);
+        ASSERT_TRUE(s.shown(s.ui->NextLevelButton.get()));
+        s.hidePopups();
+        s.tap(s.ui->NextLevelButton.get());
+        s.game.frames(2);
+    };
+
+    for (int level = 1; level < count; ++level) {
+        next();
+        EXPECT_FALSE(moment->showing()) << level;
+    }
+    EXPECT_EQ(LevelManager::instance->currentTerm, "TITLE_" + std::string(1, static_cast<char>('A' + count - 1)));
+
+    next();  // the last of the catalogue
+    ASSERT_TRUE(moment->showing());
+    EXPECT_EQ(s.count(R"("status":"pass")"), count - 1) << "the next level waits for the moment's button";
+    EXPECT_EQ(moment->collected(), 1);
+    const size_t all = GalleryInformation::instance->giftList.size();
+    EXPECT_EQ(moment->progress->text, "1 / " + std::to_string(all));
+    EXPECT_FLOAT_EQ(moment->bar->value(), 1);
+    EXPECT_EQ(moment->gifts[0]->sprite, moment->openGiftPicture);
+    EXPECT_EQ(moment->gifts[1]->sprite, moment->giftPicture);
+    engine::GameObject* title = done->findInTree("Title");
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->getComponent<engine::LocalizedText>(), nullptr);
+    EXPECT_EQ(title->getComponent<engine::LocalizedText>()->term(), "All levels done");
+
+    s.tap(done->findInTree("PlayAgainButton"));
+    s.game.frames(2);
+    EXPECT_FALSE(moment->showing());
+    EXPECT_EQ(DataManager::currentLevel(), count + 1);
+    EXPECT_EQ(LevelManager::instance->currentTerm, "TITLE_A") << "the catalogue's first entry again";
+    ASSERT_EQ(s.holder->childCount(), 1u);
+    EXPECT_EQ(s.holder->child(0)->name(), "Level A");
+    EXPECT_EQ(s.count(R"("status":"pass")"), count);
+
+    for (int level = 1; level < count; ++level) {
+        next();
+        EXPECT_FALSE(moment->showing()) << count + level;
+    }
+    next();  // the catalogue's second round is done
+    EXPECT_TRUE(moment->showing());
 }
 
 }  // namespace
