@@ -64,11 +64,11 @@ AllLevelsDone* buildAllLevelsDone(engine::World& world, GameObject* screen, std:
     scene::addImage(panel, art("gallery_bg.svg"), {1080, 1920}, palette::white, kDoneOrder, true);
     scene::addImage(uiObject(world, panel, "Cheer", {0, 560, 0}), art("star.svg"), {220, 220}, palette::sun,
                     kDoneOrder + 1);
-    auto* title = scene::caption(world, panel, "Title", {0, 360, 0}, "All levels done", 84, {960, 130}, palette::ink,
+    auto* title = scene::caption(world, panel, "Title", {0, 360, 0}, "All levels done", 84, {960, 130}, palette::white,
                                  kDoneOrder + 1);
     title->wrap = true;
-    auto* text = scene::caption(world, panel, "Text", {0, 210, 0}, "All levels done text", 46, {900, 130}, palette::ink,
-                                kDoneOrder + 1);
+    auto* text = scene::caption(world, panel, "Text", {0, 210, 0}, "All levels done text", 46, {900, 130},
+                                palette::white, kDoneOrder + 1);
     text->wrap = true;
 
     GameObject* gifts = uiObject(world, panel, "Gifts", {0, -10, 0});
@@ -86,12 +86,12 @@ AllLevelsDone* buildAllLevelsDone(engine::World& world, GameObject* screen, std:
     bar->size = {640, 40};
     bar->minValue = 0;
     bar->background = {0.87f, 0.83f, 0.93f, 1};
-    bar->fill = palette::grape;
+    bar->fill = palette::sun;
     bar->order = kDoneOrder + 1;
     bar->raycastTarget = false;
     done->bar = bar;
-    done->progress =
-        scene::addText(uiObject(world, panel, "Count", {0, -300, 0}), "", 60, {600, 90}, palette::ink, kDoneOrder + 1);
+    done->progress = scene::addText(uiObject(world, panel, "Count", {0, -300, 0}), "", 60, {600, 90}, palette::white,
+                                    kDoneOrder + 1);
 
     engine::Ref<GameObject> panelRef(panel);
     scene::pillButton(world, panel, "PlayAgainButton", {0, -520, 0}, {520, 150}, palette::mint, "Play again",
