@@ -28,6 +28,24 @@ struct FailureCount {
     engine::Notification::Id id;
 };
 
+// The sound manager with a fail cue of its own, on the scene's silent output.
+void addSoundManager(engine::World& w) {
+    auto tree = engine::GameObject::create("SoundManager");
+    auto* source = tree->addComponent<engine::AudioSource>();
+    auto* sound = tree->addComponent<SoundManager>();
+    sound->audioSource = source;
+    sound->failSound = std::make_shared<engine::AudioClip>(engine::AudioClip{"fail.wav", "fail.wav", 0.3, false});
+    w.add(std::move(tree));
+}
+
+// How often the clip was started that way so far.
+int clipEvents(RulesScene& scene, engine::SilentAudio::Kind kind, const std::string& clip) {
+    int n = 0;
+    for (auto& e : dynamic_cast<engine::SilentAudio&>(scene.game.rt->audio()).events())
+        n += e.kind == kind && e.clip == clip;
+    return n;
+}
+
 }  // namespace
 
 // A failure is a release that puts rubbed pixels back without any progress; a release
@@ -78,19 +96,9 @@ TEST(FailedAttempt, ShakesTheLevelBackToRestAndPlaysTheFailCueButNotOnASolvedRel
     engine::World& w = scene.game.rt->world;
     auto* shake = scene.holder->addComponent<FrameShake>();
     scene.holder->setLocalPosition({0, -40, 0});
-    auto tree = engine::GameObject::create("SoundManager");
-    auto* source = tree->addComponent<engine::AudioSource>();
-    auto* sound = tree->addComponent<SoundManager>();
-    sound->audioSource = source;
-    sound->failSound = std::make_shared<engine::AudioClip>(engine::AudioClip{"fail.wav", "fail.wav", 0.3, false});
-    w.add(std::move(tree));
+    addSoundManager(w);
     ASSERT_NE(scene.load(type1), nullptr);
-    auto& audio = dynamic_cast<engine::SilentAudio&>(scene.game.rt->audio());
-    auto failCues = [&] {
-        int n = 0;
-        for (auto& e : audio.events()) n += e.kind == engine::SilentAudio::Kind::OneShot && e.clip == "fail.wav";
-        return n;
-    };
+    auto failCues = [&] { return clipEvents(scene, engine::SilentAudio::Kind::OneShot, "fail.wav"); };
 
     RulesScene::erasePixels(*scene.part("C"), 50);
     scene.releaseAway();
@@ -177,24 +185,14 @@ TEST(FailedAttempt, TheWrongPartComesBackRedUnderACrossAndANearMissSaysAlmost) {
     engine::World& w = scene.game.rt->world;
     auto* flash = scene.holder->addComponent<WrongPartFlash>();
     flash->crossPicture = "art/square.svg";
-    auto tree = engine::GameObject::create("SoundManager");
-    auto* source = tree->addComponent<engine::AudioSource>();
-    auto* sound = tree->addComponent<SoundManager>();
-    sound->audioSource = source;
-    sound->failSound = std::make_shared<engine::AudioClip>(engine::AudioClip{"fail.wav", "fail.wav", 0.3, false});
-    w.add(std::move(tree));
+    addSoundManager(w);
     engine::GameObject* noteObject = w.createObject("ScreenNote");
     auto* note = noteObject->addComponent<ScreenNote>();
     note->panel = w.createObject("Panel", noteObject);
     note->caption = w.createObject("Caption", note->panel.get())->addComponent<engine::LocalizedText>();
     note->panel->setActive(false);
     ASSERT_NE(scene.load(levels.type1), nullptr);
-    auto& audio = dynamic_cast<engine::SilentAudio&>(scene.game.rt->audio());
-    auto failCues = [&] {
-        int n = 0;
-        for (auto& e : audio.events()) n += e.kind == engine::SilentAudio::Kind::OneShot && e.clip == "fail.wav";
-        return n;
-    };
+    auto failCues = [&] { return clipEvents(scene, engine::SilentAudio::Kind::OneShot, "fail.wav"); };
     engine::ErasableSurface* kept = scene.part("C")->surface();
     engine::ErasableSurface* target = scene.part("A")->surface();
     const engine::Color own = kept->color;
@@ -254,12 +252,7 @@ TEST(PhaseCue, AClearedPhaseSparklesWhereItsTargetsWereWithItsSoundFollowingTheS
                                         R"("dontDeleteThis": ["C"], "nextPhasePrefab": "phase2"})",
                                         phase2)),
                   nullptr);
-        auto& audio = dynamic_cast<engine::SilentAudio&>(scene.game.rt->audio());
-        auto chimes = [&] {
-            int n = 0;
-            for (auto& e : audio.events()) n += e.kind == engine::SilentAudio::Kind::Play && e.clip == "phase.wav";
-            return n;
-        };
+        auto chimes = [&] { return clipEvents(scene, engine::SilentAudio::Kind::Play, "phase.wav"); };
 
         RulesScene::erasePixels(*scene.part("A"), 100);
         scene.releaseAway();
