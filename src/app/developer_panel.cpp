@@ -66,9 +66,12 @@ void buildGesture(engine::World& world, GameObject* screen, GameObject* panel) {
         b->raycastTarget = false;
         b->addListener(std::move(action));
     };
-    // The confirmation is the gift bar's track (the gift at its end opens the gift progress panel).
+    // The confirmation lies over the gift bar's track (the gift at its end opens the gift progress
+    // panel). It is the screen's own, not the bar's: the bar goes once every gift is earned.
     GameObject* progress = screen->findChild("GiftProgress");
-    GameObject* track = progress ? uiObject(world, progress, "CheatConfirm", {-10, 0, 0}) : nullptr;
+    GameObject* track =
+        progress ? uiObject(world, screen, "CheatConfirm", progress->localPosition() + engine::Vec3{-10, 0, 0})
+                 : nullptr;
     if (track) scene::addImage(track, "", {480, 60}, {1, 1, 1, 0}, 1);
     pressable(track, [ref] {
         if (ref) ref->CheatConfirm();

@@ -64,7 +64,9 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     std::unique_ptr<Autoplay> bot;
     if (cl.autoplayLevels) {
         // The bot keeps the links it follows in the log: a bot run opens no browser.
-        bot = std::make_unique<Autoplay>(rt, Autoplay::Options{*cl.autoplayLevels, window != nullptr});
+        Autoplay::Options options{*cl.autoplayLevels, window != nullptr};
+        options.forShots = window != nullptr && !cl.shotsDir.empty();
+        bot = std::make_unique<Autoplay>(rt, options);
     }
 
     using Clock = std::chrono::steady_clock;

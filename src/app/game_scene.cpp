@@ -1,9 +1,11 @@
 #include "app/game_scene.h"
 
+#include "app/all_levels_done.h"
 #include "app/clear_of_panel.h"
 #include "app/developer_panel.h"
 #include "app/end_of_level_popups.h"
 #include "app/gallery_screen.h"
+#include "app/hint_button_look.h"
 #include "app/language_panel.h"
 #include "app/review_sheet.h"
 #include "app/right_to_left_layout.h"
@@ -25,7 +27,9 @@
 #include "game/loading_scene.h"
 #include "game/prefab_level_controller_ticks.h"
 #include "game/progression_buttons.h"
+#include "game/screen_note.h"
 #include "game/time_manager.h"
+#include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
 #include "net/firebase_analytics.h"
 #include "net/net_monobehavior.h"
@@ -122,12 +126,14 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
     scene::addImage(hand, art("hand.svg"), {170, 190}, palette::white, kHudOrder + 3);
     hand->setLocalEulerAngles({0, 0, 160});
     hand->addComponent<Bob>()->direction = {0.34f, -0.94f};
+    hand->addComponent<SwipingHand>();
     hand->setActive(false);
     scene::addButton(help, art("disc.svg"), {188, 188}, palette::sun, kHudOrder, [] {
         if (AdsManager::instance) AdsManager::instance->ShowLongAds();
     });
-    scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
-                    kHudOrder + 1);
+    auto* bulb = scene::addImage(uiObject(world, help, "Icon", {0, 6, 0}), art("bulb.svg"), {112, 112}, palette::white,
+                                 kHudOrder + 1);
+    help->addComponent<HintButtonLook>()->images = {help->getComponent<ui::Image>(), bulb};
     ui.helpButton = help;
 
     // The settings row reads from the right in a right-to-left language, the hint at its left end.
@@ -137,9 +143,11 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
 }
 
 void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, LevelManager& levels) {
-    GameObject* confetti = uiObject(world, screen, "Confetti", {0, 0, 0});
     const Color colours[] = {palette::coral, palette::sun,   palette::mint,
                              palette::sky,   palette::grape, palette::orange};
+    // Wins take turns among three celebrations.
+    GameObject* celebration = uiObject(world, screen, "Celebration", {0, 0, 0});
+    GameObject* confetti = uiObject(world, celebration, "Confetti", {0, 0, 0});
     for (int i = 0; i < 60; ++i) {
         GameObject* piece = uiObject(world, confetti, "Piece", {0, 0, 0});
         Vec2 size = i % 3 == 0 ? Vec2{22, 22} : Vec2{16, 34};
@@ -147,8 +155,31 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
                         kWinOrder + 1);
     }
     confetti->addComponent<ConfettiBurst>();
-    confetti->setActive(false);
-    ui.confettiParicle = confetti;
+
+    GameObject* stars = uiObject(world, celebration, "StarBurst", {0, 120, 0});
+    for (int i = 0; i < 18; ++i)
+        scene::addImage(uiObject(world, stars, "Star", {0, 0, 0}), art("star.svg"), {64, 64},
+                        i % 2 ? palette::sun : palette::white, kWinOrder + 1);
+    auto* starBurst = stars->addComponent<RadialBurst>();
+    starBurst->distance = 560;
+    starBurst->duration = 1.3f;
+    starBurst->spin = 360;
+
+    GameObject* fireworks = uiObject(world, celebration, "Fireworks", {0, 0, 0});
+    const Vec3 shells[] = {{-260, 330, 0}, {260, 450, 0}, {0, -60, 0}};
+    for (int k = 0; k < 3; ++k) {
+        GameObject* shell = uiObject(world, fireworks, "Shell", shells[k]);
+        for (int i = 0; i < 14; ++i)
+            scene::addImage(uiObject(world, shell, "Spark", {0, 0, 0}), art("confetti_dot.svg"), {26, 26},
+                            colours[(k * 2 + i % 2) % 6], kWinOrder + 1);
+        auto* burst = shell->addComponent<RadialBurst>();
+        burst->delay = 0.35f * static_cast<float>(k);
+        burst->distance = 230;
+        burst->duration = 0.9f;
+    }
+    celebration->addComponent<CelebrationChoice>();
+    celebration->setActive(false);
+    ui.confettiParicle = celebration;
 
     // In the gap between the picture and the gift bar, so it hides nothing of the answer.
     GameObject* tick = uiObject(world, screen, "Tick", {0, 530, 0});
@@ -161,8 +192,14 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     auto* nextComp = next->addComponent<NextLevelButton>();
     nextComp->levelManager = &levels;
     engine::Ref<UIManager> screenRef(&ui);
-    scene::addButton(next, art("pill.svg"), {470, 150}, palette::mint, kWinOrder, [screenRef, nextComp] {
+    engine::Ref<NextLevelButton> nextRef(nextComp);
+    engine::Ref<AllLevelsDone> done(buildAllLevelsDone(world, screen, [nextRef] {
+        if (nextRef) nextRef->OnPress();
+    }));
+    scene::addButton(next, art("pill.svg"), {470, 150}, palette::mint, kWinOrder, [screenRef, nextComp, done] {
         if (screenRef) screenRef->HideWinUI();
+        // After the catalogue's last level the player first sees how far the gallery came.
+        if (done && AllLevelsDone::CatalogueJustFinished()) return done->Show();
         nextComp->OnPress();
     });
     scene::mirroredForRightToLeft(
@@ -174,6 +211,19 @@ void buildWinEffects(engine::World& world, GameObject* screen, UIManager& ui, Le
     next->addComponent<PopIn>();
     next->setActive(false);
     ui.NextLevelButton = next;
+}
+
+// One short line over the picture, above the hint button, that goes away by itself.
+void buildScreenNote(engine::World& world, GameObject* screen) {
+    GameObject* note = uiObject(world, screen, "ScreenNote", {0, -560, 0});
+    auto* comp = note->addComponent<ScreenNote>();
+    GameObject* panel = uiObject(world, note, "Panel", {0, 0, 0});
+    scene::addImage(panel, art("pill.svg"), {760, 130}, Color{0.16f, 0.13f, 0.25f, 0.92f}, kWinOrder + 5);
+    ui::Text* text =
+        scene::caption(world, panel, "Caption", {0, 4, 0}, "", 52, {700, 100}, palette::white, kWinOrder + 6);
+    comp->panel = panel;
+    comp->caption = text->gameObject()->getComponent<engine::LocalizedText>();
+    panel->setActive(false);
 }
 
 void buildLoadingPanel(engine::World& world, GameObject* canvas) {
@@ -289,6 +339,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     ads->earlyCloseNotice = buildVideoNotice(world, screen);
     buildDeveloperPanel(world, screen, ads);
     keepNextClearOfDeveloperPanel(*uiManager, screen->findChild("CheatPanel"));
+    buildScreenNote(world, screen);
     buildReviewSheet(world, screen);
     buildConnectivityNotice(world, screen, *uiManager);
     buildLoadingPanel(world, canvas);

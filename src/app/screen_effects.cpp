@@ -5,6 +5,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
+#include "game/data_manager.h"
 
 using engine::Vec3;
 
@@ -53,6 +54,47 @@ void ConfettiBurst::update() {
         piece->setLocalEulerAngles({0, 0, p.spin * elapsed_});
         if (elapsed_ > duration) piece->setActive(false);
     }
+}
+
+void RadialBurst::onEnable() {
+    elapsed_ = 0;
+    engine::GameObject* o = gameObject();
+    for (size_t i = 0; i < o->childCount(); ++i) {
+        o->child(i)->setLocalPosition({0, 0, 0});
+        o->child(i)->setActive(delay <= 0);
+    }
+}
+
+void RadialBurst::update() {
+    engine::GameObject* o = gameObject();
+    if (elapsed_ > delay + duration) return;
+    elapsed_ += clock().deltaTime();
+    const float t = std::clamp((elapsed_ - delay) / duration, 0.f, 1.f);
+    const size_t n = o->childCount();
+    // Fast at first, slowing at the end, as thrown things do.
+    const float out = 1 - (1 - t) * (1 - t);
+    for (size_t i = 0; i < n; ++i) {
+        engine::GameObject* piece = o->child(i);
+        const bool flying = elapsed_ >= delay && t < 1;
+        piece->setActive(flying);
+        if (!flying) continue;
+        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(n) + 0.4f * spread(i, 6.f);
+        const float reach = distance * (0.75f + 0.5f * spread(i, 7.f)) * out;
+        piece->setLocalPosition({std::cos(angle) * reach, std::sin(angle) * reach, 0});
+        piece->setLocalEulerAngles({0, 0, spin * t});
+        const float grow = 0.5f + 0.8f * std::sin(kPi * std::min(1.f, t * 1.4f));
+        piece->setLocalScale({grow, grow, 1});
+    }
+}
+
+void CelebrationChoice::onEnable() {
+    engine::GameObject* o = gameObject();
+    if (o->childCount() == 0) return;
+    chosen_ = DataManager::levelPlayed() % static_cast<int>(o->childCount());
+    if (chosen_ < 0) chosen_ += static_cast<int>(o->childCount());
+    // All off first, so the chosen one starts afresh even if it was the last one shown.
+    for (size_t i = 0; i < o->childCount(); ++i) o->child(i)->setActive(false);
+    o->child(static_cast<size_t>(chosen_))->setActive(true);
 }
 
 void PopIn::onEnable() {

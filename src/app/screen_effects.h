@@ -29,6 +29,34 @@ private:
     float elapsed_ = 0;
 };
 
+// Its pieces (its children) fly out from the middle in a ring, turning and fading, each
+// time the object is shown, after a delay; then they hide.
+class RadialBurst : public engine::ComponentOf<RadialBurst> {
+public:
+    float delay = 0;
+    float duration = 0.8f;
+    float distance = 260;  // world units the pieces travel
+    float spin = 180;      // degrees a piece turns on its way
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    float elapsed_ = 0;
+};
+
+// Of its children, each a celebration, shows one each time it is shown: one after the
+// other with the solved levels, so consecutive wins never look the same.
+class CelebrationChoice : public engine::ComponentOf<CelebrationChoice> {
+public:
+    void onEnable() override;
+    // The child shown now, by position.
+    int chosen() const { return chosen_; }
+
+private:
+    int chosen_ = -1;
+};
+
 // Grows from nothing with a small overshoot each time the object is shown.
 class PopIn : public engine::ComponentOf<PopIn> {
 public:

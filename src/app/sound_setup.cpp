@@ -5,11 +5,13 @@
 
 #include "app/game_app.h"
 #include "app/scene_widgets.h"
+#include "app/screen_effects.h"
 #include "app/touch_feedback.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite.h"
 #include "game/ui_manager.h"
 #include "settings/rubbing_sound.h"
+#include "settings/sound_level.h"
 #include "settings/sound_manager.h"
 
 namespace palette = scene::palette;
@@ -54,6 +56,27 @@ void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui,
 
 void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
     levelHolder->addComponent<FrameShake>();
+    levelHolder->addComponent<WrongPartFlash>()->crossPicture = art("cross.svg");
+
+    // The cue of a phase change: a ring of stars over the level with a sound of its own,
+    // which follows the sound-effects setting.
+    engine::GameObject* cue = world.createObject("PhaseCue");
+    engine::GameObject* sparkle = world.createObject("Sparkle", cue);
+    auto* chime = sparkle->addComponent<engine::AudioSource>();
+    chime->clip = clip("phase.wav");
+    sparkle->addComponent<SoundLevel>()->audioSource = chime;
+    for (int i = 0; i < 10; ++i) {
+        auto* star = world.createObject("Star", sparkle)->addComponent<engine::Sprite>();
+        star->picture = art("star.svg");
+        star->size = {54, 54};
+        star->color = i % 2 ? engine::Color{1, 0.85f, 0.3f, 1} : engine::Color{1, 1, 1, 1};
+        star->order = 9998;  // over the level, under the finger's puff
+    }
+    auto* burst = sparkle->addComponent<RadialBurst>();
+    burst->distance = 200;
+    burst->duration = 0.7f;
+    sparkle->setActive(false);
+    cue->addComponent<PhaseSparkle>()->sparkle = sparkle;
     engine::GameObject* puff = world.createObject("FingerPuff");
     engine::GameObject* ringObject = world.createObject("Ring", puff);
     auto* ring = ringObject->addComponent<engine::Sprite>();

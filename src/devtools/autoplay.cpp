@@ -17,7 +17,9 @@
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/data_manager.h"
+#include "game/help_button.h"
 #include "game/level_manager.h"
+#include "game/prefab_level_controller_type1.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
@@ -165,9 +167,17 @@ engine::Routine Autoplay::playLevel() {
             if (finished_) co_return;
         }
         co_await tap(screen->helpButton.get());
+        if (options_.forShots && HelpButton::instance && HelpButton::instance->LevelWithoutHint()) {
+            co_await engine::WaitSeconds{0.3};
+            requestShot("hint-unavailable");
+        }
         co_await watchVideo();
         if (finished_) co_return;
     }
+    if (options_.forShots)
+        if (GameObject* root = levelRoot()) {
+            co_await wrongLift(*root);
+        }
     // A deliberate miss: a tap on the picture away from every part.
     if (GameObject* root = levelRoot()) {
         if (std::optional<Vec3> spot = solution::missSpot(*root)) {
@@ -206,6 +216,11 @@ engine::Routine Autoplay::playLevel() {
     engine::logInfo("autoplay: " + name + " solved after " +
                     std::to_string(static_cast<int>(std::lround(rt_.clock.time() - startedAt))) + " s");
 
+    if (options_.forShots && solved_ <= 3) {
+        co_await engine::WaitSeconds{0.6};
+        requestShot("win-" + std::to_string(solved_));
+    }
+
     // The end of the level: the popups that came due, then the next-level button.
     deadline_ = rt_.clock.time() + options_.levelTimeLimit;
     engine::WaitUntil nextButtonShown{
@@ -221,8 +236,21 @@ engine::Routine Autoplay::playLevel() {
     checkGiftUnlocked(name);
     if (finished_) co_return;
     { co_await tap(screen->NextLevelButton.get()); }
-    if (shown(screen->NextLevelButton.get()) || pastDeadline())
+    if (shown(screen->NextLevelButton.get()) || pastDeadline()) {
         fail("the next-level button after " + name + " did not take");
+        co_return;
+    }
+    // After the catalogue's last level its moment comes first; its button goes on.
+    GameObject* done = findNamed(rt_.world.find("AllLevelsDone"), "Panel");
+    if (shown(done)) {
+        engine::logInfo("autoplay: all levels done after " + name);
+        if (options_.forShots) {
+            co_await engine::WaitSeconds{0.3};
+            requestShot("all-levels-done");
+        }
+        { co_await tap(findNamed(done, "PlayAgainButton")); }
+        if (shown(done)) fail("the all-levels-done button after " + name + " did not take");
+    }
 }
 
 engine::Routine Autoplay::answerPopups() {
@@ -406,6 +434,19 @@ engine::Routine Autoplay::tapAt(Vec3 world) {
     co_await engine::NextFrame{};
     if (options_.visiblePace) co_await engine::WaitSeconds{0.08};
     rt_.pointer.pushUp(at);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine Autoplay::wrongLift(GameObject& root) {
+    if (shotsTaken_.count("wrong-lift")) co_return;
+    auto* rule = root.getComponent<PrefabLevelControllerType1>();
+    if (!rule || rule->dontDeleteThis.empty() || !rule->dontDeleteThis.front()) co_return;
+    const Vec3 at = rule->dontDeleteThis.front()->gameObject()->position();
+    std::vector<Vec3> scribble{Vec3{at.x - 70, at.y - 20, 0}, Vec3{at.x + 70, at.y + 20, 0},
+                               Vec3{at.x - 70, at.y + 40, 0}};
+    co_await drag(std::move(scribble));
+    co_await engine::WaitSeconds{0.2};
+    requestShot("wrong-lift");
     co_await engine::NextFrame{};
 }
 

@@ -34,6 +34,9 @@ public:
         int levels = 1;
         bool visiblePace = false;     // in a window: strokes at a pace the eye can follow
         double levelTimeLimit = 120;  // seconds of game time per level
+        // With --shots: one wrong lift over a part that must stay, and a pause at each
+        // moment worth a look, so the frames show them.
+        bool forShots = false;
     };
 
     Autoplay(engine::Runtime& rt, Options options);
@@ -47,7 +50,8 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
-    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected"): the
+    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected";
+    // with forShots also "wrong-lift", "hint-unavailable", "win-1" to "win-3", "all-levels-done"): the
     // window saves the frame under that name. Each moment is asked for once.
     std::optional<std::string> takeShotRequest();
 
@@ -73,6 +77,8 @@ private:
     engine::Routine tap(engine::GameObject* target);
     engine::Routine tapAt(engine::Vec3 world);
     engine::Routine drag(std::vector<engine::Vec3> points);
+    // With forShots: rubs a part that must stay once in the run and asks for the frame 0.2 s after the lift.
+    engine::Routine wrongLift(engine::GameObject& root);
     bool pastDeadline() const;
     bool topmostAt(engine::GameObject* target) const;
     engine::GameObject* levelHolder() const;

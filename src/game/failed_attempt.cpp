@@ -9,6 +9,11 @@ engine::Notification& listeners() {
     static engine::Notification n;
     return n;
 }
+
+Failure& raising() {
+    static Failure f;
+    return f;
+}
 }  // namespace
 
 engine::Notification::Id subscribe(std::function<void()> listener) {
@@ -17,7 +22,15 @@ engine::Notification::Id subscribe(std::function<void()> listener) {
 
 void unsubscribe(engine::Notification::Id id) { listeners().unsubscribe(id); }
 
-void raise() { listeners().raise(); }
+void raise() { raise(Failure{}); }
+
+void raise(Failure failure) {
+    raising() = std::move(failure);
+    listeners().raise();
+    raising() = Failure{};
+}
+
+const Failure& current() { return raising(); }
 
 bool anyRubbed(std::initializer_list<const std::vector<engine::Ref<ErasablePart>>*> lists) {
     for (const auto* parts : lists)
@@ -26,6 +39,14 @@ bool anyRubbed(std::initializer_list<const std::vector<engine::Ref<ErasablePart>
                 if (engine::ErasableSurface* s = part->surface())
                     if (engine::CoverageMask* m = s->mask(); m && m->erasedPixels() > 0) return true;
     return false;
+}
+
+std::vector<engine::Ref<ErasablePart>> erasedBeyond(const std::vector<engine::Ref<ErasablePart>>& parts,
+                                                    float threshold) {
+    std::vector<engine::Ref<ErasablePart>> out;
+    for (const auto& part : parts)
+        if (part && part->erasedFraction() > threshold) out.push_back(part);
+    return out;
 }
 
 }  // namespace FailedAttempt

@@ -9,6 +9,8 @@
 #include "game/prefab_level_controller_level27.h"
 #include "game/prefab_level_controller_level40.h"
 #include "game/prefab_level_controller_type1.h"
+#include "game/prefab_level_controller_type2.h"
+#include "game/prefab_level_controller_type3.h"
 
 float HelpButton::pingPong(float t) {
     float m = std::fmod(t, 2.0f);
@@ -16,15 +18,22 @@ float HelpButton::pingPong(float t) {
     return m <= 1.0f ? m : 2.0f - m;
 }
 
-void HelpButton::HelpFuntion() {
-    if (!levelManager) return;
+engine::GameObject* HelpButton::loadedLevel() const {
+    if (!levelManager) return nullptr;
     // The outgoing level of a load stays first until the end of its frame; the hint is for the one coming in.
-    engine::GameObject* root = nullptr;
     for (auto& child : levelManager->children())
-        if (!child->pendingDestroy()) {
-            root = child.get();
-            break;
-        }
+        if (!child->pendingDestroy()) return child.get();
+    return nullptr;
+}
+
+bool HelpButton::LevelWithoutHint() const {
+    engine::GameObject* root = loadedLevel();
+    return root &&
+           (root->getComponent<PrefabLevelControllerType2>() || root->getComponent<PrefabLevelControllerType3>());
+}
+
+void HelpButton::HelpFuntion() {
+    engine::GameObject* root = loadedLevel();
     if (!root) return;
     if (auto* rule = root->getComponent<PrefabLevelControllerType1>()) {
         for (auto& part : rule->deleteThis)

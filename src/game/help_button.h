@@ -17,6 +17,8 @@ public:
 
     // Gives the hint now, on the levels whose rule has one.
     void HelpFuntion();
+    // Whether a level is in play whose rule gives no hint (a phase or tick-by-tick level).
+    bool LevelWithoutHint() const;
     // The pulse of one part; it lasts as long as the part.
     engine::Routine ColorLerp(engine::Ref<ErasablePart> part);
 
@@ -26,5 +28,6 @@ public:
     int livePulses() const { return livePulses_; }
 
 private:
+    engine::GameObject* loadedLevel() const;
     int livePulses_ = 0;
 };

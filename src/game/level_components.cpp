@@ -377,6 +377,20 @@ void parseHand(const json& spec, GameObject& owner, LevelParseContext& ctx) {
     owner.addComponent<DeactiveHandPrefab>();
 }
 
+void parseSwipingHand(const json& spec, GameObject& owner, LevelParseContext& ctx) {
+    if (!onlyFields(spec, {"swipe", "seconds"}, ctx)) return;
+    auto* hand = owner.addComponent<SwipingHand>();
+    auto swipe = numbersField(spec, "swipe", 2, {hand->swipe.x, hand->swipe.y}, ctx);
+    if (ctx.failed()) return;
+    if (!(std::abs(swipe[0]) <= 2000 && std::abs(swipe[1]) <= 2000))
+        return ctx.fail("swipe", "must lie within 2000 units each way");
+    hand->swipe = {swipe[0], swipe[1]};
+    const double seconds = ctx.numberField(spec, "seconds", hand->seconds);
+    if (ctx.failed()) return;
+    if (!(seconds >= 0.2 && seconds <= 10)) return ctx.fail("seconds", "must be between 0.2 and 10");
+    hand->seconds = static_cast<float>(seconds);
+}
+
 std::string templateName(const LoadedLevel& level, const GameObject* root) {
     for (auto& [name, t] : level.templates)
         if (t.get() == root) return name;
@@ -396,6 +410,7 @@ void registerGameComponents(ComponentRegistry& registry) {
     registry.add("ErasablePart", parseErasablePart);
     registry.add("Text", parseText);
     registry.add("DeactiveHandPrefab", parseHand);
+    registry.add("SwipingHand", parseSwipingHand);
 }
 
 engine::Result<void> checkLevelRules(LoadedLevel& level) {

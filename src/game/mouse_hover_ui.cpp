@@ -14,6 +14,10 @@ bool MouseHoverUI::IsPointerOverUIElement() {
     return IsPointerOverUIElement(GetEventSystemRaycastResults());
 }
 
+bool MouseHoverUI::PressBeganOnUIElement() {
+    return engine::ui::EventSystem::current && engine::ui::EventSystem::current->pressBeganOnUi();
+}
+
 std::vector<engine::ui::Widget*> MouseHoverUI::GetEventSystemRaycastResults() {
     engine::Runtime* rt = engine::Runtime::current();
     if (!rt || !engine::ui::EventSystem::current) return {};

@@ -3,13 +3,15 @@
 #include "engine/core/world.h"
 #include "engine/runtime.h"
 #include "game/data_manager.h"
+#include "game/mouse_hover_ui.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "net/log_manager.h"
 
 void PrefabLevelControllerBase::lateUpdate() {
     engine::Runtime* rt = engine::Runtime::current();
-    if (rt && rt->pointer.releasedThisFrame()) CheckLevelComplete();
+    // A press that began on a button was meant for the button, not the picture.
+    if (rt && rt->pointer.releasedThisFrame() && !MouseHoverUI::PressBeganOnUIElement()) CheckLevelComplete();
 }
 
 namespace level_rules {

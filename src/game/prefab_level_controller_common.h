@@ -11,8 +11,8 @@
 using PartList = std::vector<engine::Ref<ErasablePart>>;
 
 // What every judging component shares: it judges once in every frame in which the
-// primary pointer is released, wherever that happens. It judges late in the frame, so
-// the surfaces have already erased under the last stretch of the stroke.
+// primary pointer is released, unless that press began on a UI element. It judges late
+// in the frame, so the surfaces have already erased under the last stretch of the stroke.
 class PrefabLevelControllerBase : public engine::Component {
 public:
     // Judge now.

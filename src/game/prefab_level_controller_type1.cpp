@@ -34,10 +34,23 @@ void PrefabLevelControllerType1::CheckLevelComplete() {
         return;
     }
     const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
+    FailedAttempt::Failure failure{FailedAttempt::erasedBeyond(dontDeleteThis, kTouched),
+                                   touched == 0 && oneTargetShort()};
     sendFailRecord();
     if (DataManager::currentLevel() <= 3 && !MouseHoverUI::IsPointerOverUIElement()) TutorialHand::Show(*world());
     resetAll(deleteThis, dontDeleteThis, dontCareThis);
-    if (rubbed) FailedAttempt::raise();
+    if (rubbed) FailedAttempt::raise(std::move(failure));
+}
+
+bool PrefabLevelControllerType1::oneTargetShort() const {
+    int started = 0, counted = 0;
+    for (const auto& part : deleteThis) {
+        if (!part) continue;
+        started += part->erasedFraction() > 0;
+        counted += part->erasedFraction() > kErased;
+    }
+    const int targets = static_cast<int>(deleteThis.size());
+    return targets > 0 && started == targets && counted == targets - 1;
 }
 
 void PrefabLevelControllerType1::remapReferences(const engine::CloneMap& map) {

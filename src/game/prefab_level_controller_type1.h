@@ -20,4 +20,8 @@ public:
 
     void awake() override;
     void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    // Every target rubbed, all but one far enough: the fractions as just judged.
+    bool oneTargetShort() const;
 };

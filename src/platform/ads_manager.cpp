@@ -8,12 +8,14 @@
 #include "gallery/gift_offer.h"
 #include "game/data_manager.h"
 #include "game/help_button.h"
+#include "game/screen_note.h"
 #include "net/log_manager.h"
 #include "platform/cc_interface.h"
 
 namespace {
 constexpr const char* kRewardedWhere = "rewardads_giftbox";
 constexpr const char* kEndOfLevelWhere = "inter_endgame";
+constexpr const char* kNoHintTerm = "No hint on this level";
 
 void giveHint() {
     if (HelpButton::instance) HelpButton::instance->HelpFuntion();
@@ -22,6 +24,11 @@ void giveHint() {
 }  // namespace
 
 void AdsManager::ShowLongAds() {
+    // A video that could pay for nothing is never asked for.
+    if (HelpButton::instance && HelpButton::instance->LevelWithoutHint()) {
+        ScreenNote::Say(kNoHintTerm);
+        return;
+    }
     int level = DataManager::currentLevel();
     if (noAdsOn() || (level >= 1 && level <= 3)) {
         giveHint();

@@ -15,8 +15,9 @@ constexpr const char* kNetworkName = "Simulated";
 // The codes a mediation SDK reports; only the log reads them.
 constexpr int kNoFill = 204;
 constexpr int kNetworkError = -1009;
+constexpr int kAnotherAdShowing = -23;
 constexpr int kNotReady = -24;
-constexpr int kDisplayFailed = -23;
+constexpr int kDisplayFailed = -4205;
 constexpr double kRevenuePerVideo = 0.012;
 }  // namespace
 
@@ -65,6 +66,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
     if (SimulatedVideoScreen* v = core_->video.get()) {
         v->onClosed = nullptr;
         v->onRewardEarned = nullptr;
+        v->onClicked = nullptr;
     }
 }
 
@@ -76,11 +78,7 @@ void SimulatedAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
     Core& c = *core_;
     c.loadRequests.push_back(c.rt.clock.time());
     Core::Unit& unit = c.units[adUnitId];
-    // A video loaded or on screen already answers the request.
-    if (unit.slot == Core::Slot::Ready) {
-        c.inbox.push_back([this, adUnitId] { OnAdLoadedEvent.raise(adUnitId, core_->info(adUnitId)); });
-        return;
-    }
+    // A video loaded, loading or on screen is not loaded again, nor announced again.
     if (unit.slot != Core::Slot::Empty) return;
     unit.slot = Core::Slot::Loading;
     unit.loadDoneAt = c.rt.clock.time() + c.options.loadSeconds;
@@ -95,7 +93,13 @@ void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
     Core& c = *core_;
     Core::Unit& unit = c.units[adUnitId];
     const AdInfo info = c.info(adUnitId);
-    if (unit.slot != Core::Slot::Ready || c.video) {
+    if (c.video) {
+        c.inbox.push_back([this, adUnitId, info] {
+            OnAdDisplayFailedEvent.raise(adUnitId, {kAnotherAdShowing, "another video is still on screen"}, info);
+        });
+        return;
+    }
+    if (unit.slot != Core::Slot::Ready) {
         c.inbox.push_back([this, adUnitId, info] {
             OnAdDisplayFailedEvent.raise(adUnitId, {kNotReady, "no video is ready to show"}, info);
         });
@@ -118,13 +122,23 @@ void SimulatedAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
                 sdk->OnAdReceivedRewardEvent.raise(adUnitId, {"reward", 1}, info);
             });
     };
+    video->onClicked = [weak, adUnitId, info] {
+        if (auto core = weak.lock())
+            core->inbox.push_back([sdk = &core->sdk, adUnitId, info] { sdk->OnAdClickedEvent.raise(adUnitId, info); });
+    };
+    // On a device the video is a screen of its own: the game is paused under it and
+    // resumed before it hears that the video was closed.
     video->onClosed = [weak, adUnitId, info] {
         if (auto core = weak.lock())
-            core->inbox.push_back([sdk = &core->sdk, adUnitId, info] { sdk->OnAdHiddenEvent.raise(adUnitId, info); });
+            core->inbox.push_back([core = core.get(), adUnitId, info] {
+                core->rt.world.sendApplicationPause(false);
+                core->sdk.OnAdHiddenEvent.raise(adUnitId, info);
+            });
     };
     c.video = video;
     c.videoUnit = adUnitId;
     c.inbox.push_back([this, adUnitId, info] {
+        core_->rt.world.sendApplicationPause(true);
         OnAdDisplayedEvent.raise(adUnitId, info);
         OnAdRevenuePaidEvent.raise(adUnitId, info);
     });

@@ -34,6 +34,10 @@ void SimulatedVideoScreen::Close() {
     if (world()) world()->destroy(gameObject());
 }
 
+void SimulatedVideoScreen::Click() {
+    if (!closed_ && onClicked) onClicked();
+}
+
 void SimulatedVideoScreen::onDestroy() {
     // Gone without a close (a scene reload): the showing ends all the same.
     if (!closed_) {
@@ -94,7 +98,16 @@ SimulatedVideoScreen* buildSimulatedVideoScreen(engine::World& world, float leng
     button->order = kVideoOrder + 4;
     button->raycastTarget = false;
 
+    GameObject* learnMore = ui::uiObject(world, root, "LearnMoreButton", {0, -760, 0});
+    rect(learnMore, {420, 110}, {1, 0.82f, 0.3f, 1}, kVideoOrder + 4, 55)->raycastTarget = true;
+    label(ui::uiObject(world, learnMore, "Caption", {0, 2, 0}), "Learn more", 46, {380, 80}, kVideoOrder + 5);
+    auto* learnButton = learnMore->addComponent<ui::Button>();
+    learnButton->size = {420, 110};
+    learnButton->order = kVideoOrder + 4;
+    learnButton->raycastTarget = false;
+
     auto* screen = root->addComponent<SimulatedVideoScreen>();
+    screen->learnMoreButton = learnMore;
     screen->length = length;
     screen->countdown = countdown;
     screen->closeButton = close;
@@ -102,6 +115,9 @@ SimulatedVideoScreen* buildSimulatedVideoScreen(engine::World& world, float leng
     engine::Ref<SimulatedVideoScreen> self(screen);
     button->addListener([self] {
         if (self) self->Close();
+    });
+    learnButton->addListener([self] {
+        if (self) self->Click();
     });
     return screen;
 }

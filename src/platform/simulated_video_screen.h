@@ -16,6 +16,9 @@ public:
     bool closesAtOnce = false;       // no viewer who watches: closed before anything was earned
     std::function<void()> onRewardEarned;
     std::function<void()> onClosed;
+    std::function<void()> onClicked;  // the viewer pressed the advert's own button
+
+    engine::Ref<engine::GameObject> learnMoreButton;
 
     engine::Ref<engine::ui::Text> countdown;
     engine::Ref<engine::GameObject> closeButton;
@@ -25,6 +28,8 @@ public:
     bool finished() const { return elapsed_ >= length; }
     // The close button.
     void Close();
+    // The advert's button: the advertiser is told; the video plays on.
+    void Click();
 
     void update() override;
     void onDestroy() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,6 +17,10 @@ public:
     std::vector<ScreenTemplate> screenTemplates;  // sorted by aspect at creation
     engine::Ref<engine::ui::CanvasScaler> canvasScaler;
     engine::Vec2 currentScreenSize{0, 0};
+
+    FixResolutionCanvas() = default;
+    // The templates are scene data: they must be there before the creation step reads them.
+    explicit FixResolutionCanvas(std::vector<ScreenTemplate> templates) : screenTemplates(std::move(templates)) {}
 
     // The template for the current screen size; -1 when none fits (no templates,
     // a screen wider than all of them, or no size at all).

@@ -28,7 +28,10 @@ void SoundManager::awake() {
 }
 
 void SoundManager::onEnable() {
-    failSubscription_ = FailedAttempt::subscribe([this] { PlayFailSound(); });
+    // A near miss is met with a word of encouragement, not the fail cue.
+    failSubscription_ = FailedAttempt::subscribe([this] {
+        if (!FailedAttempt::current().almost) PlayFailSound();
+    });
 }
 
 void SoundManager::onDisable() { FailedAttempt::unsubscribe(failSubscription_); }

@@ -74,10 +74,10 @@ TEST(AutoplayBot, PressesTheHintOnceMissesOnceThenSolves) {
     EXPECT_EQ(DataManager::currentLevel(), 5);
     EXPECT_EQ(DataManager::levelPlayed(), 1);
     EXPECT_EQ(run.count("hint on level 4 needs a rewarded video"), 1);
-    // The releases on the hint button and on the missed spot each judged the level and failed it;
-    // the pass record names the level that came next.
-    EXPECT_EQ(run.count(R"("level":4,"difficulty":"easy")"), 2);
-    EXPECT_EQ(run.count(R"("status":"fail")"), 2);
+    // The press on the hint button judged nothing; the release on the missed spot failed the
+    // level; the pass record names the level that came next.
+    EXPECT_EQ(run.count(R"("level":4,"difficulty":"easy")"), 1);
+    EXPECT_EQ(run.count(R"("status":"fail")"), 1);
     EXPECT_EQ(run.count(R"("level":5,"difficulty":"easy")"), 1);
     EXPECT_EQ(run.count(R"("status":"pass")"), 1);
 }

@@ -95,7 +95,7 @@ TEST(DeveloperPanel, OpenedOnTheHeaderKeptAcrossRestartsUntilClosed) {
     ASSERT_NE(s.panel(), nullptr);
     EXPECT_FALSE(s.panelShown());
     engine::GameObject* label = s.named("LevelLabel");
-    engine::GameObject* gift = s.named("GiftProgress")->findChild("CheatConfirm");
+    engine::GameObject* gift = s.named("CheatConfirm");
 
     for (int press = 0; press < 7; ++press) s.tap(label);
     EXPECT_FALSE(s.panelShown()) << "seven presses without the confirmation";
@@ -119,6 +119,24 @@ TEST(DeveloperPanel, OpenedOnTheHeaderKeptAcrossRestartsUntilClosed) {
     s.game.rt->world.requestReload();
     s.waitForLevel();
     EXPECT_FALSE(s.panelShown());
+}
+
+// Once every gift is earned the gift bar is gone; its confirmation stays where it was.
+TEST(DeveloperPanel, OpensAfterEveryGiftIsEarnedAndTheGiftBarIsGone) {
+    PanelGame s;
+    s.waitForLevel();
+    DataManager::setLevelPlayed(60);
+    DataManager::setCurrentLevel(61);
+    s.game.rt->world.requestReload();
+    s.waitForLevel();
+    ASSERT_FALSE(s.named("GiftProgress")->activeInHierarchy()) << "the bar is hidden after 60 solved levels";
+    engine::GameObject* confirm = s.named("CheatConfirm");
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_TRUE(confirm->activeInHierarchy());
+    s.tap(confirm);
+    for (int press = 0; press < 7; ++press) s.tap(s.named("LevelLabel"));
+    EXPECT_TRUE(s.panelShown());
+    EXPECT_TRUE(DataManager::cheatEnableStatus());
 }
 
 TEST(DeveloperPanel, NoVideosSwitchIsTheOneTheAdsRead) {

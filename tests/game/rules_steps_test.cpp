@@ -280,26 +280,13 @@ TEST(RulesOnce, TwoReleasesInTwoFramesCountTheLevelOnce) {
     EXPECT_EQ(scene.holder->childCount(), 1u);
 }
 
-TEST(RulesRelease, AReleaseOnTheHintButtonJudgesButShowsNoHand) {
-    RulesScene scene;
-    scene.load(partsLevel(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"]})", ""));
-    RulesScene::erasePixels(*scene.part("A"), 50);
-    scene.releaseOnHelpButton();
-    EXPECT_EQ(scene.failRecords(), 1);
-    scene.frames(1);
-    EXPECT_EQ(scene.part("A")->erasedFraction(), 0.0f);
-    EXPECT_FALSE(scene.hand->activeSelf()) << "the pointer was over a UI element";
-
-    scene.releaseAway();
-    EXPECT_EQ(scene.failRecords(), 2);
-    EXPECT_TRUE(scene.hand->activeSelf()) << "a failed attempt on level 1 shows the hand";
-}
-
-// A button that hides itself when clicked (a language entry, a close button) was still
-// under the finger when it went up: the release judges, and no hand comes.
-TEST(RulesRelease, AReleaseOnAButtonThatHidesItselfJudgesButShowsNoHand) {
-    for (bool buttonFirst : {true, false}) {
-        SCOPED_TRACE(buttonFirst ? "the button is older than the level" : "the button is newer than the level");
+// A press that began on a button was meant for the button: its release keeps a half-done
+// erase and sends no record, wherever the finger goes up. The next release away judges.
+TEST(RulesRelease, AReleaseOfAPressThatBeganOnAButtonJudgesNothing) {
+    enum class Press { onHintButton, onSelfHidingButtonOlder, onSelfHidingButtonNewer, fromButtonToPicture };
+    for (Press press : {Press::onHintButton, Press::onSelfHidingButtonOlder, Press::onSelfHidingButtonNewer,
+                        Press::fromButtonToPicture}) {
+        SCOPED_TRACE(static_cast<int>(press));
         RulesScene scene;
         auto makeButton = [&] {
             engine::GameObject* close = scene.game.rt->world.createObject("Close");
@@ -309,20 +296,50 @@ TEST(RulesRelease, AReleaseOnAButtonThatHidesItselfJudgesButShowsNoHand) {
             close->addComponent<engine::ui::Button>()->addListener([close] { close->setActive(false); });
             return close;
         };
-        engine::GameObject* close = buttonFirst ? makeButton() : nullptr;
+        engine::GameObject* close = press == Press::onSelfHidingButtonOlder ? makeButton() : nullptr;
         scene.load(partsLevel(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"]})", ""));
-        if (!close) close = makeButton();
+        if (!close && press != Press::onHintButton) close = makeButton();
         scene.frames(1);
         RulesScene::erasePixels(*scene.part("A"), 50);
-        const engine::Vec2 at = scene.game.rt->camera.worldToScreen(close->position());
+        const float half = scene.part("A")->erasedFraction();
+        engine::GameObject* button = press == Press::onHintButton ? scene.helpButton : close;
+        const engine::Vec2 at = scene.game.rt->camera.worldToScreen(button->position());
         scene.game.rt->pointer.pushDown(at);
-        scene.game.rt->pointer.pushUp(at);
-        scene.frames(1);
-        EXPECT_FALSE(close->activeSelf()) << "the click ran";
-        EXPECT_EQ(scene.failRecords(), 1) << "the release judged";
-        scene.frames(1);
-        EXPECT_FALSE(scene.hand->activeSelf()) << "the finger went up on a button";
+        if (press == Press::fromButtonToPicture) {
+            scene.frames(1);
+            scene.game.rt->pointer.pushMove({20, 20});
+            scene.frames(1);
+            scene.game.rt->pointer.pushUp({20, 20});
+        } else {
+            scene.game.rt->pointer.pushUp(at);
+        }
+        scene.frames(2);
+        EXPECT_EQ(scene.failRecords(), 0);
+        EXPECT_EQ(scene.part("A")->erasedFraction(), half) << "the half-done erase stays";
+        EXPECT_FALSE(scene.hand->activeSelf());
+
+        scene.releaseAway();
+        EXPECT_EQ(scene.failRecords(), 1) << "a release of a press on the picture judges";
+        EXPECT_TRUE(scene.hand->activeSelf()) << "a failed attempt on level 1 shows the hand";
     }
+}
+
+// A stroke that began on the picture and ends on a button is an attempt: it judges, and
+// the hand stays away because the finger went up on a button.
+TEST(RulesRelease, AStrokeFromThePictureEndingOnAButtonJudgesButShowsNoHand) {
+    RulesScene scene;
+    scene.load(partsLevel(R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"]})", ""));
+    RulesScene::erasePixels(*scene.part("A"), 50);
+    const engine::Vec2 at = scene.game.rt->camera.worldToScreen(scene.helpButton->position());
+    scene.game.rt->pointer.pushDown({20, 20});
+    scene.frames(1);
+    scene.game.rt->pointer.pushMove(at);
+    scene.game.rt->pointer.pushUp(at);
+    scene.frames(1);
+    EXPECT_EQ(scene.failRecords(), 1);
+    scene.frames(1);
+    EXPECT_EQ(scene.part("A")->erasedFraction(), 0.0f);
+    EXPECT_FALSE(scene.hand->activeSelf()) << "the pointer was over a UI element";
 }
 
 TEST(RulesTutorialHand, ShownOnLevelsOneToThreeOnlyAndHiddenBeforeTheCountersAdvance) {

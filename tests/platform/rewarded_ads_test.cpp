@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "app/hint_button_look.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_information.h"
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
+#include "game/screen_note.h"
 #include "game/ui_manager.h"
 #include "platform/ad_keys.h"
 #include "platform/ads_manager.h"
@@ -37,14 +39,16 @@ SimulatedAdNetwork::Options withRates(double fill, double loadFailure, double di
 }
 
 // A level whose hint makes its part pulse: erase A.
-std::vector<LoadedLevel> hintLevel(TempDir& content) {
+std::vector<LoadedLevel> hintLevel(
+    TempDir& content,
+    const std::string& rule =
+        R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": [], "winPrefab": "win"})") {
     content.write("art/square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                                     R"(<rect width="10" height="10" fill="#3a3"/></svg>)");
     const std::string level =
-        R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)"
-        R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "dontDeleteThis": [], "winPrefab": "win"}],)"
-        R"( "children": [{"name": "A", "sprite": "art/square.svg", "size": [160, 160], "position": [0, 100]}]},)"
-        R"( "templates": {"win": {"name": "Won"}}})";
+        R"({"title": "TITLE_TEST", "root": {"name": "Level", "components": [)" + rule +
+        R"(], "children": [{"name": "A", "sprite": "art/square.svg", "size": [160, 160], "position": [0, 100]}]},)"
+        R"( "templates": {"win": {"name": "Won"}, "tick": {"name": "Tick"}, "next": {"name": "Next"}}})";
     ComponentRegistry registry;
     registerGameComponents(registry);
     LevelReadResult r = readLevelText(level, "hint.json", content.str(), registry);
@@ -65,7 +69,7 @@ TEST(RewardedAds, EachWayAShowingEndsReachesTheCallerAsTheTableSays) {
         {"no video ready", withRates(0, 0, 0), {}, "Show Reward Ads : False"},
         {"watched to the end", withRates(1, 0, 0), {true}, "Rewarded ad revenue paid"},
         {"closed before the end", withRates(1, 0, 0, false), {false}, "Rewarded ad revenue paid"},
-        {"cannot be displayed", withRates(1, 0, 1), {}, "Rewarded ad failed to display: code -23"},
+        {"cannot be displayed", withRates(1, 0, 1), {}, "Rewarded ad failed to display: code -4205"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,6 +211,58 @@ TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour)
         EXPECT_EQ(s.shown(AdsManager::instance->earlyCloseNotice.get()), c.video && !c.watches);
         if (c.video) {
             EXPECT_GT(s.network->loadRequestTimes().size(), loads) << "a new video is asked for";
+        }
+    }
+}
+
+// Where the rule gives no hint, a press on the dimmed hint button asks for no video and
+// sends no record; the player reads why. A level with a hint is unchanged.
+TEST(RewardedAds, TheHintButtonOfALevelWithoutAHintIsDimmedAndAsksForNoVideo) {
+    struct Case {
+        const char* name;
+        std::string rule;
+        int level;
+        bool hasHint;
+    };
+    const Case cases[] = {
+        {"tick by tick",
+         R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A"], "winPrefab": "win", "tick": "tick"})", 5,
+         false},
+        {"tick by tick, early",
+         R"({"type": "PrefabLevelControllerType2", "deleteThis": ["A"], "winPrefab": "win", "tick": "tick"})", 2,
+         false},
+        {"phases",
+         R"({"type": "PrefabLevelControllerType3", "deleteThis": ["A"], "isThisFinalPhase": true, "winPrefab": "win"})",
+         5, false},
+        {"general rule", R"({"type": "PrefabLevelControllerType1", "deleteThis": ["A"], "winPrefab": "win"})", 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir content;
+        RewardScene s(withRates(1, 0, 0, true), RewardScene::adSettings(), hintLevel(content, c.rule));
+        DataManager::setCurrentLevel(c.level);
+        s.seconds(0.2);
+        engine::GameObject* button = s.game.rt->world.find("Help Button");
+        ASSERT_NE(button, nullptr);
+        auto* look = button->getComponent<HintButtonLook>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_EQ(look->dimmed(), !c.hasHint);
+        EXPECT_EQ(button->getComponent<engine::ui::Image>()->color.a < 0.5f, !c.hasHint);
+        s.tap(button);
+        EXPECT_EQ(s.network->videoScreen() != nullptr, c.hasHint);
+        s.seconds(2);
+        EXPECT_EQ(s.count("\"adWhere\":\"rewardads_giftbox\""), c.hasHint ? 1 : 0);
+        EXPECT_EQ(s.count("needs a rewarded video"), c.hasHint ? 1 : 0);
+        EXPECT_EQ(s.count("\"status\":\"fail\""), 0) << "the press was on a button";
+        ASSERT_NE(ScreenNote::instance, nullptr);
+        if (!c.hasHint) {
+            s.tap(button);
+            s.seconds(0.1);
+            EXPECT_TRUE(ScreenNote::instance->showing());
+            EXPECT_EQ(ScreenNote::instance->term(), "No hint on this level");
+            EXPECT_EQ(s.count("\"adWhere\""), 0) << "no record of any kind";
+        } else {
+            EXPECT_FALSE(ScreenNote::instance->showing());
         }
     }
 }

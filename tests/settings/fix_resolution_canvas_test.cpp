@@ -127,3 +127,25 @@ TEST(CanvasScaling, TallPhonesScaleByWidthTabletsByHeightAndNothingIsCut) {
             EXPECT_LE(cam.scale() * engine::Camera::kReferenceHeight, h + 0.01f) << match << " " << w << "x" << h;
         }
 }
+
+// The shipped screen has its templates at the creation step: a tall phone gets the tall
+// template at the start and again after a restart, never the screen's own fallback.
+TEST(FixResolutionCanvas, TheShippedScreenSelectsItsTemplateAtEveryStartAndRestart) {
+    HeadlessGame game;
+    game.rt->camera.setScreenSize(540, 1170);
+    game.startGameScene({makePictureLevel("Level A", "TITLE_A")});
+    game.frames(2);
+    auto selections = [&](const std::string& name) {
+        int n = 0;
+        for (auto& line : game.logLines()) n += line.find("ResolutionFactor selected: " + name) != std::string::npos;
+        return n;
+    };
+    EXPECT_EQ(selections("Screen 1080/2340"), 1);
+    auto* scaler = game.rt->world.findComponent<engine::ui::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0) << "the tall template scales by width";
+    game.rt->world.requestReload();
+    game.frames(3);
+    EXPECT_EQ(selections("Screen 1080/2340"), 2);
+    EXPECT_EQ(selections("Screen 540/1170"), 0);
+}

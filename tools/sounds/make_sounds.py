@@ -257,6 +257,14 @@ def fail():
     return fade_out(out, 0.05)
 
 
+def phase():
+    # A quick rising sparkle: the next part of the picture is here.
+    out = silence(0.75)
+    for k, name in enumerate(("G5", "C6", "E6", "G6", "C7")):
+        add(out, bell(note_hz(name), 0.45, decay=7), int(k * 0.05 * RATE))
+    return fade_out(out, 0.1)
+
+
 def rub_loop():
     # Band-passed noise with a gentle, periodic swell; the last 0.4 s are crossfaded into
     # the start so the loop has no seam.
@@ -353,7 +361,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     effects = {"tap": (tap, EFFECT_LUFS), "win_1": (win_1, EFFECT_LUFS), "win_2": (win_2, EFFECT_LUFS),
                "win_3": (win_3, EFFECT_LUFS), "win_common": (win_common, EFFECT_LUFS), "fail": (fail, EFFECT_LUFS),
-               "rub_loop": (rub_loop, RUB_LUFS)}
+               "phase": (phase, EFFECT_LUFS), "rub_loop": (rub_loop, RUB_LUFS)}
     if not args.report:
         for name, (make, target) in effects.items():
             write_wav(os.path.join(args.out, name + ".wav"), normalise(make(), RATE, target), RATE)

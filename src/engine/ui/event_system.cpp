@@ -95,6 +95,7 @@ void EventSystem::update() {
         // Where the finger came down, even if it moved on within the frame.
         Vec2 at = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
         Selectable* s = selectableAt(at);
+        pressOnUi_ = anyHitOnLayer(at, kUiLayer);
         pressed_ = s;
         selected_ = s ? s->gameObject() : nullptr;
     }

@@ -41,6 +41,9 @@ public:
     Selectable* pressed() const { return pressed_.get(); }
     // Forgets the press held now, so its release clicks nothing (a drag that became a scroll).
     void cancelPress() { pressed_ = nullptr; }
+    // Whether the finger of the latest press came down on a widget of the UI layer; stays
+    // so until the next press, so the release of that press can still ask.
+    bool pressBeganOnUi() const { return pressOnUi_; }
 
     void update() override;
 
@@ -52,6 +55,7 @@ private:
     std::uint64_t snapshotFrame_ = 0;
     int snapshotLayer_ = -1;
     bool releaseOnLayer_ = false;
+    bool pressOnUi_ = false;
     std::vector<bool> strokeOnLayer_;
     Ref<GameObject> selected_;
 };
