@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/right_to_left_layout.h"
 #include "app/scene_widgets.h"
 #include "devtools/cheat_enable_script.h"
 #include "devtools/cheat_manager.h"
@@ -67,12 +68,13 @@ void buildGesture(engine::World& world, GameObject* screen, GameObject* panel) {
         b->addListener(std::move(action));
     };
     // The confirmation lies over the gift bar's track (the gift at its end opens the gift progress
-    // panel). It is the screen's own, not the bar's: the bar goes once every gift is earned.
+    // panel). It is the screen's own, not the bar's: the bar goes once every gift is earned. It
+    // mirrors with the bar, or in a right-to-left language it would cover the gift.
     GameObject* progress = screen->findChild("GiftProgress");
     GameObject* track =
         progress ? uiObject(world, screen, "CheatConfirm", progress->localPosition() + engine::Vec3{-10, 0, 0})
                  : nullptr;
-    if (track) scene::addImage(track, "", {480, 60}, {1, 1, 1, 0}, 1);
+    if (track) scene::addImage(scene::mirroredForRightToLeft(track), "", {480, 60}, {1, 1, 1, 0}, 1);
     pressable(track, [ref] {
         if (ref) ref->CheatConfirm();
     });
