@@ -1,5 +1,7 @@
 #include "game/prefab_level_controller_type2.h"
 
+#include <utility>
+
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
 #include "game/prefab_level_controller_ticks.h"
@@ -54,8 +56,10 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
         }
     }
     if (protectedErased != 0 || num != static_cast<int>(deleteThis.size())) {
+        // Read before the reset puts them back.
+        FailedAttempt::Failure failure{FailedAttempt::erasedBeyond(dontDeleteThis, kErased)};
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
-        if (rubbed && num == ticksBefore) FailedAttempt::raise();
+        if (rubbed && num == ticksBefore) FailedAttempt::raise(std::move(failure));
         return;
     }
     stopJudging();

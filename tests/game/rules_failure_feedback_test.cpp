@@ -162,6 +162,8 @@ TEST(FailedAttempt, NamesTheWrongPartsAndTellsANearMiss) {
         {"type 1 short and a kept part touched", levels.type1, {{"A", 100}, {"B", 50}, {"C", 31}}, {"C"}, false},
         {"type 3 kept part erased", levels.type3, {{"A", 100}, {"B", 100}, {"C", 80}}, {"C"}, false},
         {"type 3 kept part only rubbed", levels.type3, {{"A", 100}, {"C", 70}}, {}, false},
+        {"type 2 kept part erased with a target", levels.type2, {{"A", 100}, {"C", 80}}, {"C"}, false},
+        {"type 2 kept part only rubbed", levels.type2, {{"C", 70}}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
