@@ -34,8 +34,16 @@ constexpr float kHeaderBottom = 690;
 constexpr float kRowPitch = 500;
 constexpr float kColumnX = 232;
 constexpr Vec2 kTileSize{430, 480};
-constexpr Vec2 kPictureSize{350, 350};
+constexpr Vec2 kPictureSize{340, 340};
+constexpr float kPictureY = 60;
 constexpr Vec2 kGiftNative{900, 900};
+// The pill under the picture at its pictures' own shape; their face stands a little above the
+// middle, over the rim and the shadow.
+constexpr Vec2 kPillSize{400, 120};
+constexpr float kPillY = -175;
+constexpr float kFaceRise = 6;
+constexpr float kCaptionLeft = -120;  // past the status icon
+constexpr Vec2 kCaptionBox{290, 86};
 constexpr engine::Color kHeaderColour{0.476f, 0.374f, 0.828f, 1};
 
 Picture gift(const char* file) { return {"art/gifts/" + std::string(file), kGiftNative}; }
@@ -49,7 +57,7 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
     scene::addImage(tile, art("tile.svg"), kTileSize, palette::white, kGalleryOrder + 1, true);
     auto* display = tile->addComponent<GiftDisplay>();
 
-    GameObject* picture = uiObject(world, tile, "Picture", {0, 50, 0});
+    GameObject* picture = uiObject(world, tile, "Picture", {0, kPictureY, 0});
     engine::Ref<GiftDisplay> self(display);
     ui::Button* tap =
         scene::addButton(picture, art("tile_locked.svg"), kPictureSize, palette::white, kGalleryOrder + 2, [self] {
@@ -57,21 +65,22 @@ GameObject* buildTile(engine::World& world, GameObject* content, int i) {
         });
     display->mainImage = tap->gameObject()->getComponent<ui::Image>();
 
-    GameObject* zoom = uiObject(world, tile, "Zoom", {kPictureSize.x / 2 - 30, 50 + kPictureSize.y / 2 - 30, 0});
+    GameObject* zoom = uiObject(world, tile, "Zoom", {kPictureSize.x / 2 - 30, kPictureY + kPictureSize.y / 2 - 30, 0});
     display->zoomIconImage = scene::addImage(zoom, art("zoom.svg"), {64, 64}, palette::white, kGalleryOrder + 3);
     zoom->setActive(false);
 
-    GameObject* buttonObject = uiObject(world, tile, "Button", {0, -183, 0});
-    scene::addButton(buttonObject, art("pill_locked.svg"), {400, 100}, palette::white, kGalleryOrder + 2, nullptr);
+    GameObject* buttonObject = uiObject(world, tile, "Button", {0, kPillY, 0});
+    scene::addButton(buttonObject, art("pill_locked.svg"), kPillSize, palette::white, kGalleryOrder + 2, nullptr);
     display->buttonImage = buttonObject->getComponent<ui::Image>();
-    GameObject* status = scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-158, 4, 0}));
+    GameObject* status =
+        scene::mirroredForRightToLeft(uiObject(world, buttonObject, "StatusIcon", {-158, kFaceRise, 0}));
     display->statusIconImage =
         scene::addImage(status, art("tile_lock.svg"), {52, 52}, palette::white, kGalleryOrder + 3);
-    // Between the icon and the pill's round end; a long caption goes on two lines rather than
-    // shrinking out of reach.
-    display->buttonText =
-        scene::addText(scene::mirroredForRightToLeft(uiObject(world, buttonObject, "Caption", {26, 5, 0})), "", 34,
-                       {282, 84}, palette::white, kGalleryOrder + 3);
+    // Between the icon and the pill's round end, clear of the face's edges; a caption too long for one
+    // line goes on two rather than shrinking out of reach.
+    GameObject* caption = scene::mirroredForRightToLeft(
+        uiObject(world, buttonObject, "Caption", {kCaptionLeft + kCaptionBox.x / 2, kFaceRise, 0}));
+    display->buttonText = scene::addText(caption, "", 32, kCaptionBox, palette::white, kGalleryOrder + 3);
     display->buttonText->wrap = true;
     return tile;
 }

@@ -6,17 +6,24 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/ink_on_picture.h"
+#include "engine/erase/picture_raster.h"
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"
+#include "engine/render/font_chain.h"
 #include "engine/render/frame_drawing.h"
+#include "engine/render/text_surface.h"
 #include "engine/render/widget_state.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
@@ -82,6 +89,25 @@ const GameObject* panelOf(const GameObject* o, const GameObject* root) {
     return nullptr;
 }
 
+// The pixels of a panel's picture at the size it is drawn, read once.
+class PanelPictures {
+public:
+    const engine::PixelImage* at(const std::string& sprite, const SDL_FRect& box) {
+        const auto key =
+            std::make_tuple(sprite, static_cast<int>(std::lround(box.w)), static_cast<int>(std::lround(box.h)));
+        auto it = pictures_.find(key);
+        if (it == pictures_.end()) {
+            engine::PictureResult picture =
+                engine::rasterisePicture(shippedDataDir() + "/" + sprite, std::get<1>(key), std::get<2>(key));
+            it = pictures_.emplace(key, picture ? picture.value() : engine::PixelImage{}).first;
+        }
+        return it->second.width > 0 ? &it->second : nullptr;
+    }
+
+private:
+    std::map<std::tuple<std::string, int, int>, engine::PixelImage> pictures_;
+};
+
 struct Screen {
     const char* name;
     const char* root;  // the object whose texts are checked
@@ -122,14 +148,16 @@ const std::vector<Screen>& screens() {
 }
 
 // The faults of one drawn screen, one line each.
-std::vector<std::string> layoutFaults(HeadlessGame& g, engine::Canvas& canvas, const GameObject* root, int outW,
-                                      int outH) {
+std::vector<std::string> layoutFaults(HeadlessGame& g, engine::Canvas& canvas, engine::FontChain& fonts,
+                                      PanelPictures& pictures, const GameObject* root, int outW, int outH) {
     std::vector<std::string> faults;
     const engine::SceneView view{g.rt->camera, nullptr, false};
     const std::vector<engine::Drawable> items = engine::scanDrawables(g.rt->world, view);
     const float perRef = static_cast<float>(outW) / 1080;  // screen pixels per pixel at 1080 wide
     const float floorPx = 24 * perRef;
-    const float margin = 10 * perRef;  // a text keeps this far from an icon beside it
+    const float margin = 10 * perRef;        // a text keeps this far from an icon beside it
+    const float faceClearance = 6 * perRef;  // and from the edge of the picture it stands on
+    constexpr double kLeastContrast = 2;     // between a text and the picture under it
     const SDL_FRect playArea{0, (outH - 1920 * perRef) / 2, static_cast<float>(outW), 1920 * perRef};
     auto boxOf = [](const engine::Drawable& d) { return d.pose.place(d.drawer->size(*d.component)); };
     for (const engine::Drawable& d : items) {
@@ -143,10 +171,10 @@ std::vector<std::string> layoutFaults(HeadlessGame& g, engine::Canvas& canvas, c
         const auto align = text->align == engine::ui::Text::Align::Left    ? engine::TextBoxAlign::Left
                            : text->align == engine::ui::Text::Align::Right ? engine::TextBoxAlign::Right
                                                                            : engine::TextBoxAlign::Center;
-        const auto* t = canvas.text(text->text, px, wrapPx,
-                                    align == engine::TextBoxAlign::Left    ? engine::TextAlign::Left
-                                    : align == engine::TextBoxAlign::Right ? engine::TextAlign::Right
-                                                                           : engine::TextAlign::Center);
+        const auto lineAlign = align == engine::TextBoxAlign::Left    ? engine::TextAlign::Left
+                               : align == engine::TextBoxAlign::Right ? engine::TextAlign::Right
+                                                                      : engine::TextAlign::Center;
+        const auto* t = canvas.text(text->text, px, wrapPx, lineAlign);
         if (!t) continue;
         const SDL_FRect drawn =
             engine::fittedTextRect(static_cast<float>(t->w), static_cast<float>(t->h), box, align, text->wrap);
@@ -163,6 +191,21 @@ std::vector<std::string> layoutFaults(HeadlessGame& g, engine::Canvas& canvas, c
         if (!inside(drawn, panelBox, 1))
             faults.push_back(what + " at " + str(drawn) + " leaves " + (panel ? panel->name() : "the screen") + " " +
                              str(panelBox));
+        // A picture's box is more than its face: its transparent margin and its shadow hold no text.
+        for (const engine::Drawable& p : items) {
+            auto* image = panel ? panel->getComponent<engine::ui::Image>() : nullptr;
+            if (!image || p.component != image || image->sprite.empty() || !p.pose.upright()) continue;
+            const engine::PixelImage* face = pictures.at(image->sprite, panelBox);
+            engine::SurfacePtr ink = engine::renderTextSurface(fonts, text->text, px, wrapPx, lineAlign);
+            if (!face || !ink) continue;
+            const InkOnPicture on = inkOnPicture(pixelsOf(ink.get()), drawn, text->color, *face, panelBox, image->color,
+                                                 p.pose.mirrored, faceClearance);
+            if (on.offFace > 0)
+                faults.push_back(what + " at " + str(drawn) + " has " + std::to_string(on.offFace) + " of " +
+                                 std::to_string(on.inkPixels) + " ink pixels off the face of " + panel->name());
+            if (on.contrast < kLeastContrast)
+                faults.push_back(what + " has a contrast of " + std::to_string(on.contrast) + " with " + panel->name());
+        }
         const GameObject* scope = panel ? panel : root;
         for (const engine::Drawable& o : items) {
             const bool icon =
@@ -198,6 +241,8 @@ TEST(LanguageLayout, EveryScreenFitsInEveryLanguageAtBothPhoneSizes) {
     // Frames of each screen for a look, when asked for.
     const char* shots = std::getenv("RUBOUT_LAYOUT_SHOTS");
     auto& loc = game.rt->localization;
+    engine::FontChain fonts(engine::FontChain::defaultFiles(shippedDataDir()));
+    PanelPictures pictures;
     ASSERT_GE(loc.languages().size(), 4u);
     for (Size size : {Size{540, 960}, Size{1080, 2340}}) {
         game.rt->camera.setScreenSize(size.w, size.h);
@@ -225,7 +270,8 @@ TEST(LanguageLayout, EveryScreenFitsInEveryLanguageAtBothPhoneSizes) {
                     std::replace(file.begin() + static_cast<long>(std::string(shots).size()), file.end(), ' ', '-');
                     frame.save(file);
                 }
-                for (const std::string& fault : layoutFaults(game, frame.canvas(), root, size.w, size.h))
+                for (const std::string& fault :
+                     layoutFaults(game, frame.canvas(), fonts, pictures, root, size.w, size.h))
                     ADD_FAILURE() << fault;
                 if (screen.open) root->setActive(false);
             }
