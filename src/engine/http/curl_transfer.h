@@ -38,7 +38,6 @@ private:
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
     bool buildHeaderList();
-    std::string tooLargeText() const;
 
     HttpRequestSpec spec_;
     std::shared_ptr<HttpRequest> request_;

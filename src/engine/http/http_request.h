@@ -21,7 +21,7 @@ struct HttpRequestSpec {
     std::size_t maxResponseBytes = 1 << 20;
 };
 
-// One request's outcome, shared between the game and the HTTP worker thread.
+// One request's outcome, shared between the game and the HTTP backend.
 // The worker writes the result and then raises the done flag, so everything
 // but url() reads as empty until isDone() is true.
 class HttpRequest {
@@ -44,6 +44,7 @@ public:
 private:
     friend class CurlTransfer;
     friend class HttpWorker;
+    friend struct HttpAnswerDelivery;
 
     void finish(long status, std::string body);
     void fail(std::string error);

@@ -1,8 +1,6 @@
 #include "engine/http/web_picture_download.h"
 
-#include <chrono>
-#include <system_error>
-
+#include "engine/core/work_aside.h"
 #include "engine/http/http_client.h"
 #include "engine/http/http_request.h"
 #include "engine/render/web_picture_decode.h"
@@ -40,17 +38,10 @@ bool WebPictureDownload::isDone() {
             return true;
         }
         // The request keeps the body alive until the decoding is over; this object outlives both.
-        try {
-            decoding_ = std::async(std::launch::async, [request = request_, maxSide = maxSide_] {
-                return decodeWebPicture(request->body(), maxSide);
-            });
-        } catch (const std::system_error& e) {
-            error_ = std::string("no thread to decode it on (") + e.what() + ")";
-            done_ = true;
-            return true;
-        }
+        decoding_ =
+            startAside([request = request_, maxSide = maxSide_] { return decodeWebPicture(request->body(), maxSide); });
     }
-    if (decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    if (!readyAside(decoding_)) return false;
     PictureResult result = decoding_.get();
     if (result) picture_ = std::make_shared<const PixelImage>(std::move(result).value());
     else error_ = result.error();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+
+#include "app/command_line.h"
+#include "engine/core/result.h"
+
+class Autoplay;
+class GameAssembly;
+namespace engine {
+class SdlFrontend;
+}
+
+// One run of the game, frame by frame, for whichever loop drives it.
+class GameSession {
+public:
+    // Opens the store, the settings and the window; the error is for the command line.
+    static engine::Result<std::unique_ptr<GameSession>> open(const CommandLine& commandLine);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // One frame: input, the scene, drawing. False once the run is over.
+    bool frame();
+    // Where nothing paces the frames (no vsync, nothing presented), waits for the next tick.
+    void waitForNextTick();
+    // Saves the asked-for screenshot and lets the requests in flight finish; the exit status.
+    int finish();
+
+private:
+    explicit GameSession(CommandLine commandLine);
+
+    using Clock = std::chrono::steady_clock;
+    CommandLine cl_;
+    std::unique_ptr<GameAssembly> game_;
+    std::unique_ptr<engine::SdlFrontend> window_;
+    std::unique_ptr<Autoplay> bot_;
+    Clock::time_point last_;
+    Clock::time_point nextTick_;
+    bool presented_ = false;
+    int status_ = 0;
+};
