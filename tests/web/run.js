@@ -1,0 +1,212 @@
+// The browser build played in Debian's chromium, headless, served with the local backend
+// on loopback: the bot over a reload, the backend's records, a real touch stroke, the level
+// screen in English and Arabic, and the budgets.
+//
+//   node tests/web/run.js --web-dir build-web --backend build/rubout-backend [--shots DIR]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+const { openBrowser, waitForLine, waitFor } = require('./lib/browser');
+const { startLocalBackend } = require('./lib/local-backend');
+const { decodePng } = require('./lib/png');
+const { classify, changedShare } = require('./lib/pixels');
+const { budgetTable } = require('./lib/budgets');
+
+const repo = path.resolve(__dirname, '..', '..');
+
+function options(argv) {
+  const o = { webDir: 'build-web', backend: 'build/rubout-backend', shots: null };
+  for (let i = 0; i < argv.length; ++i) {
+    const value = argv[i + 1];
+    if (argv[i] === '--web-dir') o.webDir = value;
+    else if (argv[i] === '--backend') o.backend = value;
+    else if (argv[i] === '--shots') o.shots = value;
+    else throw new Error('unknown argument ' + argv[i]);
+    ++i;
+  }
+  o.webDir = path.resolve(o.webDir);
+  o.backend = path.resolve(o.backend);
+  o.shots = path.resolve(o.shots || path.join(o.webDir, 'shots'));
+  return o;
+}
+
+const log = (text) => console.log('web-test: ' + text);
+const results = [];
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    const detail = await body();
+    results.push({ name, ok: true, detail: detail || '' });
+    log('ok    ' + name + (detail ? ' (' + detail + ')' : '') + ' ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+  } catch (error) {
+    results.push({ name, ok: false, detail: error.message });
+    log('FAIL  ' + name + ': ' + error.message);
+  }
+}
+
+// Milliseconds after navigation when the page had its first level on screen.
+async function firstLevelDrawn(session, what) {
+  await waitFor(session.page, 'window.Module && typeof Module.ruboutFirstLevelDrawnMs === "number"', { seconds: 30, what });
+  return session.page.evaluate(() => Module.ruboutFirstLevelDrawnMs);
+}
+
+// What the browser fetched up to a moment, each file gzip-compressed as a web server would.
+async function bytesBefore(session, siteDir, moment) {
+  const entries = await session.page.evaluate((until) => performance.getEntriesByType('navigation')
+    .concat(performance.getEntriesByType('resource'))
+    .filter((e) => e.responseEnd > 0 && e.responseEnd <= until)
+    .map((e) => ({ url: e.name, size: e.encodedBodySize })), moment);
+  let total = 0;
+  for (const entry of entries) {
+    const name = new URL(entry.url).pathname.slice(1) || 'index.html';
+    const file = path.join(siteDir, name);
+    total += fs.existsSync(file) && !name.includes('/') ? zlib.gzipSync(fs.readFileSync(file), { level: 6 }).length : entry.size;
+  }
+  return { total, count: entries.length };
+}
+
+async function screenshot(session, file) {
+  const bytes = await session.page.screenshot({ type: 'png' });
+  fs.writeFileSync(file, bytes);
+  return decodePng(Buffer.from(bytes));
+}
+
+function passRecords(lines) {
+  return lines.filter((l) => /"status":"pass"/.test(l)).length;
+}
+
+// One finger rubbing the picture area in rows, from its first touch to its lift.
+async function rubPicture(session) {
+  const { page } = session;
+  const view = page.viewport();
+  const cdp = await page.createCDPSession();
+  const side = Math.min(view.width, view.height) * 0.8;
+  const left = (view.width - side) / 2;
+  const top = (view.height - side) / 2;
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(left, top) });
+  for (let row = 0, y = top; y <= top + side; ++row, y += 14) {
+    for (let step = 0; step <= 40; ++step) {
+      const x = left + (row % 2 === 0 ? step : 40 - step) * side / 40;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+    }
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+  return { left, top, side };
+}
+
+async function main() {
+  const o = options(process.argv.slice(2));
+  const started = Date.now();
+  fs.mkdirSync(o.shots, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rubout-web-test-'));
+  const backend = await startLocalBackend({ repo, backend: o.backend, webDir: o.webDir, workDir: work, log });
+  log('serving ' + backend.origin + ' (records: ' + o.backend + ' dump --db ' + path.join(work, 'requests.sqlite3') + ')');
+  const budget = { bytes: null, firstDraw: null, frame: null };
+  const sessions = [];
+  const open = async (name, language) => {
+    const session = await openBrowser({ profileDir: path.join(work, 'profile-' + name), language });
+    sessions.push(session);
+    return session;
+  };
+  let english = null;
+  try {
+    const bot = await open('bot');
+    await check('?autoplay=6 solves six levels', async () => {
+      await bot.page.goto(backend.origin + '/index.html?autoplay=6');
+      const drawnAt = await firstLevelDrawn(bot, 'the first level');
+      budget.firstDraw = drawnAt;
+      const sent = await bytesBefore(bot, backend.siteDir, drawnAt);
+      budget.bytes = sent.total;
+      const image = await screenshot(bot, path.join(o.shots, 'level.png'));
+      const seen = classify(image);
+      if (seen !== 'drawn') throw new Error('the screenshot after load shows ' + seen + ', not the level screen');
+      await waitForLine(bot, /^autoplay: 6 levels solved$/, { seconds: 300, what: 'autoplay 6' });
+      return 'first level drawn at ' + Math.round(drawnAt) + ' ms, ' + sent.count + ' files before it';
+    });
+    await check('a reload with ?autoplay=1 solves level 7', async () => {
+      const from = bot.lines.length;
+      await bot.page.goto(backend.origin + '/index.html?autoplay=1');
+      await waitForLine(bot, /^autoplay: level 7\b.* solved after/, { from, seconds: 120, what: 'level 7' });
+      await waitForLine(bot, /^autoplay: 1 levels solved$/, { from, seconds: 60, what: 'autoplay 1' });
+    });
+    await bot.browser.close();
+
+    await check('the backend received the user notice with the access key and the level records', async () => {
+      const lines = backend.dump();
+      if (!lines.some((l) => / POST \/api\/user\.jsp 200 access-key:yes /.test(l))) {
+        throw new Error('no accepted user notice among ' + lines.length + ' records');
+      }
+      const passes = passRecords(lines);
+      if (passes < 7) throw new Error('only ' + passes + ' level records with "status":"pass" (want 7)');
+      return lines.length + ' records, ' + passes + ' level passes';
+    });
+
+    const finger = await open('touch');
+    await check('a stroke of touch events solves level 1 on a fresh profile', async () => {
+      const passesBefore = passRecords(backend.dump());
+      await finger.page.goto(backend.origin + '/index.html');
+      await firstLevelDrawn(finger, 'the first level');
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      english = await screenshot(finger, path.join(o.shots, 'touch-before.png'));
+      await finger.page.evaluate(() => { Module.ruboutFrameMsMax = 0; });
+      const area = await rubPicture(finger);
+      budget.frame = await finger.page.evaluate(() => (typeof Module.ruboutFrameMsMax === 'number' ? Module.ruboutFrameMsMax : null));
+      const until = Date.now() + 20000;
+      while (passRecords(backend.dump()) <= passesBefore) {
+        if (Date.now() > until) throw new Error('no level pass reached the backend within 20 s of the lift');
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+      const after = await screenshot(finger, path.join(o.shots, 'touch-after.png'));
+      const scale = finger.page.viewport().deviceScaleFactor;
+      const region = { x: Math.round(area.left * scale), y: Math.round(area.top * scale),
+        width: Math.round(area.side * scale), height: Math.round(area.side * scale) };
+      const changed = changedShare(english, after, region);
+      if (changed < 0.05) throw new Error('the screen looks the same after the stroke');
+      return 'picture changed on ' + Math.round(100 * changed) + '% of the rubbed area';
+    });
+    await finger.browser.close();
+
+    const arabic = await open('arabic', 'ar');
+    await check('the level screen in Arabic shows its title', async () => {
+      await arabic.page.goto(backend.origin + '/index.html');
+      await firstLevelDrawn(arabic, 'the first level in Arabic');
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      const image = await screenshot(arabic, path.join(o.shots, 'arabic.png'));
+      const seen = classify(image);
+      if (seen !== 'drawn') throw new Error('the Arabic screenshot shows ' + seen);
+      if (!english) throw new Error('no English level screen to compare with');
+      // The title sits above the picture; only the language differs between the two runs.
+      const band = { x: 0, y: 0, width: image.width, height: Math.round(image.height * 0.2) };
+      const differs = changedShare(english, image, band);
+      if (differs < 0.003) throw new Error('the title band is the same as in English');
+      return 'title band differs from English on ' + (100 * differs).toFixed(1) + '% of its pixels';
+    });
+  } finally {
+    for (const s of sessions) await s.browser.close().catch(() => {});
+    await backend.stop();
+  }
+
+  const table = budgetTable([
+    { name: 'bytes before the first level is drawn', measured: budget.bytes, limit: 6e6, unit: 'MB',
+      what: 'gzip-compressed, as a web server sends them' },
+    { name: 'first level drawn after navigation', measured: budget.firstDraw, limit: 3000, unit: 's',
+      what: 'loopback, headless chromium' },
+    { name: 'frame with a finger rubbing', measured: budget.frame, limit: 4, unit: 'ms',
+      what: 'longest main-thread frame of the touch stroke, measured in the page' },
+  ]);
+  process.stdout.write(table.text);
+  const failed = results.filter((r) => !r.ok).length;
+  log((failed ? failed + ' of ' + results.length + ' checks failed' : 'all ' + results.length + ' checks passed') +
+    ' in ' + ((Date.now() - started) / 1000).toFixed(0) + ' s; screenshots in ' + o.shots);
+  if (failed || table.over) process.exitCode = 1;
+  else fs.rmSync(work, { recursive: true, force: true });
+}
+
+main().catch((error) => {
+  console.error('web-test: ' + (error.stack || error.message));
+  process.exitCode = 1;
+});
