@@ -66,14 +66,17 @@
     },
     preRun: [function () {
       const module = window.Module;
-      module.addRunDependency('settings.json');
+      const addDependency = module.addRunDependency || window.addRunDependency;
+      const removeDependency = module.removeRunDependency || window.removeRunDependency;
+      addDependency('settings.json');
       settingsArrived.then(function (bytes) {
         if (bytes !== null) {
-          module.FS.writeFile(settingsPath, bytes);
+          // The module's file system is a global of rubout.js unless the build exports it.
+          (module.FS || window.FS).writeFile(settingsPath, bytes);
           // The module holds this very array, so arguments pushed now still count.
           gameArguments.push('--settings', settingsPath);
         }
-        module.removeRunDependency('settings.json');
+        removeDependency('settings.json');
       });
     }],
     onRuntimeInitialized: function () {
