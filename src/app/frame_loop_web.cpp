@@ -4,6 +4,7 @@
 
 #include "app/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/platform/milestones.h"
 #include "engine/prefs/store_durability.h"
 
 // The time of the last frame's work on the main thread, and the longest since
@@ -41,6 +42,7 @@ void frameFromBrowser() {
     const auto started = Clock::now();
     const bool goesOn = !*stopAsked && running->frame();
     rubout_publish_frame_time(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    engine::publishMilestones();
     if (!goesOn) end(running->finish());
 }
 

@@ -2,9 +2,12 @@
 
 #include "platform/device_haptics.h"
 
-// Browsers without a motor (or without the call, as on iOS) leave it out.
+// Browsers without the call (iOS) have no motor for us; the others refuse, and complain,
+// before the player's first touch.
 EM_JS(void, rubout_vibrate, (int milliseconds), {
-    if (typeof navigator != = 'undefined' && typeof navigator.vibrate == = 'function') navigator.vibrate(milliseconds);
+    if (typeof navigator == "undefined" || typeof navigator.vibrate != "function") return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    navigator.vibrate(milliseconds);
 });
 
 namespace {

@@ -1,20 +1,37 @@
 #include "engine/core/float_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-// This library lacks std::to_chars for floats: the fewest digits that read back.
+// This library lacks std::to_chars for floats: the fewest digits that read
+// back, written plain or with an exponent, whichever is shorter (plain on a tie).
 std::string shortestFloatText(float value) {
-    char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
+    char scientific[32];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(scientific, nullptr) == value) break;
     }
-    return buffer;
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    const char* e = std::strchr(scientific, 'e');
+    const int exponent = e ? std::atoi(e + 1) : 0;
+    char plain[64];
+    std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    // to_chars writes the exponent with at least two digits, and no "+0" padding beyond that.
+    std::string shortExponent(scientific, e ? static_cast<std::size_t>(e - scientific) : std::strlen(scientific));
+    if (e) {
+        // Drop a trailing "." left by "%.0e" and keep the sign and two digits at least.
+        char exponentText[8];
+        std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+        shortExponent += exponentText;
+    }
+    return std::strlen(plain) <= shortExponent.size() ? std::string(plain) : shortExponent;
 }
 #else
 std::string shortestFloatText(float value) {

@@ -17,10 +17,10 @@ EM_JS(int, rubout_draw_decoded_svg, (const char* path, int width, int height, st
     var pictures = Module.ruboutSvgPictures;
     var picture = pictures && pictures[UTF8ToString(path)];
     if (!picture) return 0;
-    var canvas = Module.ruboutSvgCanvas || (Module.ruboutSvgCanvas = document.createElement('canvas'));
+    var canvas = Module.ruboutSvgCanvas || (Module.ruboutSvgCanvas = document.createElement("canvas"));
     canvas.width = width;
     canvas.height = height;
-    var context = canvas.getContext('2d', {willReadFrequently : true});
+    var context = canvas.getContext("2d", {willReadFrequently : true});
     context.clearRect(0, 0, width, height);
     context.drawImage(picture, 0, 0, width, height);
     HEAPU8.set(context.getImageData(0, 0, width, height).data, out);

@@ -12,7 +12,7 @@ EM_JS(void, rubout_copy_store_to_browser, (), {
         sync.again = false;
         FS.syncfs(
             false, function(err) {
-                if (err) console.error("preference store: the browser's storage did not take the write (" + err + ")");
+                if (err) console.error("preference store: the browser storage did not take the write (" + err + ")");
                 if (sync.again) run();
                 else sync.running = false;
             });
