@@ -273,7 +273,8 @@ TEST_F(BackendTest, RemoteConfigRefusesIncompleteQueries) {
 TEST_F(BackendTest, UnknownPathsAndWrongMethodsAreRefusedAndKept) {
     EXPECT_EQ(exchange([](httplib::Client& c) { return c.Get("/nowhere"); }), 404);
     EXPECT_EQ(exchange([](httplib::Client& c) { return c.Post("/api/nowhere.jsp", "{}", "application/json"); }), 404);
-    EXPECT_EQ(exchange([](httplib::Client& c) { return c.Get("/?apikey=" + kApiKey); }), 405);
+    // GET / is the maker's page, so another method stands for a wrong one there.
+    EXPECT_EQ(exchange([](httplib::Client& c) { return c.Put("/?apikey=" + kApiKey, "{}", "application/json"); }), 405);
     EXPECT_EQ(exchange([](httplib::Client& c) { return c.Post("/api/remote_config.jsp", "{}", "application/json"); }),
               405);
     const auto rows = readStoredRequests(dbPath);
@@ -281,6 +282,7 @@ TEST_F(BackendTest, UnknownPathsAndWrongMethodsAreRefusedAndKept) {
     EXPECT_EQ(rows[0].path, "/nowhere");
     EXPECT_EQ(rows[0].status, 404);
     EXPECT_EQ(rows[1].body, "{}");
+    EXPECT_EQ(rows[2].method, "PUT");
     EXPECT_EQ(rows[2].path, "/?apikey=<redacted>");
 }
 

@@ -2,14 +2,20 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "body_reader.h"
+#include "request_framing.h"
 
 namespace backend {
 
 namespace {
 
 constexpr const char* kAnyPath = ".*";
+
+// Set by the check before routing, read by the logger on the same worker:
+// a refused request is kept even where the maker's page would have answered.
+thread_local bool refusedBeforeRouting = false;
 
 bool isServedMethod(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "POST" || method == "PUT" || method == "PATCH" ||
@@ -18,18 +24,22 @@ bool isServedMethod(const std::string& method) {
 
 }  // namespace
 
-BackendServer::BackendServer(Endpoints& endpoints, RequestRecorder& recorder)
-    : endpoints_(endpoints), recorder_(recorder) {
+BackendServer::BackendServer(const Site& site, RequestRecorder& recorder) : site_(site), recorder_(recorder) {
     server_.set_payload_max_length(kMaxBodyBytes);
-    // One request per connection: after a refused body the rest of it is never
-    // mistaken for the next request.
-    server_.set_keep_alive_max_count(1);
 
-    // Other methods (CONNECT, TRACE, PRI) are turned away before any body is read.
+    // Other methods (CONNECT, TRACE, PRI) and untrustworthy framing are turned
+    // away before any body is read.
     server_.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        if (isServedMethod(request.method)) return httplib::Server::HandlerResponse::Unhandled;
-        response.status = 405;
-        response.set_content("method not allowed\n", "text/plain");
+        std::optional<Answer> refused;
+        if (!isServedMethod(request.method)) {
+            refused = Answer{405, "method not allowed\n", "text/plain"};
+        } else {
+            refused = refuseFraming(request, GuardedServer::currentRequestLine());
+        }
+        refusedBeforeRouting = refused.has_value();
+        if (!refused) return httplib::Server::HandlerResponse::Unhandled;
+        response.status = refused->status;
+        response.set_content(refused->body, refused->contentType.c_str());
         return httplib::Server::HandlerResponse::Handled;
     });
 
@@ -54,6 +64,8 @@ BackendServer::BackendServer(Endpoints& endpoints, RequestRecorder& recorder)
     // Every answer passes here, also those the server gives by itself
     // (malformed requests, a Content-Length over the limit).
     server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const bool refused = std::exchange(refusedBeforeRouting, false);
+        if (!refused && !site_.isRecorded(request.method, request.path)) return;
         recorder_.record(
             {request.method, request.target, request.has_header("access-key"), request.body, response.status});
     });
@@ -68,7 +80,7 @@ void BackendServer::answer(const httplib::Request& request, httplib::Response& r
     if (request.has_header("access-key")) incoming.accessKey = request.get_header_value("access-key");
     incoming.bodyState = bodyState;
     incoming.body = body;
-    Answer reply = endpoints_.answer(incoming);
+    Answer reply = site_.answer(incoming);
     response.status = reply.status;
     response.set_content(std::move(reply.body), reply.contentType.c_str());
 }

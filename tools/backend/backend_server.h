@@ -6,7 +6,9 @@
 #include <httplib.h>
 
 #include "endpoints.h"
+#include "guarded_server.h"
 #include "request_recorder.h"
+#include "site.h"
 
 namespace backend {
 
@@ -14,7 +16,7 @@ namespace backend {
 // endpoints for the answer and has every exchange recorded.
 class BackendServer {
 public:
-    BackendServer(Endpoints& endpoints, RequestRecorder& recorder);
+    BackendServer(const Site& site, RequestRecorder& recorder);
 
     // Listens on host:port (0: any free port). The port, or -1.
     int bind(const std::string& host, int port);
@@ -27,8 +29,8 @@ private:
     void answer(const httplib::Request& request, httplib::Response& response, BodyState bodyState,
                 const std::string& body);
 
-    httplib::Server server_;
-    Endpoints& endpoints_;
+    GuardedServer server_;
+    const Site& site_;
     RequestRecorder& recorder_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> stopSent_{false};

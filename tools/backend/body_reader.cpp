@@ -4,8 +4,6 @@ namespace backend {
 
 namespace {
 
-constexpr std::size_t kMaxDrainedBytes = 8 * kMaxBodyBytes;
-
 bool hasBody(const httplib::Request& request) {
     return request.has_header("Content-Length") || request.has_header("Transfer-Encoding");
 }
@@ -25,9 +23,9 @@ ReadBody readLimitedBody(const httplib::Request& request, const httplib::Respons
     const bool whole = reader([&](const char* data, std::size_t length) {
         seen += length;
         if (seen > kMaxBodyBytes) {
-            if (!tooLarge) std::string().swap(read.body);
+            std::string().swap(read.body);
             tooLarge = true;
-            return seen <= kMaxDrainedBytes;
+            return false;
         }
         read.body.append(data, length);
         return true;

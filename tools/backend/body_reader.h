@@ -15,8 +15,8 @@ struct ReadBody {
 
 // Reads a request body of at most kMaxBodyBytes, whatever its framing. The
 // server's own limit covers Content-Length only; a chunked body is limited
-// here. A body somewhat over the limit is read to its end and dropped, so the
-// client gets its 413 on a clean connection; a far larger one is cut off.
+// here: reading stops at the first byte over the limit (the connection's
+// close drops the rest without resetting the client's answer).
 ReadBody readLimitedBody(const httplib::Request& request, const httplib::Response& response,
                          const httplib::ContentReader& reader);
 

@@ -71,6 +71,12 @@ Endpoints::Endpoints(EndpointSettings settings, ConsoleLog& log) : settings_(std
     if (!settings_.iconPath.empty()) icon_ = iconKindOf(settings_.iconPath);
 }
 
+bool Endpoints::serves(const std::string& path) const {
+    // GET / is not the telemetry's: without it a browser build's index is reachable there.
+    if (path == "/api/user.jsp" || path == "/api/remote_config.jsp") return true;
+    return icon_ && path == icon_->route;
+}
+
 Answer Endpoints::answer(const Incoming& request) const {
     struct Route {
         std::string_view path;

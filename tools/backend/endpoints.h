@@ -52,6 +52,8 @@ public:
     std::string iconRoute() const { return icon_ ? icon_->route : ""; }
 
     Answer answer(const Incoming& request) const;
+    // Whether the path is one of the game's endpoints (or the icon).
+    bool serves(const std::string& path) const;
 
 private:
     Answer telemetry(const Incoming& request) const;

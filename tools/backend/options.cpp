@@ -24,11 +24,13 @@ CommandLine failed(std::string why) {
 
 std::string usageText() {
     return R"(usage:
-  rubout-backend --db FILE --config FILE [options]
+  rubout-backend [serve] --db FILE --config FILE [options]
   rubout-backend dump --db FILE
   rubout-backend --help
 
-A local stand-in for the game's logging service and remote API host.
+A local stand-in for the game's logging service and remote API host, with
+the maker's page at / (at /maker/ with --web): the requests received, the
+figures per level and the remote configuration as a form.
 
 serve options:
   --db FILE              SQLite file where every request received is kept (made if missing)
@@ -39,6 +41,10 @@ serve options:
   --port-file FILE       write the port there once listening
   --icon FILE            picture served at /promo/icon.svg (or .png, after the file's kind)
   --base URL             address put in place of {{base}} (default http://HOST:PORT)
+  --web DIR              also serve the browser build in DIR (index.html at /), so the
+                         page and the game's API share one origin
+  --token-file FILE      the maker's page token, made there when missing
+                         (default: admin-token beside the --db file)
   --access-key KEY       expected "access-key" header of the remote API
   --access-key-file FILE   the same, read from a file
   --api-key KEY          expected apikey of the logging address
@@ -57,6 +63,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     std::size_t i = 0;
     if (!args.empty() && args[0] == "dump") {
         line.mode = CommandLine::Mode::Dump;
+        i = 1;
+    } else if (!args.empty() && args[0] == "serve") {
         i = 1;
     }
     for (; i < args.size(); ++i) {
@@ -87,6 +95,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.serve.iconPath = value;
         } else if (option == "--base") {
             line.serve.baseUrl = value;
+        } else if (option == "--token-file") {
+            line.serve.tokenFile = value;
+        } else if (option == "--web") {
+            if (value.empty()) return failed("--web needs a folder");
+            line.serve.webDir = value;
         } else if (option == "--access-key") {
             line.serve.accessKey.value = value;
         } else if (option == "--access-key-file") {

@@ -14,9 +14,11 @@ struct ServeOptions {
     int port = kDefaultPort;  // 0: any free port
     std::string dbPath;
     std::string configPath;
-    std::string iconPath;  // empty: no icon is served
-    std::string portFile;  // empty: the port is only logged
-    std::string baseUrl;   // empty: http://host:port, put in place of {{base}}
+    std::string iconPath;   // empty: no icon is served
+    std::string portFile;   // empty: the port is only logged
+    std::string baseUrl;    // empty: http://host:port, put in place of {{base}}
+    std::string webDir;     // empty: no browser build is served
+    std::string tokenFile;  // empty: admin-token beside the database
     KeySource accessKey{{}, {}, "RUBOUT_BACKEND_ACCESS_KEY"};
     KeySource apiKey{{}, {}, "RUBOUT_BACKEND_API_KEY"};
 };

@@ -13,7 +13,7 @@ constexpr const char* kCreateTable =
 constexpr const char* kInsert =
     "INSERT INTO requests(received_at, method, path, has_access_key, body, status) VALUES(?, ?, ?, ?, ?, ?)";
 constexpr const char* kSelectAll =
-    "SELECT received_at, method, path, has_access_key, body, status FROM requests ORDER BY id";
+    "SELECT received_at, method, path, has_access_key, body, status, id FROM requests ORDER BY id";
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -111,6 +111,7 @@ bool RequestStore::forEach(const std::function<void(const RequestRow&)>& visit, 
         row.hasAccessKey = sqlite3_column_int(select.get(), 3) != 0;
         row.body = columnText(select.get(), 4);
         row.status = sqlite3_column_int(select.get(), 5);
+        row.id = sqlite3_column_int64(select.get(), 6);
         visit(row);
     }
     if (step != SQLITE_DONE) {

@@ -12,6 +12,7 @@ namespace backend {
 
 // One request as it is kept: keys already taken out by the caller.
 struct RequestRow {
+    long long id = 0;  // set when read back
     std::string receivedAt;
     std::string method;
     std::string path;

@@ -7,14 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "admin_token.h"
 #include "backend_server.h"
+#include "config_form.h"
 #include "console_log.h"
 #include "endpoints.h"
+#include "engine/platform/build_settings.h"
 #include "file_text.h"
+#include "maker_page.h"
 #include "redaction.h"
 #include "request_recorder.h"
 #include "request_store.h"
 #include "signal_watcher.h"
+#include "site.h"
+#include "web_files.h"
 
 namespace backend {
 
@@ -110,9 +116,31 @@ int runServe(const ServeOptions& options) {
         return 2;
     }
 
+    std::optional<WebFiles> web;
+    if (!options.webDir.empty()) {
+        web = WebFiles::open(options.webDir, error);
+        if (!web) {
+            log.error(error);
+            return 2;
+        }
+    }
+
+    const std::string tokenFile = options.tokenFile.empty()
+                                      ? (std::filesystem::path(options.dbPath).parent_path() / "admin-token").string()
+                                      : options.tokenFile;
+    const auto token = loadOrMakeAdminToken(tokenFile);
+    if (!token) {
+        log.error(token.error());
+        return 2;
+    }
+
     Endpoints endpoints({options.configPath, options.iconPath, keys.accessKey, keys.apiKey}, log);
-    RequestRecorder recorder(*store, log, {keys.accessKey, keys.apiKey});
-    BackendServer server(endpoints, recorder);
+    ConfigFile configFile(options.configPath);
+    MakerPage maker({web ? "/maker/" : "/", token.value(), OpenLinkPolicy::fromSettings(engine::BuildSettings{})},
+                    *store, configFile);
+    const Site site(endpoints, web ? &*web : nullptr, &maker);
+    RequestRecorder recorder(*store, log, {keys.accessKey, keys.apiKey, token.value()});
+    BackendServer server(site, recorder);
     SignalWatcher watcher([&](int signal) {
         log.info(signal == SIGINT ? "stopping on SIGINT" : "stopping on SIGTERM");
         server.stop();
@@ -125,6 +153,7 @@ int runServe(const ServeOptions& options) {
     }
     const std::string base = options.baseUrl.empty() ? baseUrlFor(options.host, port) : options.baseUrl;
     endpoints.setBaseUrl(base);
+    maker.setBaseUrl(base);
     if (!options.portFile.empty() && !writePortFile(options.portFile, port)) {
         log.error("cannot write the port file " + options.portFile);
         return 2;
@@ -136,6 +165,10 @@ int runServe(const ServeOptions& options) {
     log.info("  user notice:   POST " + base + "/api/user.jsp");
     log.info("  configuration: GET  " + base + "/api/remote_config.jsp (from " + options.configPath + ")");
     if (!endpoints.iconRoute().empty()) log.info("  icon:          GET  " + base + endpoints.iconRoute());
+    if (web) log.info("  browser build: GET  " + base + "/ (from " + options.webDir + ")");
+    // The one line that shows the token: the maker opens the page from it.
+    log.info("page: " + baseUrlFor(options.host, port) + maker.pagePath().substr(0, maker.pagePath().size() - 1) +
+             "/?token=" + token.value());
     if (!isLoopback(options.host))
         log.warning("listening on " + options.host + ": other machines can reach this server");
     describeKeys(keys, log);

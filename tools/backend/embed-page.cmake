@@ -1,0 +1,18 @@
+# Writes the maker's page files into one C++ source, so the binary carries them.
+# cmake -DPAGE_DIR=... -DOUT=... -P embed-page.cmake
+set(source "#include \"maker_page_files.h\"\n\nnamespace backend {\n")
+foreach(pair "index.html|kMakerPageHtml" "page.css|kMakerPageCss" "page.js|kMakerPageJs")
+  string(REPLACE "|" ";" fields "${pair}")
+  list(GET fields 0 file)
+  list(GET fields 1 name)
+  file(READ "${PAGE_DIR}/${file}" content)
+  string(FIND "${content}" ")rubout_page\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the text that ends the embedded string")
+  endif()
+  string(APPEND source "\nconst std::string_view ${name} = R\"rubout_page(${content})rubout_page\";\n")
+endforeach()
+string(APPEND source "\n}  // namespace backend\n")
+file(WRITE "${OUT}.tmp" "${source}")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

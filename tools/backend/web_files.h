@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "endpoints.h"
+
+namespace backend {
+
+// The Content-Type a browser needs for a file of this name.
+std::string contentTypeFor(const std::filesystem::path& file);
+
+// The browser build's files, served from one folder and never from outside
+// it: a path with "..", a hidden name or a symlink leading out is not found.
+class WebFiles {
+public:
+    // Nothing, with the reason, when the folder cannot be served.
+    static std::optional<WebFiles> open(const std::string& folder, std::string& error);
+
+    // The file for a decoded request path, "/" being index.html; 404 when
+    // there is none inside the folder.
+    Answer answer(const std::string& path) const;
+
+    // The file a request path names, or nothing when it would leave the folder.
+    std::optional<std::filesystem::path> resolve(const std::string& path) const;
+
+private:
+    explicit WebFiles(std::filesystem::path root) : root_(std::move(root)) {}
+
+    std::filesystem::path root_;  // canonical
+};
+
+}  // namespace backend
