@@ -102,6 +102,8 @@ void GameSession::waitForNextTick() {
     nextTick_ = std::max(nextTick_ + kTick, after);
 }
 
+std::size_t GameSession::requestsInFlight() const { return game_->runtime().requestsInFlight(); }
+
 int GameSession::finish() {
     engine::Runtime& rt = game_->runtime();
     if (window_ && !cl_.screenshotFile.empty()) {

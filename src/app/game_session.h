@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 
 #include "app/command_line.h"
@@ -25,6 +26,8 @@ public:
     bool frame();
     // Where nothing paces the frames (no vsync, nothing presented), waits for the next tick.
     void waitForNextTick();
+    // Requests still on their way to the servers (a loop that cannot wait gives them frames).
+    std::size_t requestsInFlight() const;
     // Saves the asked-for screenshot and lets the requests in flight finish; the exit status.
     int finish();
 
