@@ -9,6 +9,7 @@
 #include "app/option_files.h"
 #include "app/shipped_files.h"
 #include "devtools/autoplay.h"
+#include "engine/platform/build_settings.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 
@@ -41,12 +42,20 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine
     CommandLine& cl = session->cl_;
     // A designer's try-outs keep away from the player's own progress.
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
+    // A host's settings are outside input: when they cannot be used the game starts on its own.
+    std::string hostSettingsProblem;
+    if (!cl.hostSettingsFile.empty()) {
+        if (auto host = engine::loadBuildSettings(cl.hostSettingsFile); host) cl.settingsFile = cl.hostSettingsFile;
+        else hostSettingsProblem = host.error();
+    }
     if (engine::Result<void> usable = checkOptionFiles(cl); !usable) return usable.failure();
     GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
     if (!opened) return opened.failure();
     session->game_ = std::move(opened).value();
     GameAssembly& game = *session->game_;
     engine::Runtime& rt = game.runtime();
+    if (!hostSettingsProblem.empty())
+        rt.log.error("host settings not used (" + hostSettingsProblem + "); starting with " + cl.settingsFile);
 
     if (!cl.headless) {
         std::string why;

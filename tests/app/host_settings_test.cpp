@@ -76,3 +76,47 @@ TEST(HostSettings, TheSettingsHandedOverAtStartChooseTheServersAndTheirKey) {
         EXPECT_EQ(logText.find(kHostKey), std::string::npos) << "the access key is in the log";
     }
 }
+
+TEST(HostSettings, AHostsSettingsThatCannotBeUsedGiveWayToTheGamesOwn) {
+    struct Case {
+        const char* name;
+        std::string text;  // "" writes no file at all
+        bool used;
+        std::string named;
+    };
+    // The game's own settings for the fallback point at a closed port: only the host's server may hear from it.
+    loopback::Server server([](const loopback::ReceivedRequest&) {
+        loopback::Reply reply;
+        reply.body = R"({"code": 0, "msg": "ok", "data": {}})";
+        return reply;
+    });
+    const Case cases[] = {
+        {"usable", hostSettings(server.port(), ""), true, ""},
+        {"not JSON", "{\"remoteApiHost\": ", false, "not well-formed JSON"},
+        {"a value of the wrong kind", hostSettings(server.port(), R"(, "appVersion": 7)"), false,
+         "setting \"appVersion\" must be a text"},
+        {"missing", "", false, "cannot read settings file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string own = dir.write(
+            "own.json", R"({"remoteApiHost": "http://127.0.0.1:)" + std::to_string(loopback::closedPort()) + R"("})");
+        const std::string host =
+            c.text.empty() ? dir.str() + "/page/settings.json" : dir.write("page/settings.json", c.text);
+        const std::string log = dir.str() + "/game.log";
+        const std::size_t before = server.received().size();
+        ProcessResult run =
+            runCommand(std::string(RUBOUT_BINARY) + " --headless --run-seconds 3 --settings '" + own +
+                       "' --host-settings '" + host + "' --data-dir '" + dir.str() + "/data' --log '" + log + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const bool heard = server.received().size() > before;
+        EXPECT_EQ(heard, c.used);
+        const std::string logText = fileText(log);
+        if (!c.used) {
+            EXPECT_NE(logText.find("host settings not used"), std::string::npos) << logText;
+            EXPECT_NE(logText.find(c.named), std::string::npos) << logText;
+        }
+        EXPECT_EQ(logText.find(kHostKey), std::string::npos) << "the access key is in the log";
+    }
+}
