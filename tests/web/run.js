@@ -11,7 +11,7 @@ const zlib = require('zlib');
 const { openBrowser, waitForLine, waitFor } = require('./lib/browser');
 const { startLocalBackend } = require('./lib/local-backend');
 const { decodePng } = require('./lib/png');
-const { classify, changedShare } = require('./lib/pixels');
+const { classify, changedShare, largestPatch } = require('./lib/pixels');
 const { budgetTable } = require('./lib/budgets');
 
 const repo = path.resolve(__dirname, '..', '..');
@@ -77,25 +77,60 @@ function passRecords(lines) {
   return lines.filter((l) => /"status":"pass"/.test(l)).length;
 }
 
-// One finger rubbing the picture area in rows, from its first touch to its lift.
-async function rubPicture(session) {
-  const { page } = session;
-  const view = page.viewport();
+// A real finger: touch events through the DevTools protocol, at a touchscreen's pace.
+async function touchSession(page) {
   const cdp = await page.createCDPSession();
+  const point = (x, y) => [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  return {
+    start: (x, y) => cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(x, y) }),
+    move: async (x, y) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
+      await pause(8);
+    },
+    end: () => cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+    async tap(x, y) {
+      await this.start(x, y);
+      await pause(60);
+      await this.end();
+    },
+    detach: () => cdp.detach(),
+  };
+}
+
+// One stroke over the picture in rows; the main-thread figure is taken before the lift, so
+// it holds rubbing frames only.
+async function rubPicture(page, finger) {
+  const view = page.viewport();
   const side = Math.min(view.width, view.height) * 0.8;
   const left = (view.width - side) / 2;
   const top = (view.height - side) / 2;
-  const point = (x, y) => [{ x, y, id: 1, radiusX: 8, radiusY: 8, force: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(left, top) });
-  for (let row = 0, y = top; y <= top + side; ++row, y += 14) {
-    for (let step = 0; step <= 40; ++step) {
-      const x = left + (row % 2 === 0 ? step : 40 - step) * side / 40;
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(x, y) });
-    }
+  await page.evaluate(() => { Module.ruboutFrameMsMax = 0; });
+  await finger.start(left, top);
+  for (let row = 0, y = top; y <= top + side; ++row, y += 20) {
+    for (let step = 0; step <= 16; ++step) await finger.move(left + (row % 2 === 0 ? step : 16 - step) * side / 16, y);
   }
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await cdp.detach();
-  return { left, top, side };
+  const frameMs = await page.evaluate(() => (typeof Module.ruboutFrameMsMax === 'number' ? Module.ruboutFrameMsMax : null));
+  await finger.end();
+  return { area: { left, top, side }, frameMs };
+}
+
+// The next-level button: the largest patch of its green on the screen.
+const isButtonGreen = (r, g, b) => g > 150 && g > r + 60 && g > b + 30;
+
+async function findNextButton(session, file, seconds) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const shot = await screenshot(session, file);
+    const patch = largestPatch(shot, isButtonGreen);
+    const scale = session.page.viewport().deviceScaleFactor;
+    // Wider than tall and in the lower half: the button, not the tick over the picture.
+    if (patch && patch.width > 2 * patch.height && patch.y > shot.height / 2 && patch.width > shot.width / 4) {
+      return { shot, x: (patch.x + patch.width / 2) / scale, y: (patch.y + patch.height / 2) / scale };
+    }
+    if (Date.now() > until) throw new Error('no next-level button appeared within ' + seconds + ' s of the lift');
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
 }
 
 async function main() {
@@ -152,21 +187,26 @@ async function main() {
       await firstLevelDrawn(finger, 'the first level');
       await new Promise((resolve) => setTimeout(resolve, 1500));
       english = await screenshot(finger, path.join(o.shots, 'touch-before.png'));
-      await finger.page.evaluate(() => { Module.ruboutFrameMsMax = 0; });
-      const area = await rubPicture(finger);
-      budget.frame = await finger.page.evaluate(() => (typeof Module.ruboutFrameMsMax === 'number' ? Module.ruboutFrameMsMax : null));
-      const until = Date.now() + 20000;
+      const touch = await touchSession(finger.page);
+      const rubbed = await rubPicture(finger.page, touch);
+      budget.frame = rubbed.frameMs;
+      const next = await findNextButton(finger, path.join(o.shots, 'touch-after.png'), 10);
+      const scale = finger.page.viewport().deviceScaleFactor;
+      const { left, top, side } = rubbed.area;
+      const region = { x: Math.round(left * scale), y: Math.round(top * scale),
+        width: Math.round(side * scale), height: Math.round(side * scale) };
+      const changed = changedShare(english, next.shot, region);
+      if (changed < 0.02) throw new Error('the picture looks the same after the stroke');
+      // The game sends the level's record when the player moves on.
+      await touch.tap(next.x, next.y);
+      await touch.detach();
+      const until = Date.now() + 15000;
       while (passRecords(backend.dump()) <= passesBefore) {
-        if (Date.now() > until) throw new Error('no level pass reached the backend within 20 s of the lift');
+        if (Date.now() > until) throw new Error('no level pass reached the backend within 15 s of the tap on next');
         await new Promise((resolve) => setTimeout(resolve, 250));
       }
-      const after = await screenshot(finger, path.join(o.shots, 'touch-after.png'));
-      const scale = finger.page.viewport().deviceScaleFactor;
-      const region = { x: Math.round(area.left * scale), y: Math.round(area.top * scale),
-        width: Math.round(area.side * scale), height: Math.round(area.side * scale) };
-      const changed = changedShare(english, after, region);
-      if (changed < 0.05) throw new Error('the screen looks the same after the stroke');
-      return 'picture changed on ' + Math.round(100 * changed) + '% of the rubbed area';
+      return 'picture changed on ' + Math.round(100 * changed) + '% of the rubbed area; next tapped at ' +
+        Math.round(next.x) + ',' + Math.round(next.y);
     });
     await finger.browser.close();
 

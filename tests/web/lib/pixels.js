@@ -51,4 +51,51 @@ function changedShare(a, b, region = { x: 0, y: 0, width: a.width, height: a.hei
   return samples ? changed / samples : 0;
 }
 
-module.exports = { classify, describe, changedShare };
+
+// The largest connected patch of sampled pixels that `matches(r, g, b)`, as a box in image pixels.
+function largestPatch(image, matches, step = 4) {
+  const columns = Math.ceil(image.width / step);
+  const rows = Math.ceil(image.height / step);
+  const hit = new Uint8Array(columns * rows);
+  for (let row = 0; row < rows; ++row) {
+    for (let column = 0; column < columns; ++column) {
+      const o = (row * step * image.width + column * step) * 4;
+      hit[row * columns + column] = matches(image.rgba[o], image.rgba[o + 1], image.rgba[o + 2]) ? 1 : 0;
+    }
+  }
+  let best = null;
+  const seen = new Uint8Array(hit.length);
+  for (let start = 0; start < hit.length; ++start) {
+    if (!hit[start] || seen[start]) continue;
+    const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity, count: 0 };
+    const stack = [start];
+    seen[start] = 1;
+    while (stack.length) {
+      const cell = stack.pop();
+      const column = cell % columns;
+      const row = (cell - column) / columns;
+      box.left = Math.min(box.left, column);
+      box.right = Math.max(box.right, column);
+      box.top = Math.min(box.top, row);
+      box.bottom = Math.max(box.bottom, row);
+      ++box.count;
+      for (const [dc, dr] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+        const c = column + dc;
+        const r = row + dr;
+        const next = r * columns + c;
+        if (c >= 0 && c < columns && r >= 0 && r < rows && hit[next] && !seen[next]) {
+          seen[next] = 1;
+          stack.push(next);
+        }
+      }
+    }
+    if (!best || box.count > best.count) best = box;
+  }
+  if (!best) return null;
+  return {
+    x: best.left * step, y: best.top * step, count: best.count,
+    width: (best.right - best.left + 1) * step, height: (best.bottom - best.top + 1) * step,
+  };
+}
+
+module.exports = { classify, describe, changedShare, largestPatch };

@@ -3,7 +3,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const zlib = require('zlib');
 const { decodePng } = require('../lib/png');
-const { classify, changedShare } = require('../lib/pixels');
+const { classify, changedShare, largestPatch } = require('../lib/pixels');
 
 function crc32(bytes) {
   let c = ~0;
@@ -119,4 +119,24 @@ test('the changed share counts only clear differences inside the region', () => 
   assert.strictEqual(changedShare(a, b, { x: 15, y: 0, width: 15, height: 30 }), 1);
   assert.strictEqual(changedShare(a, b, { x: 0, y: 0, width: 15, height: 30 }), 0);
   assert.throws(() => changedShare(a, image(10, 10, () => [0, 0, 0, 255])), /different sizes/);
+});
+
+test('the largest patch of a colour is found and boxed, smaller ones and other colours left out', () => {
+  const green = [70, 200, 130, 255];
+  const shot = image(80, 60, (x, y) => {
+    if (x >= 10 && x < 50 && y >= 30 && y < 46) return green;  // the big button
+    if (x >= 60 && x < 72 && y >= 4 && y < 16) return green;   // a small one
+    if (x >= 60 && x < 76 && y >= 30 && y < 50) return [200, 70, 70, 255];
+    return [250, 240, 230, 255];
+  });
+  const isGreen = (r, g, b) => g > r + 60 && g > b + 30;
+  const cases = [
+    [1, { x: 10, y: 30, width: 40, height: 16 }],
+    [2, { x: 10, y: 30, width: 40, height: 16 }],
+  ];
+  for (const [step, box] of cases) {
+    const found = largestPatch(shot, isGreen, step);
+    assert.deepStrictEqual({ x: found.x, y: found.y, width: found.width, height: found.height }, box, 'step ' + step);
+  }
+  assert.strictEqual(largestPatch(shot, (r, g, b) => b > 250), null);
 });
