@@ -51,7 +51,7 @@ web: deps
 # The browser build played in headless chromium, served with the local backend on loopback;
 # ends with the table of its budgets (screenshots in $(WEB_DIR)/shots).
 web-test: build web
-	@node --test tests/web/unit/
+	@node --test --test-reporter=dot tests/web/unit/
 	@node tests/web/run.js --web-dir $(WEB_DIR) --backend $(BUILD_DIR)/rubout-backend
 
 # Serves the browser build and the game's API from the local backend; HOST=0.0.0.0 (or an

@@ -138,8 +138,8 @@ async function main() {
   const started = Date.now();
   fs.mkdirSync(o.shots, { recursive: true });
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'rubout-web-test-'));
-  const backend = await startLocalBackend({ repo, backend: o.backend, webDir: o.webDir, workDir: work, log });
-  log('serving ' + backend.origin + ' (records: ' + o.backend + ' dump --db ' + path.join(work, 'requests.sqlite3') + ')');
+  const backend = await startLocalBackend({ repo, backend: o.backend, webDir: o.webDir, workDir: work });
+  log('serving ' + backend.origin + ' (records: ' + o.backend + ' dump --db ' + backend.db + ')');
   const budget = { bytes: null, firstDraw: null, frame: null };
   const sessions = [];
   const open = async (name, language) => {
@@ -240,6 +240,7 @@ async function main() {
   ]);
   process.stdout.write(table.text);
   const failed = results.filter((r) => !r.ok).length;
+  if (failed) log('the server\'s last lines:\n' + backend.output.slice(-20).map((l) => '    ' + l).join('\n'));
   log((failed ? failed + ' of ' + results.length + ' checks failed' : 'all ' + results.length + ' checks passed') +
     ' in ' + ((Date.now() - started) / 1000).toFixed(0) + ' s; screenshots in ' + o.shots);
   if (failed || table.over) process.exitCode = 1;

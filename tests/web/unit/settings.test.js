@@ -1,7 +1,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const { localSettings } = require('../lib/settings');
+const { localSettings } = require('../../../scripts/lib/local-settings');
 
 const shipped = JSON.stringify({
   remoteApiHost: 'http://127.0.0.1:18480',

@@ -1,6 +1,11 @@
 // The shipped settings with the local backend's keys and address put in: the page reads
 // them from settings.json on the origin that serves it and the game's API.
+//
+//   node scripts/lib/local-settings.js SHIPPED OUT ORIGIN ACCESS_KEY_FILE API_KEY_FILE
+//
+// The keys come from files so that they never stand on a command line.
 'use strict';
+const fs = require('fs');
 
 const ACCESS_PLACEHOLDER = '00000000-0000-0000-0000-000000000000';
 const API_PLACEHOLDER = 'apikey=00000000000000000000000000000000';
@@ -20,6 +25,25 @@ function localSettings(shippedText, { origin, accessKey, apiKey }) {
     }
   }
   return JSON.stringify(settings, null, 2) + '\n';
+}
+
+if (require.main === module) {
+  const [shipped, out, origin, accessKeyFile, apiKeyFile] = process.argv.slice(2);
+  if (!apiKeyFile) {
+    console.error('usage: local-settings.js SHIPPED OUT ORIGIN ACCESS_KEY_FILE API_KEY_FILE');
+    process.exit(2);
+  }
+  try {
+    const text = localSettings(fs.readFileSync(shipped, 'utf8'), {
+      origin,
+      accessKey: fs.readFileSync(accessKeyFile, 'utf8').trim(),
+      apiKey: fs.readFileSync(apiKeyFile, 'utf8').trim(),
+    });
+    fs.writeFileSync(out, text, { mode: 0o600 });
+  } catch (error) {
+    console.error('local settings: ' + error.message);
+    process.exit(1);
+  }
 }
 
 module.exports = { localSettings };
