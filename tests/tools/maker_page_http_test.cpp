@@ -139,6 +139,10 @@ TEST_F(MakerPageHttpTest, ASavedFormIsTheNextAnswerAndABadOneChangesNothing) {
     ASSERT_TRUE(answer);
     EXPECT_EQ(Json::parse(answer->body)["data"]["Rate_levelStartShow"], 1);
     EXPECT_EQ(Json::parse(answer->body)["data"]["Rate_indexShow"], 5);
+    // One line each in the backend's log: the refusal naming its fields, then the save.
+    const std::string out = backend->out() + backend->err();
+    EXPECT_NE(out.find("not saved: Push_Adr_linkGame the scheme \"javascript\""), std::string::npos) << out;
+    EXPECT_NE(out.find("saved the configuration to " + configPath), std::string::npos) << out;
 }
 
 TEST_F(MakerPageHttpTest, BesideABrowserBuildThePageMovesToMaker) {
@@ -153,6 +157,9 @@ TEST_F(MakerPageHttpTest, BesideABrowserBuildThePageMovesToMaker) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
     EXPECT_NE(page->body.find("maker"), std::string::npos);
+    // The page loads nothing from elsewhere and keeps its token out of Referers.
+    EXPECT_EQ(page->get_header_value("Content-Security-Policy").rfind("default-src 'self'", 0), 0u);
+    EXPECT_EQ(page->get_header_value("Referrer-Policy"), "no-referrer");
     auto locked = c.Get("/maker/");
     ASSERT_TRUE(locked);
     EXPECT_EQ(locked->status, 401);

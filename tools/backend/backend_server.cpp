@@ -82,6 +82,7 @@ void BackendServer::answer(const httplib::Request& request, httplib::Response& r
     incoming.body = body;
     Answer reply = site_.answer(incoming);
     response.status = reply.status;
+    for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
     response.set_content(std::move(reply.body), reply.contentType.c_str());
 }
 

@@ -133,7 +133,8 @@ FormErrors checkConfigForm(const Json& values, const OpenLinkPolicy& policy, con
             errors[name] = problem;
         }
     }
-    for (const auto& [name, value] : values.items()) {
+    for (const auto& item : values.items()) {
+        const std::string& name = item.key();
         const bool known = std::any_of(kConfigFields.begin(), kConfigFields.end(),
                                        [&](const ConfigField& field) { return field.name == name; });
         if (!known) errors[name] = "is not a field of the configuration";

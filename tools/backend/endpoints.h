@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console_log.h"
 
@@ -23,9 +25,14 @@ struct Incoming {
 };
 
 struct Answer {
+    Answer() = default;
+    Answer(int status, std::string body, std::string contentType)
+        : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+
     int status = 200;
     std::string body;
     std::string contentType = "text/plain";
+    std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
 };
 
 // The picture served for the promoted game, by its file's kind.

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "admin_token.h"
+#include "line_escape.h"
 #include "maker_page_files.h"
 #include "record_kinds.h"
 
@@ -39,8 +40,8 @@ Json optionalNumber(const std::optional<double>& value) { return value ? Json(*v
 
 }  // namespace
 
-MakerPage::MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config)
-    : settings_(std::move(settings)), store_(store), config_(config) {}
+MakerPage::MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config, ConsoleLog& log)
+    : settings_(std::move(settings)), store_(store), config_(config), log_(log) {}
 
 bool MakerPage::serves(const std::string& method, const std::string& path) const {
     const bool reads = method == "GET" || method == "HEAD";
@@ -48,7 +49,24 @@ bool MakerPage::serves(const std::string& method, const std::string& path) const
     return startsWith(path, kAssets);
 }
 
-Answer MakerPage::answer(const Incoming& request) const {
+namespace {
+
+// Nothing from elsewhere, no framing by other sites, and the token in the
+// address never leaves in a Referer.
+Answer guarded(Answer answer) {
+    answer.headers = {{"Content-Security-Policy", "default-src 'self'; frame-ancestors 'none'; base-uri 'none'"},
+                      {"X-Frame-Options", "DENY"},
+                      {"Referrer-Policy", "no-referrer"},
+                      {"X-Content-Type-Options", "nosniff"},
+                      {"Cache-Control", "no-store"}};
+    return answer;
+}
+
+}  // namespace
+
+Answer MakerPage::answer(const Incoming& request) const { return guarded(route(request)); }
+
+Answer MakerPage::route(const Incoming& request) const {
     const bool reads = request.method == "GET" || request.method == "HEAD";
     if (reads && request.path == "/maker/page.css") return {200, std::string(kMakerPageCss), "text/css; charset=utf-8"};
     if (reads && request.path == "/maker/page.js") {
@@ -133,9 +151,19 @@ Answer MakerPage::saveConfig(const Incoming& request) const {
         return json(400, {{"errors", {{"form", "is not a JSON object with values"}}}});
     }
     const FormErrors errors = checkConfigForm(body["values"], settings_.linkPolicy, baseUrl_);
-    if (!errors.empty()) return json(400, {{"errors", errors}});
+    if (!errors.empty()) {
+        std::string refused;
+        for (const auto& [field, why] : errors)
+            refused += (refused.empty() ? "" : "; ") + escapeForLine(field) + " " + why;
+        log_.warning("the maker's page: the configuration was not saved: " + refused);
+        return json(400, {{"errors", errors}});
+    }
     const auto saved = config_.save(body["values"]);
-    if (!saved) return json(500, {{"errors", {{"form", saved.error()}}}});
+    if (!saved) {
+        log_.error("the maker's page: " + saved.error());
+        return json(500, {{"errors", {{"form", saved.error()}}}});
+    }
+    log_.info("the maker's page saved the configuration to " + config_.path() + "; the next query gets it");
     return json(200, {{"saved", true}, {"file", config_.path()}});
 }
 

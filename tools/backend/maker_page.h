@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config_form.h"
+#include "console_log.h"
 #include "endpoints.h"
 #include "platform/open_link_policy.h"
 #include "request_store.h"
@@ -20,7 +21,7 @@ struct MakerPageSettings {
 // token; nothing it answers is kept in the request log.
 class MakerPage {
 public:
-    MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config);
+    MakerPage(MakerPageSettings settings, RequestStore& store, ConfigFile& config, ConsoleLog& log);
 
     void setBaseUrl(std::string baseUrl) { baseUrl_ = std::move(baseUrl); }
     const std::string& pagePath() const { return settings_.pagePath; }
@@ -30,6 +31,7 @@ public:
     Answer answer(const Incoming& request) const;
 
 private:
+    Answer route(const Incoming& request) const;
     Answer requests(const Incoming& request) const;
     Answer summary() const;
     Answer configForm() const;
@@ -38,6 +40,7 @@ private:
     MakerPageSettings settings_;
     RequestStore& store_;
     ConfigFile& config_;
+    ConsoleLog& log_;
     std::string baseUrl_;
 };
 

@@ -137,7 +137,7 @@ int runServe(const ServeOptions& options) {
     Endpoints endpoints({options.configPath, options.iconPath, keys.accessKey, keys.apiKey}, log);
     ConfigFile configFile(options.configPath);
     MakerPage maker({web ? "/maker/" : "/", token.value(), OpenLinkPolicy::fromSettings(engine::BuildSettings{})},
-                    *store, configFile);
+                    *store, configFile, log);
     const Site site(endpoints, web ? &*web : nullptr, &maker);
     RequestRecorder recorder(*store, log, {keys.accessKey, keys.apiKey, token.value()});
     BackendServer server(site, recorder);

@@ -51,7 +51,7 @@
     fillTable("requests", shown, "nothing received yet", (tr, r) => {
       tr.dataset.kind = r.kind;
       cell(tr, r.id, "number");
-      cell(tr, r.time);
+      cell(tr, r.time.replace("T", " ").replace("Z", ""), "time");
       const kindCell = cell(tr, "");
       const badge = document.createElement("span");
       badge.className = "kind " + r.kind.replace(/ /g, "-");
@@ -169,7 +169,7 @@
       input.classList.add("invalid");
       const message = document.createElement("div");
       message.className = "error";
-      message.textContent = name + " " + why;
+      message.textContent = why;
       input.after(message);
     }
   }
