@@ -8,10 +8,10 @@
 
 namespace engine {
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
-// This library lacks std::to_chars for floats: the fewest digits that read
-// back, written plain or with an exponent, whichever is shorter (plain on a tie).
-std::string shortestFloatText(float value) {
+// The fewest digits that read back, written plain or with an exponent,
+// whichever is shorter (plain on a tie).
+std::string shortestFloatTextByPrintf(float value) {
+    // The fewest significant digits that read back as the same float.
     char scientific[32];
     int digits = 1;
     for (; digits < 9; ++digits) {
@@ -23,16 +23,19 @@ std::string shortestFloatText(float value) {
     const int exponent = e ? std::atoi(e + 1) : 0;
     char plain[64];
     std::snprintf(plain, sizeof plain, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
-    // to_chars writes the exponent with at least two digits, and no "+0" padding beyond that.
+    // std::to_chars writes the exponent with its sign and at least two digits.
     std::string shortExponent(scientific, e ? static_cast<std::size_t>(e - scientific) : std::strlen(scientific));
     if (e) {
-        // Drop a trailing "." left by "%.0e" and keep the sign and two digits at least.
-        char exponentText[8];
+        char exponentText[16];
         std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         shortExponent += exponentText;
     }
     return std::strlen(plain) <= shortExponent.size() ? std::string(plain) : shortExponent;
 }
+
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+// This library lacks std::to_chars for floats.
+std::string shortestFloatText(float value) { return shortestFloatTextByPrintf(value); }
 #else
 std::string shortestFloatText(float value) {
     char buffer[32];
