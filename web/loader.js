@@ -73,8 +73,9 @@
         if (bytes !== null) {
           // The module's file system is a global of rubout.js unless the build exports it.
           (module.FS || window.FS).writeFile(settingsPath, bytes);
-          // The module holds this very array, so arguments pushed now still count.
-          gameArguments.push('--settings', settingsPath);
+          // The module holds this very array, so arguments pushed now still count. A host's
+          // file that the game cannot use is named in the log and the packed settings serve.
+          gameArguments.push('--host-settings', settingsPath);
         }
         removeDependency('settings.json');
       });

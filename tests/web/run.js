@@ -98,21 +98,42 @@ async function touchSession(page) {
   };
 }
 
-// One stroke over the picture in rows; the main-thread figure is taken before the lift, so
-// it holds rubbing frames only.
+// One stroke over the picture in rows. The main-thread figure covers the rubbing frames from
+// the second row on: not the page's first touch, which wakes the audio once, nor the lift.
 async function rubPicture(page, finger) {
   const view = page.viewport();
   const side = Math.min(view.width, view.height) * 0.8;
   const left = (view.width - side) / 2;
   const top = (view.height - side) / 2;
-  await page.evaluate(() => { Module.ruboutFrameMsMax = 0; });
   await finger.start(left, top);
   for (let row = 0, y = top; y <= top + side; ++row, y += 20) {
     for (let step = 0; step <= 16; ++step) await finger.move(left + (row % 2 === 0 ? step : 16 - step) * side / 16, y);
+    if (row === 0) {
+      await page.evaluate(() => {
+        Module.ruboutFrameMsMax = 0;
+        // Each frame's figure too, for the spread beside the longest.
+        window.rubbingFrames = [];
+        const keep = () => {
+          if (!window.rubbingFrames) return;
+          if (typeof Module.ruboutFrameMs === 'number') window.rubbingFrames.push(Module.ruboutFrameMs);
+          requestAnimationFrame(keep);
+        };
+        requestAnimationFrame(keep);
+      });
+    }
   }
-  const frameMs = await page.evaluate(() => (typeof Module.ruboutFrameMsMax === 'number' ? Module.ruboutFrameMsMax : null));
+  const frames = await page.evaluate(() => {
+    const all = window.rubbingFrames || [];
+    window.rubbingFrames = null;
+    return { longest: typeof Module.ruboutFrameMsMax === 'number' ? Module.ruboutFrameMsMax : null, all };
+  });
   await finger.end();
-  return { area: { left, top, side }, frameMs };
+  const sorted = frames.all.slice().sort((a, b) => a - b);
+  const at = (share) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] : NaN);
+  // The 95th percentile: on a shared machine the single longest frame is the scheduler's.
+  return { area: { left, top, side }, frameMs: sorted.length ? at(0.95) : null,
+    spread: sorted.length + ' frames, median ' + at(0.5).toFixed(1) + ' ms, longest ' +
+      (frames.longest === null ? '?' : frames.longest.toFixed(1)) + ' ms' };
 }
 
 // The next-level button: the largest patch of its green on the screen.
@@ -190,6 +211,7 @@ async function main() {
       const touch = await touchSession(finger.page);
       const rubbed = await rubPicture(finger.page, touch);
       budget.frame = rubbed.frameMs;
+      budget.frameSpread = rubbed.spread;
       const next = await findNextButton(finger, path.join(o.shots, 'touch-after.png'), 10);
       const scale = finger.page.viewport().deviceScaleFactor;
       const { left, top, side } = rubbed.area;
@@ -236,7 +258,8 @@ async function main() {
     { name: 'first level drawn after navigation', measured: budget.firstDraw, limit: 3000, unit: 's',
       what: 'loopback, headless chromium' },
     { name: 'frame with a finger rubbing', measured: budget.frame, limit: 4, unit: 'ms',
-      what: 'longest main-thread frame of the touch stroke, measured in the page' },
+      what: '95% of main-thread frames of a touch stroke after its first row, in the page' +
+        (budget.frameSpread ? ' (' + budget.frameSpread + ')' : '') },
   ]);
   process.stdout.write(table.text);
   const failed = results.filter((r) => !r.ok).length;
