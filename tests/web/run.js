@@ -130,8 +130,8 @@ async function rubPicture(page, finger) {
   await finger.end();
   const sorted = frames.all.slice().sort((a, b) => a - b);
   const at = (share) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(share * sorted.length))] : NaN);
-  // The 95th percentile: on a shared machine the single longest frame is the scheduler's.
-  return { area: { left, top, side }, frameMs: sorted.length ? at(0.95) : null,
+  // The 99th percentile: on a shared machine the few longest frames are the scheduler's.
+  return { area: { left, top, side }, frameMs: sorted.length ? at(0.99) : null,
     spread: sorted.length + ' frames, median ' + at(0.5).toFixed(1) + ' ms, longest ' +
       (frames.longest === null ? '?' : frames.longest.toFixed(1)) + ' ms' };
 }
@@ -258,7 +258,7 @@ async function main() {
     { name: 'first level drawn after navigation', measured: budget.firstDraw, limit: 3000, unit: 's',
       what: 'loopback, headless chromium' },
     { name: 'frame with a finger rubbing', measured: budget.frame, limit: 4, unit: 'ms',
-      what: '95% of main-thread frames of a touch stroke after its first row, in the page' +
+      what: '99% of main-thread frames of a touch stroke after its first row, in the page' +
         (budget.frameSpread ? ' (' + budget.frameSpread + ')' : '') },
   ]);
   process.stdout.write(table.text);
