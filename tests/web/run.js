@@ -59,12 +59,16 @@ async function bytesBefore(session, siteDir, moment) {
     .filter((e) => e.responseEnd > 0 && e.responseEnd <= until)
     .map((e) => ({ url: e.name, size: e.encodedBodySize })), moment);
   let total = 0;
+  const counted = new Set();
   for (const entry of entries) {
     const name = new URL(entry.url).pathname.slice(1) || 'index.html';
+    // A file asked for again comes from the browser's cache, not the wire.
+    if (counted.has(entry.url)) continue;
+    counted.add(entry.url);
     const file = path.join(siteDir, name);
     total += fs.existsSync(file) && !name.includes('/') ? zlib.gzipSync(fs.readFileSync(file), { level: 6 }).length : entry.size;
   }
-  return { total, count: entries.length };
+  return { total, count: counted.size };
 }
 
 async function screenshot(session, file) {
