@@ -17,7 +17,11 @@ else
 DEBUG_FLAGS := "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g -DNDEBUG"
 endif
 
-.PHONY: deps build test run bench kill-test sanitize sanitize-build clean fuzz-build fuzz format
+.PHONY: deps build test run bench kill-test sanitize sanitize-build clean fuzz-build fuzz format \
+	web web-libs-start web-test run-web
+
+# The browser build (scripts/build-web) and its libraries' cache (scripts/build-web-libs).
+WEB_DIR ?= build-web
 
 deps:
 	@scripts/install-deps
@@ -26,11 +30,34 @@ build: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) $(DEBUG_FLAGS) >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# Every test in the normal build, again under the sanitizers, then a short run of each fuzz target.
-test: build sanitize-build
+# Every test in the normal build, again under the sanitizers, then a short run of each fuzz
+# target, then the browser build in a real browser. The web libraries build beside the desktop
+# builds (web-libs-start forks them); the browser build waits for them when it needs them.
+test: web-libs-start build sanitize-build
 	@ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	@JOBS=$(JOBS) tools/sanitize-check --tests-only $(SANITIZE_DIR)
 	@scripts/fuzz-run $(FUZZ_DIR) 5 $(FUZZ_PARALLEL)
+	@$(MAKE) --no-print-directory web-test
+
+web-libs-start: deps
+	@mkdir -p $(WEB_DIR)
+	@echo "make: building the web libraries in the background (log: $(WEB_DIR)/web-libs.log)"
+	@(JOBS=$(JOBS) scripts/build-web-libs >/dev/null 2>$(WEB_DIR)/web-libs.log &)
+
+# build-web/: index.html, rubout.js, .wasm, .data, settings.json, manifest and icons.
+web: deps
+	@JOBS=$(JOBS) WERROR=$(WERROR) scripts/build-web $(WEB_DIR)
+
+# The browser build played in headless chromium, served with the local backend on loopback;
+# ends with the table of its budgets (screenshots in $(WEB_DIR)/shots).
+web-test: build web
+	@node --test --test-reporter=dot tests/web/unit/
+	@node tests/web/run.js --web-dir $(WEB_DIR) --backend $(BUILD_DIR)/rubout-backend
+
+# Serves the browser build and the game's API from the local backend; HOST=0.0.0.0 (or an
+# address of this machine) lets a phone on the same network play it.
+run-web: build web
+	@scripts/run-web $(WEB_DIR) $(BUILD_DIR) $(if $(HOST),--host $(HOST)) $(if $(PORT),--port $(PORT))
 
 # Everything, tests and fuzz targets, built with clang under ASan and UBSan.
 sanitize-build: deps
@@ -61,4 +88,4 @@ format:
 	@find src tests bench tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format-14 -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WEB_DIR)

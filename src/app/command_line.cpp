@@ -25,6 +25,8 @@ std::string usageText() {
            "  --data-dir DIR       where the player's progress and device identifier live\n"
            "                       (default $XDG_DATA_HOME/rubout, else ~/.local/share/rubout)\n"
            "  --settings FILE      build settings (default the shipped config/settings.json)\n"
+           "  --host-settings FILE the settings a host hands over (a web page's settings.json): used\n"
+           "                       when usable, else named in the log and --settings used instead\n"
            "  --headless           no window and no audio; frames run back to back on a fixed step\n"
            "  --fixed-dt SECONDS   the fixed step (default 1/60 headless; a window uses real time)\n"
            "  --run-seconds S      stop after S seconds of game time and exit 0\n"
@@ -89,6 +91,9 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, const std:
         } else if (arg == "--data-dir" || arg == "--settings" || arg == "--log") {
             if (!value(v) || v.empty()) return fail(std::string(arg) + " needs a path");
             (arg == "--data-dir" ? cl.dataDir : arg == "--settings" ? cl.settingsFile : cl.logFile) = v;
+        } else if (arg == "--host-settings") {
+            if (!value(v) || v.empty()) return fail("--host-settings needs a path");
+            cl.hostSettingsFile = v;
         } else if (arg == "--fixed-dt") {
             double s = 0;
             if (!value(v)) return fail("--fixed-dt needs a number of seconds");

@@ -7,6 +7,7 @@
 struct CommandLine {
     std::string dataDir;
     std::string settingsFile;
+    std::string hostSettingsFile;  // a host's own settings; unusable ones give way to settingsFile
     std::string logFile;
     bool headless = false;
     std::optional<double> fixedDt;

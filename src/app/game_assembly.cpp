@@ -16,7 +16,7 @@
 #include "engine/runtime.h"
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
-#include "platform/desktop_haptics.h"
+#include "platform/device_haptics.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/store_review_simulated.h"
 
@@ -151,7 +151,7 @@ void GameAssembly::installAdapters() {
     const GameAdapters& a = run_.adapters;
     if (auto audio = a.audio ? a.audio(rt) : soundDevice(rt)) rt.setAudio(std::move(audio));
 
-    haptics_ = a.haptics ? a.haptics(rt) : std::make_unique<DesktopHaptics>();
+    haptics_ = a.haptics ? a.haptics(rt) : makeDeviceHaptics();
     if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(*haptics_);
     analytics_ =
         a.analytics ? a.analytics(rt) : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));

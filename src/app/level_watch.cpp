@@ -4,6 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 #include "app/scene_widgets.h"
 #include "engine/core/log.h"
@@ -71,9 +72,15 @@ LevelFileWatch::LevelFileWatch(std::string levelFile, std::string contentDir, st
             watched.push_back(fs::path(contentDir_) / p);
             stamps.push_back(stampOf(watched.back()));
         }
-    thread_ = std::thread([this, watched = std::move(watched), stamps = std::move(stamps)]() mutable {
-        run(std::move(watched), std::move(stamps));
-    });
+    try {
+        thread_ = std::thread([this, watched = std::move(watched), stamps = std::move(stamps)]() mutable {
+            run(std::move(watched), std::move(stamps));
+        });
+    } catch (const std::system_error& e) {
+        // No thread (a browser page has none): the level plays, only without reloading.
+        engine::logError(std::string("level file watch: no thread to watch on (") + e.what() +
+                         "); changes to the file are not picked up");
+    }
 }
 
 LevelFileWatch::~LevelFileWatch() {
@@ -82,7 +89,7 @@ LevelFileWatch::~LevelFileWatch() {
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 std::optional<LevelFileWatch::Change> LevelFileWatch::takeChange() {

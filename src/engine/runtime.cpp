@@ -6,6 +6,7 @@
 #include "engine/audio/silent_audio.h"
 #include "engine/http/http_client.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/prefs/store_durability.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ Runtime::Runtime(Options options) : options_(std::move(options)) {
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         log.error("cannot write the log file " + options_.logFile);
     if (options_.fixedStep > 0) clock.setFixedStep(options_.fixedStep);
-    prefs_ = PreferenceStore::open(options_.dataDir);
+    prefs_ = PreferenceStore::open(options_.dataDir, storeDurability());
 }
 
 Runtime::~Runtime() {

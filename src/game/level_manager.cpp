@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/erase/surface_component.h"
+#include "engine/platform/milestones.h"
 #include "game/data_manager.h"
 #include "game/prefab_level_controller_type3.h"
 #include "game/time_manager.h"
@@ -61,6 +62,7 @@ void LevelManager::LoadLevel(int levelNumber) {
             engine::logError("level " + std::to_string(levelNumber) + " has no template");
         }
         currentTerm = entry.titleTerm;
+        engine::markMilestone("FirstLevelDrawn");
     }
     if (uiManager) {
         uiManager->LevelPlaced();

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/float_text.h"
+
 namespace {
 
 constexpr std::string_view replacementCharacter = "\xEF\xBF\xBD";
@@ -96,9 +98,7 @@ void JsonWriter::floatMember(std::string_view name, float value) {
         out_.push_back('0');
         return;
     }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out_.append(buffer, result.ptr);
+    out_ += engine::shortestFloatText(value);
 }
 
 void JsonWriter::textMember(std::string_view name, std::string_view value) {

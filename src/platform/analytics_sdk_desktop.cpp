@@ -30,12 +30,12 @@ void SimulatedAnalyticsSdk::checkAndFixDependencies(std::function<void(Dependenc
     const bool available = options_.available;
     const auto checkTime = options_.checkTime;
     const std::string dataDir = options_.dataDir;
-    auto check = [done, available, checkTime, dataDir](std::stop_token stop) {
+    auto check = [done, available, checkTime, dataDir](const engine::StopSignal& stop) {
         // Sleeps in small steps so that a shutdown does not wait out the whole check.
         const auto until = std::chrono::steady_clock::now() + checkTime;
-        while (!stop.stop_requested() && std::chrono::steady_clock::now() < until)
+        while (!stop.stopRequested() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (stop.stop_requested()) return;  // shut down before the answer: nobody waits for it
+        if (stop.stopRequested()) return;  // shut down before the answer: nobody waits for it
         if (!available) return done(DependencyStatus::UnavailableMissing);
         std::error_code ec;
         if (dataDir.empty() || !fs::is_directory(dataDir, ec)) return done(DependencyStatus::UnavailablePermission);

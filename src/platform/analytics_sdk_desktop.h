@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/adapters/analytics_sdk.h"
+#include "engine/core/stoppable_thread.h"
 
 namespace engine {
 class Runtime;
@@ -41,5 +42,5 @@ private:
     Options options_;
     std::atomic<bool> collecting_{false};
     std::mutex fileMutex_;
-    std::vector<std::jthread> checks_;
+    std::vector<engine::StoppableThread> checks_;
 };

@@ -1,10 +1,9 @@
 #include "platform/open_link.h"
 
-#include <SDL.h>
-
 #include "engine/core/log.h"
 #include "engine/runtime.h"
 #include "platform/open_link_policy.h"
+#include "platform/system_link.h"
 
 void openLink(const std::string& link) {
     engine::Runtime* rt = engine::Runtime::current();
@@ -24,7 +23,6 @@ void openLink(const std::string& link) {
         rt->openLink(link);
         return;
     }
-    if (SDL_OpenURL(link.c_str()) != 0) {
-        engine::logWarning("open-link: the desktop could not open " + printableLink(link) + ": " + SDL_GetError());
-    }
+    if (std::string failed = handLinkToSystem(link); !failed.empty())
+        engine::logWarning("open-link: the desktop could not open " + printableLink(link) + ": " + failed);
 }

@@ -1,13 +1,9 @@
 #include "settings/screen_template.h"
 
-#include <charconv>
+#include "engine/core/float_text.h"
 
 namespace {
-std::string decimal(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
-}
+std::string decimal(float v) { return engine::shortestFloatText(v); }
 
 std::string replaced(std::string s, const std::string& mark, const std::string& by) {
     if (auto at = s.find(mark); at != std::string::npos) s.replace(at, mark.size(), by);

@@ -25,9 +25,10 @@ TEST(CommandLine, DefaultsAndValues) {
     auto r = parse({});
     ASSERT_TRUE(r.commandLine);
     EXPECT_EQ(r.commandLine->settingsFile, "/shipped/settings.json");
+    EXPECT_EQ(r.commandLine->hostSettingsFile, "");
     EXPECT_FALSE(r.commandLine->headless);
     auto full = parse({"--headless", "--fixed-dt", "0.02", "--run-seconds", "3.5", "--data-dir", "/d", "--log", "/l",
-                       "--settings", "/s.json", "--offline"});
+                       "--settings", "/s.json", "--offline", "--host-settings", "/page/settings.json"});
     ASSERT_TRUE(full.commandLine) << full.error;
     EXPECT_TRUE(full.commandLine->headless);
     EXPECT_DOUBLE_EQ(*full.commandLine->fixedDt, 0.02);
@@ -35,6 +36,7 @@ TEST(CommandLine, DefaultsAndValues) {
     EXPECT_EQ(full.commandLine->dataDir, "/d");
     EXPECT_EQ(full.commandLine->logFile, "/l");
     EXPECT_EQ(full.commandLine->settingsFile, "/s.json");
+    EXPECT_EQ(full.commandLine->hostSettingsFile, "/page/settings.json");
     EXPECT_TRUE(full.commandLine->offline);
 }
 
@@ -60,6 +62,7 @@ TEST(CommandLine, MistakesAreNamed) {
         {{"--run-seconds", "1e999"}, "--run-seconds must be"},
         {{"--data-dir"}, "--data-dir needs a path"},
         {{"--settings", "--headless"}, "--settings needs a path"},
+        {{"--host-settings"}, "--host-settings needs a path"},
     };
     for (auto& [args, expected] : cases) {
         auto r = parse(args);

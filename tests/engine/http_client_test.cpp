@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/http_answer_cases.h"
 #include "engine/loopback_http_server.h"
 #include "engine/loopback_tls_server.h"
 
@@ -473,6 +474,38 @@ TEST(HttpClient, APublicOnlyRequestNeverConnectsToThePlayersOwnNetwork) {
             EXPECT_TRUE(request->networkError());
             EXPECT_EQ(request->error(), c.error);
             EXPECT_EQ(server.connectionsAccepted(), before);
+        }
+    }
+}
+
+TEST(HttpClient, AnswersFollowTheTableEveryBackendShares) {
+    HttpClient client;
+    for (const answer_cases::Case& c : answer_cases::table()) {
+        SCOPED_TRACE(c.name);
+        loopback::Server server([&c](const loopback::ReceivedRequest&) {
+            return c.server == answer_cases::Server::Silent ? silence() : answer(c.status, c.body);
+        });
+        for (bool isPost : {false, true}) {
+            SCOPED_TRACE(isPost ? "POST" : "GET");
+            std::string url = c.server == answer_cases::Server::Refuses
+                                  ? "http://127.0.0.1:" + std::to_string(loopback::closedPort()) + "/api/user.jsp"
+                                  : server.url("/api/user.jsp");
+            HttpRequestSpec spec = isPost ? post(url, "{}", false) : get(url);
+            spec.timeoutMs = answer_cases::kCaseTimeoutMs;
+            spec.maxResponseBytes = c.cap;
+            auto request = client.start(spec);
+            ASSERT_GE(pollUntilDone(*request), 0);
+            EXPECT_EQ(request->networkError(), c.networkError);
+            if (c.networkError) {
+                EXPECT_EQ(request->status(), 0);
+                EXPECT_EQ(request->body(), "");
+                EXPECT_FALSE(request->error().empty());
+                EXPECT_NE(request->error().find(c.errorHas), std::string::npos) << request->error();
+            } else {
+                EXPECT_EQ(request->status(), c.status);
+                EXPECT_EQ(request->body(), c.body);
+                EXPECT_EQ(request->error(), "");
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/work_aside.h"
 #include "engine/core/world.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/runtime.h"
@@ -25,8 +26,7 @@ void SharedPicture::prepare() {
     if (tried_ || pending_.valid()) return;
     prepareDecodersForThreads();
     // Quietly: the log is the main thread's; the result is logged when it is taken.
-    pending_ = std::async(std::launch::async,
-                          [path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
+    pending_ = startAside([path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
 }
 
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {

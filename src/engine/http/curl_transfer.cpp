@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <string_view>
+#include <optional>
+
+#include "engine/http/http_answer.h"
 
 #include "engine/http/peer_address.h"
 #include "engine/http/url_check.h"
@@ -15,18 +17,6 @@ namespace engine {
 
 namespace {
 constexpr long kDefaultTimeoutMs = 5000;
-
-// Header text goes to the wire as is, so a line break in it would let the
-// caller's data smuggle in headers of its own.
-bool isHeaderName(std::string_view name) {
-    if (name.empty()) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](unsigned char c) { return c > 32 && c < 127 && c != ':' && c != ';'; });
-}
-
-bool isHeaderValue(std::string_view value) {
-    return std::none_of(value.begin(), value.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
-}
 }  // namespace
 
 CurlTransfer::CurlTransfer(HttpRequestSpec spec, std::shared_ptr<HttpRequest> request)
@@ -54,11 +44,9 @@ bool CurlTransfer::buildHeaderList() {
 }
 
 bool CurlTransfer::prepare() {
-    for (const auto& [name, value] : spec_.headers) {
-        if (!isHeaderName(name) || !isHeaderValue(value)) {
-            request_->fail("request refused: a header name or value holds characters not allowed in HTTP");
-            return false;
-        }
+    if (std::optional<std::string> refused = requestRefusal(spec_)) {
+        request_->fail(std::move(*refused));
+        return false;
     }
     easy_.reset(curl_easy_init());
     if (!easy_) {
@@ -164,10 +152,6 @@ curl_socket_t CurlTransfer::onOpenSocket(void* self, curlsocktype, curl_sockaddr
     return socket(address->family, address->socktype, address->protocol);
 }
 
-std::string CurlTransfer::tooLargeText() const {
-    return "response larger than " + std::to_string(spec_.maxResponseBytes) + " bytes; transfer aborted";
-}
-
 void CurlTransfer::complete(CURLcode result) {
     if (result == CURLE_OK) {
         long status = 0;
@@ -180,7 +164,7 @@ void CurlTransfer::complete(CURLcode result) {
         return;
     }
     if (tooLarge_ || result == CURLE_FILESIZE_EXCEEDED) {
-        request_->fail(tooLargeText());
+        request_->fail(tooLargeText(spec_.maxResponseBytes));
         return;
     }
     request_->fail(errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : curl_easy_strerror(result));

@@ -39,7 +39,6 @@ private:
     static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* self);
     static curl_socket_t onOpenSocket(void* self, curlsocktype purpose, curl_sockaddr* address);
     bool buildHeaderList();
-    std::string tooLargeText() const;
 
     HttpRequestSpec spec_;
     std::shared_ptr<HttpRequest> request_;

@@ -1,11 +1,11 @@
 #include "engine/http/http_client.h"
 
-#include "engine/http/http_worker.h"
+#include "engine/http/http_backend.h"
 #include "engine/http/url_check.h"
 
 namespace engine {
 
-HttpClient::HttpClient() : worker_(std::make_unique<HttpWorker>()) {}
+HttpClient::HttpClient() : backend_(makeHttpBackend()) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -16,11 +16,11 @@ std::shared_ptr<HttpRequest> HttpClient::start(HttpRequestSpec spec) {
         request->fail(std::move(refusal));
         return request;
     }
-    return worker_->submit(std::move(spec));
+    return backend_->submit(std::move(spec));
 }
 
-std::size_t HttpClient::inFlight() const { return worker_->inFlight(); }
+std::size_t HttpClient::inFlight() const { return backend_->inFlight(); }
 
-bool HttpClient::waitAll(std::chrono::milliseconds limit) { return worker_->waitAll(limit); }
+bool HttpClient::waitAll(std::chrono::milliseconds limit) { return backend_->waitAll(limit); }
 
 }  // namespace engine

@@ -8,9 +8,10 @@
 
 namespace engine {
 
-class HttpWorker;
+class HttpBackend;
 
-// The engine's HTTP client. Requests run on one background thread; the game
+// The engine's HTTP client. Requests run in the background (a worker thread on
+// the desktop, the browser's fetch in a page); the game
 // starts them without blocking and polls HttpRequest::isDone() from its frames.
 // Destroying the client cancels what is still in flight: those requests end
 // as network errors, and their HttpRequest objects stay valid for holders.
@@ -21,7 +22,7 @@ public:
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // Returns at once; the transfer starts on the worker thread.
+    // Returns at once; the transfer starts in the background.
     std::shared_ptr<HttpRequest> start(HttpRequestSpec spec);
     std::size_t inFlight() const;
     // Blocks until nothing is in flight or the limit passes; true when all finished.
@@ -29,7 +30,7 @@ public:
     bool waitAll(std::chrono::milliseconds limit);
 
 private:
-    std::unique_ptr<HttpWorker> worker_;
+    std::unique_ptr<HttpBackend> backend_;
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ struct HttpRequestSpec {
     PeerRule peers;
 };
 
-// One request's outcome, shared between the game and the HTTP worker thread.
+// One request's outcome, shared between the game and the HTTP backend.
 // The worker writes the result and then raises the done flag, so everything
 // but url() reads as empty until isDone() is true.
 class HttpRequest {
@@ -54,6 +54,7 @@ private:
     friend class CurlTransfer;
     friend class HttpClient;
     friend class HttpWorker;
+    friend struct HttpAnswerDelivery;
 
     void finish(long status, std::string body);
     void fail(std::string error);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/http/curl_transfer.h"
+#include "engine/http/http_backend.h"
 #include "engine/http/http_request.h"
 
 namespace engine {
@@ -20,17 +21,17 @@ namespace engine {
 // The background thread that runs every transfer on one libcurl multi handle.
 // The game thread only hands over new requests under a short lock and wakes
 // the worker; results come back through each request's done flag.
-class HttpWorker {
+class HttpWorker final : public HttpBackend {
 public:
     HttpWorker();
     // Cancels whatever is still in flight and joins the thread.
-    ~HttpWorker();
+    ~HttpWorker() override;
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
 
-    std::shared_ptr<HttpRequest> submit(HttpRequestSpec spec);
-    std::size_t inFlight() const { return inFlight_.load(std::memory_order_acquire); }
-    bool waitAll(std::chrono::milliseconds limit);
+    std::shared_ptr<HttpRequest> submit(HttpRequestSpec spec) override;
+    std::size_t inFlight() const override { return inFlight_.load(std::memory_order_acquire); }
+    bool waitAll(std::chrono::milliseconds limit) override;
 
 private:
     struct MultiDeleter {

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/work_aside.h"
 #include "engine/http/http_client.h"
 #include "engine/http/http_request.h"
 #include "engine/render/web_picture_decode.h"
@@ -44,14 +45,20 @@ bool WebPictureDownload::startDecoding() {
     limits.maxSide = limits_.maxSide;
     limits.cpu = limits_.decodeCpu;
     limits.abandoned = decoding->abandoned;
-    try {
-        std::thread([decoding, limits] {
-            decoding->result = decodeWebPicture(decoding->request->body(), limits);
-            decoding->finished.store(true, std::memory_order_release);
-        }).detach();
-    } catch (const std::system_error& e) {
-        error_ = std::string("no thread to decode it on (") + e.what() + ")";
-        return false;
+    auto decode = [decoding, limits] {
+        decoding->result = decodeWebPicture(decoding->request->body(), limits);
+        decoding->finished.store(true, std::memory_order_release);
+    };
+    if constexpr (kThreadsAvailable) {
+        try {
+            std::thread(decode).detach();
+        } catch (const std::system_error& e) {
+            error_ = std::string("no thread to decode it on (") + e.what() + ")";
+            return false;
+        }
+    } else {
+        // A page without threads decodes here; the decoder's own limits bound the frame it takes.
+        decode();
     }
     decoding_ = std::move(decoding);
     return true;

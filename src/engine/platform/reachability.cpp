@@ -1,14 +1,11 @@
 #include "engine/platform/reachability.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/work_aside.h"
 
 namespace engine {
 
@@ -74,23 +71,6 @@ std::vector<Route> ipv6(std::string_view table) {
     return out;
 }
 
-std::string readFile(const char* path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::set<std::string> interfacesUp() {
-    std::set<std::string> up;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return up;
-    for (ifaddrs* a = list; a; a = a->ifa_next)
-        if (a->ifa_name && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
-            up.insert(a->ifa_name);
-    freeifaddrs(list);
-    return up;
-}
 }  // namespace
 
 NetworkReachability reachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes,
@@ -109,12 +89,11 @@ NetworkReachability reachabilityFromRoutes(std::string_view ipv4Routes, std::str
     return NetworkReachability::NotReachable;
 }
 
-NetworkReachability probeSystemReachability() {
-    return reachabilityFromRoutes(readFile("/proc/net/route"), readFile("/proc/net/ipv6_route"), interfacesUp());
-}
-
 ReachabilityMonitor::ReachabilityMonitor(Probe probe, std::chrono::milliseconds interval)
     : probe_(std::move(probe)), interval_(interval), state_(probe_()) {
+    lastProbe_ = std::chrono::steady_clock::now();
+    // Without threads the answer is refreshed on the main thread as it is asked for (current()).
+    if constexpr (!kThreadsAvailable) return;
     try {
         worker_ = std::thread([this] { run(); });
     } catch (const std::system_error& e) {
@@ -131,6 +110,17 @@ ReachabilityMonitor::~ReachabilityMonitor() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+}
+
+NetworkReachability ReachabilityMonitor::current() const {
+    if constexpr (!kThreadsAvailable) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastProbe_ >= interval_) {
+            lastProbe_ = now;
+            state_.store(probe_(), std::memory_order_relaxed);
+        }
+    }
+    return state_.load(std::memory_order_relaxed);
 }
 
 void ReachabilityMonitor::run() {

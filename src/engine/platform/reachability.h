@@ -21,11 +21,12 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 NetworkReachability reachabilityFromRoutes(std::string_view ipv4Routes, std::string_view ipv6Routes,
                                            const std::set<std::string>& interfacesUp);
 
-// Reads the system's tables now.
+// Reads the system's tables now (in a browser: asks whether it is online).
 NetworkReachability probeSystemReachability();
 
 // Keeps an answer fresh on a background thread, probing at most once per
-// interval, so that asking (every frame) never touches the system.
+// interval, so that asking (every frame) never touches the system. Without
+// threads the asking itself probes, at most once per interval.
 class ReachabilityMonitor {
 public:
     using Probe = std::function<NetworkReachability()>;
@@ -37,7 +38,7 @@ public:
     ReachabilityMonitor(const ReachabilityMonitor&) = delete;
     ReachabilityMonitor& operator=(const ReachabilityMonitor&) = delete;
 
-    NetworkReachability current() const { return state_.load(std::memory_order_relaxed); }
+    NetworkReachability current() const;
     bool reachable() const { return current() != NetworkReachability::NotReachable; }
 
 private:
@@ -45,11 +46,12 @@ private:
 
     Probe probe_;
     std::chrono::milliseconds interval_;
-    std::atomic<NetworkReachability> state_;
+    mutable std::atomic<NetworkReachability> state_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
     std::thread worker_;
+    mutable std::chrono::steady_clock::time_point lastProbe_;  // without threads only
 };
 
 }  // namespace engine

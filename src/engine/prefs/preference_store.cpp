@@ -92,7 +92,7 @@ PreferenceStore::Batch::~Batch() {
     if (--store_.batchDepth_ == 0 && !store_.unwritten_.empty()) store_.flush(std::string(*store_.unwritten_.begin()));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dataDir) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dataDir, AfterCommit afterCommit) {
     std::error_code ec;
     fs::path dir = dataDir.empty() ? fs::current_path(ec) : fs::absolute(dataDir, ec);
     if (ec) dir = dataDir;
@@ -100,6 +100,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& dataDi
     if (ec) logError("cannot make the data folder " + dir.string() + ": " + ec.message());
     // An absolute path also keeps SQLite from taking a folder named "file:..." for a URI.
     auto store = std::make_unique<PreferenceStore>(Private{}, (dir / kFileName).lexically_normal().string());
+    store->afterCommit_ = std::move(afterCommit);
     store->connect();
     return store;
 }
@@ -345,6 +346,7 @@ bool PreferenceStore::flush(const std::string& trigger) const {
                         " kept change(s) written");
             outageReported_ = false;
             unwritten_.clear();
+            if (afterCommit_) afterCommit_();
             return true;
         }
         // The values are not lost with the damaged file: they go into the fresh one.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,8 +26,12 @@ class PreferenceStore {
 public:
     static constexpr const char* kFileName = "prefs.sqlite3";
 
+    // Runs after every committed write, before the set that made it returns: where a
+    // commit alone does not make the file durable (a browser's storage), it does.
+    using AfterCommit = std::function<void()>;
+
     // Never fails: logs why the file cannot be used and goes on with what it could read.
-    static std::unique_ptr<PreferenceStore> open(const std::string& dataDir);
+    static std::unique_ptr<PreferenceStore> open(const std::string& dataDir, AfterCommit afterCommit = {});
 
     PreferenceStore(Private, std::string file);
     // Writes what is still kept in memory, or says in the log that it cannot.
@@ -82,6 +87,7 @@ private:
     void reportOnce(const std::string& key, const std::string& line) const;
 
     std::string file_;
+    AfterCommit afterCommit_;
     // A damaged file found by a read is replaced there and then, so reads too may swap the connection.
     mutable std::unique_ptr<Handles> handles_;
     // Every value as last read or set: what reads fall back on when the file cannot be read.

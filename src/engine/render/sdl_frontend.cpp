@@ -19,6 +19,7 @@
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"
 #include "engine/render/frame_drawing.h"
+#include "engine/render/pointer_mapping.h"
 #include "engine/render/redraw_tracker.h"
 #include "engine/render/sdl_video.h"
 #include "engine/runtime.h"
@@ -65,6 +66,7 @@ struct SdlFrontend::Impl {
     int lastWidth = 0, lastHeight = 0;
     std::size_t lastView = 0;
     bool textInputOn = false;
+    OneFinger finger;
 
     SDL_Renderer* r() const { return renderer.get(); }
 
@@ -128,9 +130,10 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->r(), &w, &h);
     rt.camera.setScreenSize(w, h);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(impl_->window.get(), &ww, &wh);
-    float sx = ww > 0 ? static_cast<float>(w) / ww : 1, sy = wh > 0 ? static_cast<float>(h) / wh : 1;
+    WindowPixels size;
+    size.pixelsW = w;
+    size.pixelsH = h;
+    SDL_GetWindowSize(impl_->window.get(), &size.windowW, &size.windowH);
 
     // Typing goes to the focused input field, if any.
     ui::InputField* field = nullptr;
@@ -150,23 +153,33 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    rt.pointer.pushDown({e.button.x * sx, e.button.y * sy});
+                    rt.pointer.pushDown(mouseToPixels(e.button.x, e.button.y, size));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    rt.pointer.pushUp({e.button.x * sx, e.button.y * sy});
+                    rt.pointer.pushUp(mouseToPixels(e.button.x, e.button.y, size));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) rt.pointer.pushMove({e.motion.x * sx, e.motion.y * sy});
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    rt.pointer.pushMove(mouseToPixels(e.motion.x, e.motion.y, size));
+                break;
+            case SDL_FINGERDOWN:
+                if (impl_->finger.down(e.tfinger.fingerId) == OneFinger::Use::Down)
+                    rt.pointer.pushDown(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
+                break;
+            case SDL_FINGERUP:
+                if (impl_->finger.up(e.tfinger.fingerId) == OneFinger::Use::Up)
+                    rt.pointer.pushUp(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
+                break;
+            case SDL_FINGERMOTION:
+                if (impl_->finger.move(e.tfinger.fingerId) == OneFinger::Use::Move)
+                    rt.pointer.pushMove(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
                 break;
             case SDL_MOUSEWHEEL: {
                 const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
                 rt.pointer.pushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
                 break;
             }
-            case SDL_FINGERDOWN: rt.pointer.pushDown({e.tfinger.x * w, e.tfinger.y * h}); break;
-            case SDL_FINGERUP: rt.pointer.pushUp({e.tfinger.x * w, e.tfinger.y * h}); break;
-            case SDL_FINGERMOTION: rt.pointer.pushMove({e.tfinger.x * w, e.tfinger.y * h}); break;
             case SDL_TEXTINPUT:
                 if (field) field->insertText(e.text.text);
                 break;

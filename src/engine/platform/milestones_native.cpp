@@ -1,0 +1,9 @@
+#include "engine/platform/milestones.h"
+
+namespace engine {
+
+void markMilestone(const std::string&) {}
+
+void publishMilestones() {}
+
+}  // namespace engine
