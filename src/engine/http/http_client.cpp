@@ -11,7 +11,7 @@ HttpClient::~HttpClient() = default;
 
 std::shared_ptr<HttpRequest> HttpClient::start(HttpRequestSpec spec) {
     // Checked before any client sees it: curl would fetch an address cut at a NUL.
-    if (std::string refusal = requestRefusal(spec); !refusal.empty()) {
+    if (std::string refusal = addressRefusal(spec); !refusal.empty()) {
         auto request = std::make_shared<HttpRequest>(spec.url);
         request->fail(std::move(refusal));
         return request;

@@ -25,7 +25,7 @@ std::optional<bool> trustedHostIsLocalLiteral(const PeerRule& rule) {
 
 }  // namespace
 
-std::string requestRefusal(const HttpRequestSpec& spec) {
+std::string addressRefusal(const HttpRequestSpec& spec) {
     const std::string_view url = spec.url;
     if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; }))
         return "request refused: the address holds a control character";
