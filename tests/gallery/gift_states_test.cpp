@@ -13,8 +13,9 @@ namespace {
 
 // A catalogue of n gifts with its badge, alone in a headless scene on real storage.
 struct Catalogue {
-    explicit Catalogue(size_t n, const std::string& saved = "", bool save = false) {
+    explicit Catalogue(size_t n, const std::string& saved = "", bool save = false, int levelPlayed = 0) {
         if (save) DataManager::setDataGiftInfo(saved);
+        if (levelPlayed != 0) DataManager::setLevelPlayed(levelPlayed);
         badge = game.rt->world.createObject("Badge");
         engine::GameObject* o = game.rt->world.createObject("GalleryInformation");
         o->setActive(false);
@@ -113,6 +114,46 @@ TEST(GiftStates, AWriteOutsideTheCatalogueChangesAndSavesNothing) {
         EXPECT_FALSE(cat.gallery->setGiftStatus(position, GiftStatus::unlocked)) << position;
         EXPECT_EQ(cat.states(), (std::vector<int>{2, 1, 0}));
         EXPECT_EQ(DataManager::dataGiftInfo(), "2 1 0 ");
+    }
+}
+
+TEST(GiftStates, AGiftTheSolvedCountHasPassedWhileItStayedLockedIsCaughtUpAtTheLoad) {
+    struct Case {
+        int played;
+        std::string saved;  // "-" for nothing saved
+        std::vector<int> loaded;
+        std::string stored;  // what the store holds after the load
+        bool badge;
+    };
+    const std::vector<Case> cases = {
+        // Killed in the wait after the fifth win: the first gift is granted.
+        {5, "-", {2, 0, 0}, "2 0 0 ", false},
+        {9, "", {2, 0, 0}, "2 0 0 ", false},
+        // After the tenth: offered, so its tile asks for the video.
+        {10, "2 ", {2, 1, 0}, "2 1 0 ", true},
+        {10, "-", {2, 1, 0}, "2 1 0 ", true},
+        {14, "2 0 0 ", {2, 1, 0}, "2 1 0 ", true},
+        {15, "2 2 0 ", {2, 2, 1}, "2 2 1 ", true},
+        {1000, "0 0 0 ", {2, 1, 1}, "2 1 1 ", true},
+        // Not due yet, or not locked: nothing changes and nothing is written.
+        {4, "-", {0, 0, 0}, "-", false},
+        {0, "", {0, 0, 0}, "", false},
+        {14, "2 2 0 ", {2, 2, 0}, "2 2 0 ", false},
+        {10, "7 1 0 ", {7, 1, 0}, "7 1 0 ", true},
+        {-5, "0 0 0 ", {0, 0, 0}, "0 0 0 ", false},
+        // An unreadable piece leaves its gift locked, and so due again.
+        {10, "2 x ", {2, 1, 0}, "2 1 0 ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.played) + " solved, saved \"" + c.saved + "\"");
+        Catalogue cat(3, c.saved, c.saved != "-", c.played);
+        EXPECT_EQ(cat.states(), c.loaded);
+        EXPECT_EQ(cat.badgeShown(), c.badge);
+        engine::PreferenceStore& prefs = cat.game.rt->prefs();
+        EXPECT_EQ(prefs.hasKey("dataGiftInfo") ? prefs.getString("dataGiftInfo", "?") : "-", c.stored);
+        EXPECT_EQ(cat.game.logContains("gift catch-up"), c.stored != (c.saved == "-" ? "-" : c.saved));
+        cat.gallery->LoadData();
+        EXPECT_EQ(cat.states(), c.loaded) << "a second load finds nothing more to catch up";
     }
 }
 
