@@ -678,3 +678,83 @@ TEST_F(PreferenceStoreOutageTest, AStoreThatCannotEvenBeReadIsLeftAloneAndItsVal
 }
 
 }  // namespace
+
+TEST_F(PreferenceStoreTest, AValueOfAnotherTypeOrBeyondItsBoundIsNamedAsSuchAndCopiedByteForByte) {
+    using Kind = PreferenceStore::TextRead::Kind;
+    struct Case {
+        std::string key;
+        std::string sql;  // the value as SQL puts it into the file
+        std::size_t bound;
+        Kind kind;
+        std::string text;      // when kind is Text
+        std::int64_t bytes;    // when kind is TooLong
+        std::string heldType;  // when kind is OtherType
+    };
+    const std::vector<Case> cases = {
+        {"short", "'abc'", 100, Kind::Text, "abc", 0, ""},
+        {"edge", "'abcd'", 4, Kind::Text, "abcd", 0, ""},
+        {"over", "'abcde'", 4, Kind::TooLong, "", 5, ""},
+        {"huge", "replace(hex(zeroblob(2500000)), '0', 'a')", 1 << 20, Kind::TooLong, "", 5000000, ""},
+        {"real", "1.5", 100, Kind::OtherType, "", 0, "a fraction"},
+        {"blob", "x'00FF0010'", 100, Kind::OtherType, "", 0, "binary data"},
+        {"int", "7", 100, Kind::OtherType, "", 0, "a whole number"},
+    };
+    PreferenceStore::open(dir.str());  // makes the file and its table
+    {
+        RawDb raw(file());
+        for (const Case& c : cases) raw.exec("INSERT INTO prefs VALUES('" + c.key + "', " + c.sql + ")");
+    }
+    {
+        auto store = PreferenceStore::open(dir.str());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            PreferenceStore::TextRead read = store->readText(c.key, c.bound);
+            EXPECT_EQ(read.kind, c.kind);
+            EXPECT_EQ(read.text, c.text);
+            if (c.kind == Kind::TooLong) {
+                EXPECT_EQ(read.bytes, c.bytes);
+            }
+            EXPECT_EQ(read.heldType, c.heldType);
+            store->setString(c.key + ".aside", "something older");
+            EXPECT_TRUE(store->copyValue(c.key, c.key + ".aside"));
+        }
+        EXPECT_EQ(store->getString("huge", "default"), "default") << "beyond what any read takes";
+        EXPECT_TRUE(logged("preference \"huge\" holds a text of 5000000 bytes"));
+    }
+    RawDb raw(file());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(raw.one("SELECT (SELECT value FROM prefs WHERE key = ?1) IS "
+                          "(SELECT value FROM prefs WHERE key = ?1 || '.aside')",
+                          c.key),
+                  "1");
+        EXPECT_EQ(raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1 || '.aside'", c.key),
+                  raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1", c.key));
+    }
+}
+
+TEST_F(PreferenceStoreTest, ValuesOfEveryTypeGoIntoTheFreshFileWhenADamagedOneIsReplaced) {
+    {
+        // The damaged index of the fixture above, over rows of every kind.
+        RawDb raw(file());
+        raw.exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "CREATE TABLE other(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+            "INSERT INTO prefs VALUES('real', 2.25), ('blob', x'00FF'), ('text', 'kept');"
+            "INSERT INTO other(rowid, key, value) VALUES(99, 'Sound', 1)");
+        std::string mine = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
+        std::string theirs = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_other_1'");
+        raw.exec("PRAGMA writable_schema=ON");
+        raw.exec("UPDATE sqlite_schema SET rootpage = " + theirs + " WHERE name = 'sqlite_autoindex_prefs_1'");
+        raw.exec("UPDATE sqlite_schema SET rootpage = " + mine + " WHERE name = 'sqlite_autoindex_other_1'");
+    }
+    {
+        auto store = PreferenceStore::open(dir.str());
+        EXPECT_EQ(store->getInt("Sound", -1), -1);
+        ASSERT_EQ(movedAside().size(), 1u);
+    }
+    RawDb raw(file());
+    EXPECT_EQ(raw.one("SELECT typeof(value) || ':' || value FROM prefs WHERE key = 'real'"), "real:2.25");
+    EXPECT_EQ(raw.one("SELECT typeof(value) || ':' || hex(value) FROM prefs WHERE key = 'blob'"), "blob:00FF");
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'text'"), "kept");
+}
