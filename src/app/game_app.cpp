@@ -8,9 +8,11 @@
 #include <iostream>
 #include <thread>
 
+#include "app/busy_folder_notice.h"
 #include "app/game_assembly.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
+#include "engine/platform/desktop_data_folder_lock.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 
@@ -38,6 +40,14 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
         std::cerr << "rubout: " << usable.error() << "\n";
         return 2;
     }
+    // Held until the game is over: two games on one folder would write their gift states over each other's.
+    engine::DesktopDataFolderLocks locks;
+    auto folderLock = locks.lock(cl.dataDir);
+    if (!folderLock) {
+        std::cerr << "rubout: " << folderLock.error() << "\n";
+        if (!cl.headless) showBusyFolderNotice(folderLock.error(), findContentDir(), 5, cl.screenshotFile);
+        return 1;
+    }
     GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
     if (!opened) {
         std::cerr << "rubout: " << opened.error() << "\n";
@@ -45,6 +55,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     }
     GameAssembly& game = *opened.value();
     engine::Runtime& rt = game.runtime();
+    if (const std::string why = folderLock.value()->unheldBecause(); !why.empty()) rt.log.warning(why);
 
     std::unique_ptr<engine::SdlFrontend> window;
     if (!cl.headless) {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/runtime.h"
 #include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"
-
-namespace {
-constexpr float kPi = 3.14159265f;
-}
 
 void FrameShake::onEnable() {
     subscription_ = FailedAttempt::subscribe([this] { Shake(); });
@@ -35,7 +32,7 @@ void FrameShake::update() {
     if (t >= 1) return settle();
     // Quadratic ease-out of the swing's size.
     const float fade = (1 - t) * (1 - t);
-    const float dx = amplitude * fade * std::sin(2 * kPi * swings * t);
+    const float dx = amplitude * fade * std::sin(2 * std::numbers::pi_v<float> * swings * t);
     gameObject()->setLocalPosition(rest_ + engine::Vec3{dx, 0, 0});
 }
 

@@ -4,11 +4,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
+#include "support/process_run.h"
 #include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -67,6 +77,115 @@ TEST(DataFolder, AFiftyMegabyteStoredConfigurationCostsItsSizeOnceAndNothingAtLa
     // Set aside once, by SQLite alone; then never read again.
     EXPECT_LT(first.peakKb, floor.peakKb + 400 * 1024) << "floor " << floor.peakKb << " KB";
     EXPECT_LT(second.peakKb, floor.peakKb + 20 * 1024) << "floor " << floor.peakKb << " KB";
+}
+
+// A game that holds its folder until it is killed.
+class HoldingGame {
+public:
+    explicit HoldingGame(const std::string& dataDir) : log_(dataDir + "/holder.log") {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (!freopen("/dev/null", "w", stderr)) _exit(126);
+            execl(RUBOUT_BINARY, RUBOUT_BINARY, "--headless", "--offline", "--run-seconds", "100000", "--data-dir",
+                  dataDir.c_str(), "--log", log_.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~HoldingGame() { killNow(); }
+    HoldingGame(const HoldingGame&) = delete;
+    HoldingGame& operator=(const HoldingGame&) = delete;
+
+    // The game is past its start once its log names the level catalogue.
+    bool started() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            std::ifstream in(log_);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str().find("level catalogue") != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    void killNow() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    std::string log_;
+    pid_t pid_ = -1;
+};
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+TEST(DataFolder, ASecondGameOnAHeldFolderSaysSoAndLeavesWhileReadingToolsStillRun) {
+    TempDir dir;
+    TempDir other;
+    const std::string data = dir.str() + "/data";
+    fs::create_directories(data);
+    fs::create_symlink(data, dir.str() + "/same-folder");
+    HoldingGame holder(data);
+    ASSERT_TRUE(holder.started());
+    const std::string game = std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.2 --data-dir ";
+    struct Case {
+        std::string label;
+        std::string command;
+        int status;
+        bool refused;  // the one line naming the folder
+    };
+    const std::vector<Case> cases = {
+        {"the same folder", game + quoted(data), 1, true},
+        {"the same folder by another path", game + quoted(dir.str() + "/same-folder/."), 1, true},
+        {"the same folder, relative", "cd " + quoted(dir.str()) + " && " + game + "data", 1, true},
+        {"a window on the same folder, which shows the line and closes",
+         "SDL_VIDEODRIVER=dummy " + std::string(RUBOUT_BINARY) + " --data-dir " + quoted(data) + " --screenshot " +
+             quoted(other.str() + "/notice.png"),
+         1, true},
+        {"another folder", game + quoted(other.str()), 0, false},
+        {"the level check", std::string(RUBOUT_BINARY) + " --check-levels", 0, false},
+        {"the contact sheet", std::string(RUBOUT_BINARY) + " --contact-sheet " + quoted(other.str() + "/sheet.png"), 0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const ProcessResult r = runCommand(c.command);
+        EXPECT_EQ(r.status, c.status) << r.output;
+        const std::string line = "rubout: another game is running on the data folder " + fs::canonical(data).string() +
+                                 "; only one game at a time can use it\n";
+        const bool window = c.command.starts_with("SDL_VIDEODRIVER");
+        if (!c.refused) {
+            EXPECT_EQ(r.output.find("another game"), std::string::npos) << r.output;
+        } else if (window) {
+            EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+        } else {
+            EXPECT_EQ(r.output, line) << "one line, and nothing else";
+        }
+    }
+    EXPECT_TRUE(fs::exists(other.str() + "/notice.png")) << "the window drew the line";
+
+    // The system lets the lock go with the killed holder.
+    holder.killNow();
+    const ProcessResult next = runCommand(game + quoted(data));
+    EXPECT_EQ(next.status, 0) << next.output;
+}
+
+TEST(DataFolder, ALockFileThatIsALinkIsNotFollowedAndTheGameGoesOnUnlocked) {
+    TempDir dir;
+    const std::string target = dir.str() + "/elsewhere";
+    fs::create_directories(dir.str() + "/data");
+    fs::create_symlink(target, dir.str() + "/data/rubout.lock");
+    const ProcessResult r =
+        runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.2 --data-dir " +
+                   quoted(dir.str() + "/data") + " --log " + quoted(dir.str() + "/log"));
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_FALSE(fs::exists(target)) << "nothing made where the link points";
+    std::ifstream in(dir.str() + "/log");
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("rubout.lock"), std::string::npos) << log.str();
 }
 
 }  // namespace
