@@ -242,6 +242,7 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
     if (!handles_ || unwritten_.contains(key)) return fromMemory();
 
     Found found;
+    ++fileReads_;
     sqlite3_stmt* s = handles_->select.get();
     std::string error;
     {
@@ -357,6 +358,7 @@ bool PreferenceStore::copyValue(const std::string& from, const std::string& to) 
                  "\" failed: " + sqlite3_errmsg(handles_->db.get()) + "; both stay as they are");
         return false;
     }
+    ++changes_;
     unwritten_.erase(to);
     if (known != known_.end()) known_.insert_or_assign(to, known->second);
     else known_.erase(to);
@@ -364,6 +366,7 @@ bool PreferenceStore::copyValue(const std::string& from, const std::string& to) 
 }
 
 void PreferenceStore::set(const std::string& key, StoredValue value) {
+    ++changes_;
     known_.insert_or_assign(key, std::move(value));
     unwritten_.insert(key);
     if (batchDepth_ == 0) flush(key);

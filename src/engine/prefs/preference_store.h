@@ -78,6 +78,11 @@ public:
     // Changes that reads see but the file does not hold yet.
     std::size_t unwrittenChanges() const { return unwritten_.size(); }
 
+    // Counts of the sets so far and of the reads that went to the file: a
+    // reader that keeps a value needs to read again only after a set.
+    std::uint64_t changes() const { return changes_; }
+    std::uint64_t fileReads() const { return fileReads_; }
+
     // The store file, or "" while no file can be written and the values live in memory.
     std::string path() const;
     bool inMemory() const { return !handles_; }
@@ -107,6 +112,8 @@ private:
     // Keys whose value in known_ the file does not hold yet.
     mutable std::set<std::string, std::less<>> unwritten_;
     int batchDepth_ = 0;
+    std::uint64_t changes_ = 0;
+    mutable std::uint64_t fileReads_ = 0;
     mutable bool outageReported_ = false;
     // A file that is unusable but could not be moved aside is not tried again.
     mutable bool stuck_ = false;
