@@ -20,6 +20,7 @@ std::vector<Budget>& registry() {
 struct Measured {
     double cpuNs = 0;
     double wallNs = 0;
+    double residentMb = 0;  // the counter "resident_MB", for budgets of memory
 };
 
 double unitNs(const std::string& unit) {
@@ -64,8 +65,10 @@ public:
                 plainName(run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args));
             if (!median && medians.contains(name)) continue;
             if (median) medians.insert(name);
+            auto resident = run.counters.find("resident_MB");
             measured[name] = {toNs(run.GetAdjustedCPUTime(), run.time_unit),
-                              toNs(run.GetAdjustedRealTime(), run.time_unit)};
+                              toNs(run.GetAdjustedRealTime(), run.time_unit),
+                              resident == run.counters.end() ? 0.0 : static_cast<double>(resident->second)};
         }
     }
     std::map<std::string, Measured> measured;
@@ -104,6 +107,22 @@ void printTable(const std::map<std::string, Measured>& measured, std::ostream& o
             std::snprintf(line, sizeof line, "%-4s  %-44s %-12s %-12s %s\n", mark.c_str(),
                           (b.benchmark + " / " + b.against.front()).c_str(), value.c_str(), limit,
                           (b.what + (b.wall ? " (wall)" : "")).c_str());
+            out << line;
+            continue;
+        }
+        if (b.unit == "MB") {
+            if (it != measured.end()) {
+                char mb[32];
+                std::snprintf(mb, sizeof mb, "%.0f MB", it->second.residentMb);
+                value = mb;
+                const bool within = it->second.residentMb <= b.limit;
+                mark = within ? "ok" : "OVER";
+                over += within ? 0 : 1;
+            }
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "< %.0f MB", b.limit);
+            std::snprintf(line, sizeof line, "%-4s  %-44s %-12s %-12s %s\n", mark.c_str(), b.benchmark.c_str(),
+                          value.c_str(), limit, b.what.c_str());
             out << line;
             continue;
         }

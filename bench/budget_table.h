@@ -17,7 +17,8 @@ namespace bench {
 struct Budget {
     std::string benchmark;
     double limit = 0;
-    std::string unit;  // "ns", "us", "ms" or "s"; "x" for a ratio to against[0]
+    // "ns", "us", "ms" or "s"; "x" for a ratio to against[0]; "MB" for the run's counter "resident_MB"
+    std::string unit;
     std::string what;
     bool wall = false;
     std::vector<std::string> against;

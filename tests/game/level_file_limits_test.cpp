@@ -205,11 +205,11 @@ TEST_F(LevelLimitsTest, TheStartChecksHeadersOnlyWhileASingleFilesReadAlsoDrawsT
     };
     const std::vector<Case> cases = {
         {"art/ok.svg", true, true},
-        {"art/clear.svg", true, false},     // shows nothing: only a drawing tells
+        {"art/clear.svg", true, false},  // shows nothing: only a drawing tells
         {"art/nothing.svg", true, false},
-        {"art/broken.png", false, false},   // the header tells
+        {"art/broken.png", false, false},  // the header tells
         {"art/huge.png", false, false},
-        {"art/link.svg", false, false},     // the path tells
+        {"art/link.svg", false, false},  // the path tells
         {"art/away/secret.svg", false, false},
         {"art/missing.svg", false, false},
     };
