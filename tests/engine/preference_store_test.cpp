@@ -12,11 +12,13 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "sqlite_syscall_faults.h"
+#include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +256,39 @@ TEST_F(PreferenceStoreTest, EverySetThatReturnedSurvivesAKill) {
     EXPECT_TRUE(movedAside().empty());
 }
 
+// The same keys written over and over (the update path, as the game's
+// counters are): every overwrite that returned survives the kill.
+TEST_F(PreferenceStoreTest, EveryOverwriteOfTheSameKeysThatReturnedSurvivesAKill) {
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ack[0]);
+        auto store = PreferenceStore::open(dir.str());
+        for (int i = 1;; ++i) {
+            store->setInt("k" + std::to_string(i % 50), i);
+            store->setString("last", std::to_string(i));
+            if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(ack[1]);
+    int acknowledged = 0, got = 0;
+    while (acknowledged < 300 && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
+    kill(child, SIGKILL);
+    while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;  // sets that returned before the kill
+    close(ack[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(acknowledged, 300);
+    auto store = PreferenceStore::open(dir.str());
+    EXPECT_GE(std::stoi(store->getString("last", "0")), acknowledged);
+    for (int i = acknowledged - 49; i <= acknowledged; ++i)
+        EXPECT_GE(store->getInt("k" + std::to_string(i % 50), 0), i) << "key k" << i % 50;
+    EXPECT_TRUE(movedAside().empty());
+}
+
 TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     auto filledStore = [&] {
         auto s = PreferenceStore::open(dir.str());
@@ -316,6 +351,8 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
             EXPECT_TRUE(logged(file(), "cannot be used"));
             store->setInt("CurrentLevel", 4);
             EXPECT_EQ(store->getInt("CurrentLevel", 0), 4);
+            // The second write goes to the fresh file too, not only to memory.
+            store->setString("Language", "English");
         }
         auto moved = movedAside();
         ASSERT_EQ(moved.size(), 1u);
@@ -329,6 +366,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
         engine::Log::current().clearCaptured();
         auto again = PreferenceStore::open(dir.str());
         EXPECT_EQ(again->getInt("CurrentLevel", 0), 4);
+        EXPECT_EQ(again->getString("Language", ""), "English");
         EXPECT_FALSE(again->hasKey("only-in-the-log"));
         EXPECT_FALSE(logged("cannot be used"));
         EXPECT_EQ(movedAside().size(), 1u);
@@ -599,6 +637,29 @@ TEST_F(PreferenceStoreOutageTest, AtTheStartTheFileStaysReadableAndTheRunsChange
             expectWrittenAfterwards(58, 57, "Deutsch");
         }
     }
+}
+
+TEST_F(PreferenceStoreOutageTest, ChangesKeptInMemoryLandWithinSecondsOfFramesWithoutALaterSet) {
+    HeadlessRuntime run;
+    const std::string storeFile = run.rt->prefs().path();
+    ASSERT_FALSE(storeFile.empty());
+    {
+        RawDb locker(storeFile);
+        locker.exec("BEGIN IMMEDIATE");
+        run.rt->prefs().setInt("CurrentLevel", 9);
+        run.frames(3);
+        EXPECT_GT(run.rt->prefs().unwrittenChanges(), 0u) << "kept while the lock is held";
+        locker.exec("ROLLBACK");
+    }
+    // No set follows: only the frames' own retry can write it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (run.rt->prefs().unwrittenChanges() > 0 && std::chrono::steady_clock::now() < until) {
+        run.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(run.rt->prefs().unwrittenChanges(), 0u);
+    RawDb fresh(storeFile);
+    EXPECT_EQ(fresh.one("SELECT value FROM prefs WHERE key = 'CurrentLevel'"), "9") << "in the file, read afresh";
 }
 
 TEST_F(PreferenceStoreOutageTest, DuringARunNothingIsLostAndABatchLandsWhole) {

@@ -29,7 +29,7 @@ struct Onlooker : ComponentOf<Onlooker<T>> {
     void onDestroy() override { journal.push_back(T::instance ? "onlooker saw it" : "onlooker saw none"); }
 };
 
-struct Fixture : ::testing::Test {
+struct SingleInstanceFixture : ::testing::Test {
     Clock clock;
     World world{clock};
     void SetUp() override {
@@ -60,7 +60,7 @@ std::ostream& operator<<(std::ostream& os, const Arrival& a) {
 }
 
 template <class T>
-Arrival secondArrives(Fixture& f) {
+Arrival secondArrives(SingleInstanceFixture& f) {
     T* first = f.world.createObject("first")->addComponent<T>("first");
     EXPECT_EQ(T::instance, first);
     journal.clear();
@@ -76,12 +76,12 @@ Arrival secondArrives(Fixture& f) {
     return seen;
 }
 
-using SingleInstanceTest = Fixture;
+using SingleInstanceTest = SingleInstanceFixture;
 
 TEST_F(SingleInstanceTest, ASecondComponentFollowsItsTypesRule) {
     struct Case {
         const char* rule;
-        Arrival (*run)(Fixture&);
+        Arrival (*run)(SingleInstanceFixture&);
         Arrival expected;
     };
     const Case cases[] = {
@@ -157,7 +157,7 @@ TEST_F(SingleInstanceTest, ANeighbourRemovedWithItAlreadySeesNoInstance) {
 }
 
 template <class T>
-std::vector<std::string> acrossTwoReloads(Fixture& f) {
+std::vector<std::string> acrossTwoReloads(SingleInstanceFixture& f) {
     auto built = std::make_shared<int>(0);
     f.world.setSceneBuilder(
         [built](World& w) { w.createObject("scene")->addComponent<T>("built" + std::to_string(++*built)); });
@@ -176,7 +176,7 @@ std::vector<std::string> acrossTwoReloads(Fixture& f) {
 TEST_F(SingleInstanceTest, ReloadsKeepTheFirstOnlyWhereTheTypeAsksForIt) {
     struct Case {
         const char* rule;
-        std::vector<std::string> (*run)(Fixture&);
+        std::vector<std::string> (*run)(SingleInstanceFixture&);
         std::vector<std::string> expected;
     };
     const Case cases[] = {
@@ -217,7 +217,7 @@ std::string speaking() { return Speaker::current ? Speaker::current->name() : "n
 
 // Who speaks: the first alone, then with the newcomer, then once the first is gone.
 template <Newcomer rule>
-std::vector<std::string> speakersAsOneComesAndTheFirstGoes(Fixture& f) {
+std::vector<std::string> speakersAsOneComesAndTheFirstGoes(SingleInstanceFixture& f) {
     using T = PublishedSingle<rule>;
     Speaker::current = nullptr;
     std::vector<std::string> seen;
@@ -236,7 +236,7 @@ std::vector<std::string> speakersAsOneComesAndTheFirstGoes(Fixture& f) {
 TEST_F(SingleInstanceTest, TheInterfaceALowerLayerReadsFollowsTheSlot) {
     struct Case {
         const char* rule;
-        std::vector<std::string> (*run)(Fixture&);
+        std::vector<std::string> (*run)(SingleInstanceFixture&);
         std::vector<std::string> expected;
     };
     const Case cases[] = {

@@ -32,7 +32,7 @@ struct Pointing : ComponentOf<Pointing> {
     }
 };
 
-struct Fixture : ::testing::Test {
+struct WorldFixture : ::testing::Test {
     Clock clock;
     World world{clock};
     void SetUp() override {
@@ -45,7 +45,7 @@ struct Fixture : ::testing::Test {
     }
 };
 
-using WorldTest = Fixture;
+using WorldTest = WorldFixture;
 
 TEST_F(WorldTest, LifecycleRunsInOrderParentFirstAndRemovalChildrenFirst) {
     GameObject* parent = world.createObject("parent");
