@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -172,20 +173,46 @@ TEST(DataFolder, ASecondGameOnAHeldFolderSaysSoAndLeavesWhileReadingToolsStillRu
     EXPECT_EQ(next.status, 0) << next.output;
 }
 
-TEST(DataFolder, ALockFileThatIsALinkIsNotFollowedAndTheGameGoesOnUnlocked) {
+TEST(DataFolder, TheRefusalIsOneLineWhateverTheFolderIsCalled) {
     TempDir dir;
-    const std::string target = dir.str() + "/elsewhere";
-    fs::create_directories(dir.str() + "/data");
-    fs::create_symlink(target, dir.str() + "/data/rubout.lock");
+    const std::string data = dir.str() + "/two\nlines\x1b[2J";
+    fs::create_directories(data);
+    HoldingGame holder(data);
+    ASSERT_TRUE(holder.started());
     const ProcessResult r =
-        runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.2 --data-dir " +
-                   quoted(dir.str() + "/data") + " --log " + quoted(dir.str() + "/log"));
-    EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_FALSE(fs::exists(target)) << "nothing made where the link points";
-    std::ifstream in(dir.str() + "/log");
-    std::stringstream log;
-    log << in.rdbuf();
-    EXPECT_NE(log.str().find("rubout.lock"), std::string::npos) << log.str();
+        runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.2 --data-dir " + quoted(data));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.output, "rubout: another game is running on the data folder " + fs::canonical(dir.path()).string() +
+                            "/two\\x0alines\\x1b[2J; only one game at a time can use it\n");
+}
+
+TEST(DataFolder, ALockFileThatIsALinkOrAFolderIsLeftAloneAndTheGameGoesOnUnlocked) {
+    struct Case {
+        std::string label;
+        std::function<void(const std::string& lockFile, const std::string& elsewhere)> plant;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {"a link", [](const std::string& f, const std::string& e) { fs::create_symlink(e, f); }, "cannot open"},
+        {"a folder", [](const std::string& f, const std::string&) { fs::create_directory(f); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string target = dir.str() + "/elsewhere";
+        fs::create_directories(dir.str() + "/data");
+        c.plant(dir.str() + "/data/rubout.lock", target);
+        const ProcessResult r =
+            runCommand(std::string(RUBOUT_BINARY) + " --headless --offline --run-seconds 0.2 --data-dir " +
+                       quoted(dir.str() + "/data") + " --log " + quoted(dir.str() + "/log"));
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_FALSE(fs::exists(target)) << "nothing made where a link points";
+        std::ifstream in(dir.str() + "/log");
+        std::stringstream log;
+        log << in.rdbuf();
+        EXPECT_NE(log.str().find("rubout.lock"), std::string::npos) << log.str();
+        EXPECT_NE(log.str().find(c.why), std::string::npos) << log.str();
+    }
 }
 
 }  // namespace

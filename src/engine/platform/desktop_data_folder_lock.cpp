@@ -28,6 +28,22 @@ private:
     std::string unheldBecause_;
 };
 
+// A folder's name may hold any byte but NUL: the refusal stays one line whatever it is.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c >= 0x20 && c != 0x7f) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        static const char* hex = "0123456789abcdef";
+        out += "\\x";
+        out += hex[c >> 4];
+        out += hex[c & 0xf];
+    }
+    return out;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<DataFolderLock>> DesktopDataFolderLocks::lock(const std::string& dataDir) {
@@ -42,16 +58,18 @@ Result<std::unique_ptr<DataFolderLock>> DesktopDataFolderLocks::lock(const std::
     // Never follows a link someone put in the lock file's place.
     const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return std::unique_ptr<DataFolderLock>(std::make_unique<FlockHeld>(
-            -1, "cannot open " + file + " (" + std::strerror(errno) + "); a second game on it would go unnoticed"));
+        return std::unique_ptr<DataFolderLock>(
+            std::make_unique<FlockHeld>(-1, "cannot open " + oneLine(file) + " (" + std::strerror(errno) +
+                                                "); a second game on it would go unnoticed"));
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::unique_ptr<DataFolderLock>(std::make_unique<FlockHeld>(fd, ""));
     const int error = errno;
     close(fd);
     if (error == EWOULDBLOCK)
-        return Failure{"another game is running on the data folder " + dir.string() +
+        return Failure{"another game is running on the data folder " + oneLine(dir.string()) +
                        "; only one game at a time can use it"};
     return std::unique_ptr<DataFolderLock>(std::make_unique<FlockHeld>(
-        -1, "cannot lock " + file + " (" + std::strerror(error) + "); a second game on it would go unnoticed"));
+        -1,
+        "cannot lock " + oneLine(file) + " (" + std::strerror(error) + "); a second game on it would go unnoticed"));
 }
 
 }  // namespace engine
