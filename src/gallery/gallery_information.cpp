@@ -56,6 +56,7 @@ void GalleryInformation::SaveData() {
 }
 
 void GalleryInformation::LoadData() {
+    DataManager::keepUnreadableGiftInfoAside();
     const std::string saved = DataManager::dataGiftInfo();
     GiftStatesRead read = readGiftStates(saved, giftList.size());
     for (size_t i = 0; i < giftList.size(); ++i) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -154,6 +155,34 @@ TEST(GiftStates, AGiftTheSolvedCountHasPassedWhileItStayedLockedIsCaughtUpAtTheL
         EXPECT_EQ(cat.game.logContains("gift catch-up"), c.stored != (c.saved == "-" ? "-" : c.saved));
         cat.gallery->LoadData();
         EXPECT_EQ(cat.states(), c.loaded) << "a second load finds nothing more to catch up";
+    }
+}
+
+TEST(GiftStates, ASavedValueThatIsNoTextIsKeptAsideByteForByteBeforeTheCatchUpSaves) {
+    for (const std::string& sql :
+         {std::string("x'00FF32'"), std::string("2.5"), std::string("replace(hex(zeroblob(2500000)), '0', '2 ')")}) {
+        SCOPED_TRACE(sql);
+        HeadlessGame game;
+        const std::string file = game.rt->prefs().path();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        const std::string insert = "INSERT OR REPLACE INTO prefs VALUES('dataGiftInfo', " + sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        DataManager::setLevelPlayed(10);
+        engine::GameObject* o = game.rt->world.createObject("GalleryInformation");
+        o->setActive(false);
+        auto* gallery = o->addComponent<GalleryInformation>();
+        gallery->giftList.resize(3);
+        o->setActive(true);
+        EXPECT_EQ(DataManager::dataGiftInfo(), "2 1 0 ") << "caught up and saved";
+        sqlite3_stmt* s = nullptr;
+        const std::string same = "SELECT (SELECT value FROM prefs WHERE key = 'dataGiftInfo.unreadable') IS " + sql;
+        sqlite3_prepare_v2(db, same.c_str(), -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), 1) << "the old value, as it was";
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        EXPECT_TRUE(game.logContains("kept under \"dataGiftInfo.unreadable\""));
     }
 }
 
