@@ -435,13 +435,15 @@ TEST_F(PreferenceStoreTest, EveryMoveAsideKeepsItsOwnName) {
 }
 
 // A file that passes the check at open but whose index of keys points at rows
-// that are not there, as damage found later in a run looks.
-void makeDamagedIndex(const std::string& file) {
+// that are not there, as damage found later in a run looks; prefs holds the given rows.
+void makeDamagedIndex(const std::string& file, const std::string& rows = "('CurrentLevel', 7)") {
     RawDb raw(file);
     raw.exec(
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
         "CREATE TABLE other(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-        "INSERT INTO prefs VALUES('CurrentLevel', 7);"
+        "INSERT INTO prefs VALUES" +
+        rows +
+        ";"
         "INSERT INTO other(rowid, key, value) VALUES(99, 'Sound', 1)");
     std::string mine = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
     std::string theirs = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_other_1'");
@@ -795,20 +797,7 @@ TEST_F(PreferenceStoreTest, AValueOfAnotherTypeOrBeyondItsBoundIsNamedAsSuchAndC
 }
 
 TEST_F(PreferenceStoreTest, ValuesOfEveryTypeGoIntoTheFreshFileWhenADamagedOneIsReplaced) {
-    {
-        // The damaged index of the fixture above, over rows of every kind.
-        RawDb raw(file());
-        raw.exec(
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-            "CREATE TABLE other(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-            "INSERT INTO prefs VALUES('real', 2.25), ('blob', x'00FF'), ('text', 'kept');"
-            "INSERT INTO other(rowid, key, value) VALUES(99, 'Sound', 1)");
-        std::string mine = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
-        std::string theirs = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_other_1'");
-        raw.exec("PRAGMA writable_schema=ON");
-        raw.exec("UPDATE sqlite_schema SET rootpage = " + theirs + " WHERE name = 'sqlite_autoindex_prefs_1'");
-        raw.exec("UPDATE sqlite_schema SET rootpage = " + mine + " WHERE name = 'sqlite_autoindex_other_1'");
-    }
+    makeDamagedIndex(file(), "('real', 2.25), ('blob', x'00FF'), ('text', 'kept')");
     {
         auto store = PreferenceStore::open(dir.str());
         EXPECT_EQ(store->getInt("Sound", -1), -1);
