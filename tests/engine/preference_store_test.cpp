@@ -322,6 +322,8 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
         {"a third column",
          [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, stamp INT)"); }},
         {"a view", [&] { rawFile("CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT * FROM t"); }},
+        {"a table without row ids",
+         [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"); }},
         {"a trigger that eats writes",
          [&] {
              rawFile(
