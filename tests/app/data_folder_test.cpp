@@ -49,13 +49,21 @@ FolderRun runFolderGame(const std::vector<std::string>& args) {
     return run;
 }
 
-void storeRawValue(const std::string& dataDir, const std::string& key, const std::string& sqlValue) {
-    engine::PreferenceStore::open(dataDir);  // the file with its table
-    sqlite3* db = nullptr;
-    sqlite3_open((dataDir + "/" + engine::PreferenceStore::kFileName).c_str(), &db);
-    const std::string sql = "INSERT OR REPLACE INTO prefs VALUES('" + key + "', " + sqlValue + ")";
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close_v2(db);
+// Written by a process of its own: a child's peak resident size counts the
+// memory of the process it was forked from, which must stay small.
+bool storeRawValue(const std::string& dataDir, const std::string& key, const std::string& sqlValue) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        engine::PreferenceStore::open(dataDir);  // the file with its table
+        sqlite3* db = nullptr;
+        sqlite3_open((dataDir + "/" + engine::PreferenceStore::kFileName).c_str(), &db);
+        const std::string sql = "INSERT OR REPLACE INTO prefs VALUES('" + key + "', " + sqlValue + ")";
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        _exit(rc == SQLITE_OK ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::vector<std::string> shortFolderRun(const TempDir& dir) {
@@ -69,8 +77,9 @@ TEST(DataFolder, AFiftyMegabyteStoredConfigurationCostsItsSizeOnceAndNothingAtLa
 
     TempDir big;
     // A JSON text that would take gigabytes as a parsed tree: 16 million empty arrays.
-    storeRawValue(big.str(), "sc_remote_config",
-                  R"('{"code":"0","msg":"","data":{"x":[' || replace(hex(zeroblob(8000000)), '00', '[],') || '[]]}}')");
+    ASSERT_TRUE(storeRawValue(
+        big.str(), "sc_remote_config",
+        R"('{"code":"0","msg":"","data":{"x":[' || replace(hex(zeroblob(8000000)), '00', '[],') || '[]]}}')"));
     const FolderRun first = runFolderGame(shortFolderRun(big));
     const FolderRun second = runFolderGame(shortFolderRun(big));
     EXPECT_EQ(first.status, 0);
