@@ -1,11 +1,15 @@
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "budget_table.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gallery/gallery_information.h"
@@ -57,6 +61,20 @@ static void BM_FrameWithVideoPlaying(benchmark::State& state) {
 BENCHMARK(BM_FrameWithVideoPlaying)->Unit(benchmark::kMicrosecond);
 RUBOUT_BUDGET("BM_FrameWithVideoPlaying", 50, "us", "headless frame, a rewarded video playing");
 
+namespace {
+
+// The high-water mark of a running process's own memory. Its rusage would
+// count the memory of this process too, from which it was forked.
+long residentPeakKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+}  // namespace
+
 // The game's own process playing 200 levels headless: the most it ever held resident.
 static void BM_ResidentAfter200AutoplayLevels(benchmark::State& state) {
     for (auto _ : state) {
@@ -69,13 +87,17 @@ static void BM_ResidentAfter200AutoplayLevels(benchmark::State& state) {
                   log.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
+        long peakKb = 0;
         int status = 0;
-        rusage usage{};
-        if (pid < 0 || wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        while (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+            peakKb = std::max(peakKb, residentPeakKb(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (pid < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError("the bot did not play 200 levels");
             return;
         }
-        state.counters["resident_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["resident_MB"] = static_cast<double>(peakKb) / 1024.0;
     }
 }
 BENCHMARK(BM_ResidentAfter200AutoplayLevels)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
