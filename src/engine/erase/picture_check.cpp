@@ -209,15 +209,18 @@ public:
     PictureFile& operator=(const PictureFile&) = delete;
 
     // The size of a regular file that could be opened, or why it cannot be read.
-    Result<std::uintmax_t> regularSize() const {
+    Result<std::uintmax_t> regularSize() {
         if (fd_ < 0) return errno_ == ENOENT ? refused("file not found") : refused("cannot be read");
         struct stat st {};
         if (fstat(fd_, &st) != 0) return refused("cannot be read (" + std::string(std::strerror(errno)) + ")");
         if (!S_ISREG(st.st_mode)) return refused("not a regular file");
-        return static_cast<std::uintmax_t>(st.st_size);
+        left_ = static_cast<std::uintmax_t>(st.st_size);
+        return left_;
     }
-    // Up to n more bytes (fewer at the end of the file).
+    // Up to n more bytes (fewer at the end of the file, which is not asked for
+    // again once the size found at the open has been read).
     std::string read(std::size_t n) {
+        if (left_ < n) n = static_cast<std::size_t>(left_);
         std::string bytes(n, '\0');
         std::size_t got = 0;
         while (got < n) {
@@ -227,12 +230,14 @@ public:
             got += static_cast<std::size_t>(r);
         }
         bytes.resize(got);
+        left_ -= got;
         return bytes;
     }
 
 private:
     int fd_;
     int errno_ = errno;
+    std::uintmax_t left_ = 0;
 };
 
 Failure tooLarge(std::uintmax_t size) {
