@@ -8,10 +8,12 @@
 #include <iostream>
 #include <thread>
 
+#include "app/busy_folder_notice.h"
 #include "app/game_assembly.h"
 #include "app/option_files.h"
 #include "devtools/autoplay.h"
 #include "engine/core/log_text.h"
+#include "engine/platform/desktop_data_folder_lock.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime.h"
 
@@ -39,6 +41,14 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
         std::cerr << "rubout: " << engine::escapeForLog(usable.error()) << "\n";
         return 2;
     }
+    // Held until the game is over: two games on one folder would write their gift states over each other's.
+    engine::DesktopDataFolderLocks locks;
+    auto folderLock = locks.lock(cl.dataDir);
+    if (!folderLock) {
+        std::cerr << "rubout: " << folderLock.error() << "\n";
+        if (!cl.headless) showBusyFolderNotice(folderLock.error(), findContentDir(), 5, cl.screenshotFile);
+        return 1;
+    }
     GameAssembly::Opened opened = GameAssembly::prepare(runOf(cl));
     if (!opened) {
         std::cerr << "rubout: " << engine::escapeForLog(opened.error()) << "\n";
@@ -46,6 +56,7 @@ int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     }
     GameAssembly& game = *opened.value();
     engine::Runtime& rt = game.runtime();
+    if (const std::string why = folderLock.value()->unheldBecause(); !why.empty()) rt.log.warning(why);
 
     std::unique_ptr<engine::SdlFrontend> window;
     if (!cl.headless) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -10,7 +11,6 @@
 using engine::Vec3;
 
 namespace {
-constexpr float kPi = 3.14159265f;
 
 // A fixed spread, so the confetti looks the same on every win and in every test run.
 float spread(size_t i, float salt) {
@@ -120,7 +120,7 @@ void Bob::onEnable() {
 
 void Bob::update() {
     elapsed_ += clock().deltaTime();
-    float k = amplitude * std::sin(elapsed_ * 2 * kPi / period);
+    float k = amplitude * std::sin(elapsed_ * 2 * std::numbers::pi_v<float> / period);
     gameObject()->setLocalPosition(rest_ + Vec3{direction.x * k, direction.y * k, 0});
 }
 
