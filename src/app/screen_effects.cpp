@@ -78,11 +78,12 @@ void RadialBurst::update() {
         const bool flying = elapsed_ >= delay && t < 1;
         piece->setActive(flying);
         if (!flying) continue;
-        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(n) + 0.4f * spread(i, 6.f);
+        const float angle =
+            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n) + 0.4f * spread(i, 6.f);
         const float reach = distance * (0.75f + 0.5f * spread(i, 7.f)) * out;
         piece->setLocalPosition({std::cos(angle) * reach, std::sin(angle) * reach, 0});
         piece->setLocalEulerAngles({0, 0, spin * t});
-        const float grow = 0.5f + 0.8f * std::sin(kPi * std::min(1.f, t * 1.4f));
+        const float grow = 0.5f + 0.8f * std::sin(std::numbers::pi_v<float> * std::min(1.f, t * 1.4f));
         piece->setLocalScale({grow, grow, 1});
     }
 }
