@@ -75,9 +75,10 @@ run: build
 bench: build
 	@$(BUILD_DIR)/rubout_bench
 
-# 1,000 kill -9s of the store at random moments and at every write call; KILLS=N for another count.
+# 1,000 kill -9s of the store at random moments and at every write call, then 40 of the game in
+# the wait after a gift-bringing win; KILLS=N and GIFT_KILLS=N for other counts.
 kill-test: build
-	@$(BUILD_DIR)/rubout-kill-harness --kills $(or $(KILLS),1000)
+	@$(BUILD_DIR)/rubout-kill-harness --kills $(or $(KILLS),1000) --game $(BUILD_DIR)/rubout --gift-kills $(or $(GIFT_KILLS),40)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan.
 sanitize: deps

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace bench {
@@ -19,6 +20,7 @@ std::vector<Budget>& registry() {
 struct Measured {
     double cpuNs = 0;
     double wallNs = 0;
+    double residentMb = 0;  // the counter "resident_MB", for budgets of memory
 };
 
 double unitNs(const std::string& unit) {
@@ -54,13 +56,23 @@ class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // A benchmark run with repetitions counts by its median, which a busy machine moves least.
         for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            measured[plainName(run.benchmark_name())] = {toNs(run.GetAdjustedCPUTime(), run.time_unit),
-                                                         toNs(run.GetAdjustedRealTime(), run.time_unit)};
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            const std::string name =
+                plainName(run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args));
+            if (!median && medians.contains(name)) continue;
+            if (median) medians.insert(name);
+            auto resident = run.counters.find("resident_MB");
+            measured[name] = {toNs(run.GetAdjustedCPUTime(), run.time_unit),
+                              toNs(run.GetAdjustedRealTime(), run.time_unit),
+                              resident == run.counters.end() ? 0.0 : static_cast<double>(resident->second)};
         }
     }
     std::map<std::string, Measured> measured;
+    std::set<std::string> medians;
 };
 
 std::string figure(double ns, const std::string& unit) {
@@ -78,6 +90,42 @@ void printTable(const std::map<std::string, Measured>& measured, std::ostream& o
     for (const Budget& b : registry()) {
         auto it = measured.find(b.benchmark);
         std::string value = "not run", mark = "--";
+        if (b.unit == "x") {
+            auto o = measured.find(b.against.front());
+            const double mine = it == measured.end() ? 0 : (b.wall ? it->second.wallNs : it->second.cpuNs);
+            const double theirs = o == measured.end() ? 0 : (b.wall ? o->second.wallNs : o->second.cpuNs);
+            if (mine > 0 && theirs > 0) {
+                char ratio[32];
+                std::snprintf(ratio, sizeof ratio, "%.2fx", mine / theirs);
+                value = ratio;
+                const bool within = mine / theirs <= b.limit;
+                mark = within ? "ok" : "OVER";
+                over += within ? 0 : 1;
+            }
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "< %.3gx", b.limit);
+            std::snprintf(line, sizeof line, "%-4s  %-44s %-12s %-12s %s\n", mark.c_str(),
+                          (b.benchmark + " / " + b.against.front()).c_str(), value.c_str(), limit,
+                          (b.what + (b.wall ? " (wall)" : "")).c_str());
+            out << line;
+            continue;
+        }
+        if (b.unit == "MB") {
+            if (it != measured.end()) {
+                char mb[32];
+                std::snprintf(mb, sizeof mb, "%.0f MB", it->second.residentMb);
+                value = mb;
+                const bool within = it->second.residentMb <= b.limit;
+                mark = within ? "ok" : "OVER";
+                over += within ? 0 : 1;
+            }
+            char limit[32];
+            std::snprintf(limit, sizeof limit, "< %.0f MB", b.limit);
+            std::snprintf(line, sizeof line, "%-4s  %-44s %-12s %-12s %s\n", mark.c_str(), b.benchmark.c_str(),
+                          value.c_str(), limit, b.what.c_str());
+            out << line;
+            continue;
+        }
         if (it != measured.end()) {
             const double ns = b.wall ? it->second.wallNs : it->second.cpuNs;
             value = figure(ns, b.unit);
@@ -108,6 +156,11 @@ void printTable(const std::map<std::string, Measured>& measured, std::ostream& o
 int registerBudget(std::string benchmark, double limit, std::string unit, std::string what, bool wall,
                    std::vector<std::string> against) {
     registry().push_back({std::move(benchmark), limit, std::move(unit), std::move(what), wall, std::move(against)});
+    return static_cast<int>(registry().size());
+}
+
+int registerRatioBudget(std::string benchmark, std::string over, double maxRatio, std::string what, bool wall) {
+    registry().push_back({std::move(benchmark), maxRatio, "x", std::move(what), wall, {std::move(over)}});
     return static_cast<int>(registry().size());
 }
 

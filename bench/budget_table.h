@@ -17,7 +17,8 @@ namespace bench {
 struct Budget {
     std::string benchmark;
     double limit = 0;
-    std::string unit;  // "ns", "us", "ms" or "s"
+    // "ns", "us", "ms" or "s"; "x" for a ratio to against[0]; "MB" for the run's counter "resident_MB"
+    std::string unit;
     std::string what;
     bool wall = false;
     std::vector<std::string> against;
@@ -25,6 +26,10 @@ struct Budget {
 
 int registerBudget(std::string benchmark, double limit, std::string unit, std::string what, bool wall = false,
                    std::vector<std::string> against = {});
+// A budget of one benchmark's time over another's of the same run:
+//
+//     RUBOUT_RATIO_BUDGET("BM_StartUpToFirstFrame", "BM_StartUpFloor", 4, "start-up over the floor", true);
+int registerRatioBudget(std::string benchmark, std::string over, double maxRatio, std::string what, bool wall = false);
 const std::vector<Budget>& budgets();
 
 }  // namespace bench
@@ -34,3 +39,6 @@ const std::vector<Budget>& budgets();
 #define RUBOUT_BUDGET(...)                                                              \
     [[maybe_unused]] static const int RUBOUT_BUDGET_JOIN(rubout_budget_, __COUNTER__) = \
         ::bench::registerBudget(__VA_ARGS__)
+#define RUBOUT_RATIO_BUDGET(...)                                                        \
+    [[maybe_unused]] static const int RUBOUT_BUDGET_JOIN(rubout_budget_, __COUNTER__) = \
+        ::bench::registerRatioBudget(__VA_ARGS__)

@@ -38,11 +38,16 @@ GameSession::GameSession(Key, CommandLine commandLine) : cl_(std::move(commandLi
 
 GameSession::~GameSession() = default;
 
-engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine& commandLine) {
-    auto session = std::make_unique<GameSession>(Key{}, commandLine);
-    CommandLine& cl = session->cl_;
-    // A designer's try-outs keep away from the player's own progress.
+CommandLine GameSession::withPreviewFolder(CommandLine cl) {
     if (!cl.levelFile.empty() && cl.dataDir == defaultDataDir()) cl.dataDir += "/level-preview";
+    return cl;
+}
+
+engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine& commandLine,
+                                                               std::unique_ptr<engine::DataFolderLock> folderLock) {
+    auto session = std::make_unique<GameSession>(Key{}, withPreviewFolder(commandLine));
+    session->folderLock_ = std::move(folderLock);
+    CommandLine& cl = session->cl_;
     // A host's settings are outside input: when they cannot be used the game starts on its own.
     std::string hostSettingsProblem;
     if (!cl.hostSettingsFile.empty()) {
@@ -55,6 +60,8 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine
     session->game_ = std::move(opened).value();
     GameAssembly& game = *session->game_;
     engine::Runtime& rt = game.runtime();
+    if (session->folderLock_)
+        if (const std::string why = session->folderLock_->unheldBecause(); !why.empty()) rt.log.warning(why);
     if (!hostSettingsProblem.empty())
         rt.log.error("host settings not used (" + hostSettingsProblem + "); starting with " + cl.settingsFile);
 

@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "engine/core/result.h"
+#include "engine/platform/data_folder_lock.h"
 
 class Autoplay;
 class GameAssembly;
@@ -17,7 +18,11 @@ class SdlFrontend;
 class GameSession {
 public:
     // Opens the store, the settings and the window; the error is for the command line.
-    static engine::Result<std::unique_ptr<GameSession>> open(const CommandLine& commandLine);
+    // The folder lock is held for the session's whole life.
+    static engine::Result<std::unique_ptr<GameSession>> open(const CommandLine& commandLine,
+                                                             std::unique_ptr<engine::DataFolderLock> folderLock);
+    // A designer's try-outs keep away from the player's own progress.
+    static CommandLine withPreviewFolder(CommandLine cl);
     // Only open() can make the key, so a session is always an opened one.
     class Key {
         friend class GameSession;
@@ -39,6 +44,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    std::unique_ptr<engine::DataFolderLock> folderLock_;  // first: let go of last
     CommandLine cl_;
     std::unique_ptr<GameAssembly> game_;
     std::unique_ptr<engine::SdlFrontend> window_;

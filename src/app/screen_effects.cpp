@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -10,7 +11,6 @@
 using engine::Vec3;
 
 namespace {
-constexpr float kPi = 3.14159265f;
 
 // A fixed spread, so the confetti looks the same on every win and in every test run.
 float spread(size_t i, float salt) {
@@ -78,11 +78,12 @@ void RadialBurst::update() {
         const bool flying = elapsed_ >= delay && t < 1;
         piece->setActive(flying);
         if (!flying) continue;
-        const float angle = 2 * kPi * static_cast<float>(i) / static_cast<float>(n) + 0.4f * spread(i, 6.f);
+        const float angle =
+            2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n) + 0.4f * spread(i, 6.f);
         const float reach = distance * (0.75f + 0.5f * spread(i, 7.f)) * out;
         piece->setLocalPosition({std::cos(angle) * reach, std::sin(angle) * reach, 0});
         piece->setLocalEulerAngles({0, 0, spin * t});
-        const float grow = 0.5f + 0.8f * std::sin(kPi * std::min(1.f, t * 1.4f));
+        const float grow = 0.5f + 0.8f * std::sin(std::numbers::pi_v<float> * std::min(1.f, t * 1.4f));
         piece->setLocalScale({grow, grow, 1});
     }
 }
@@ -120,7 +121,7 @@ void Bob::onEnable() {
 
 void Bob::update() {
     elapsed_ += clock().deltaTime();
-    float k = amplitude * std::sin(elapsed_ * 2 * kPi / period);
+    float k = amplitude * std::sin(elapsed_ * 2 * std::numbers::pi_v<float> / period);
     gameObject()->setLocalPosition(rest_ + Vec3{direction.x * k, direction.y * k, 0});
 }
 

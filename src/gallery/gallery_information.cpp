@@ -1,5 +1,9 @@
 #include "gallery/gallery_information.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "engine/core/log.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
@@ -9,7 +13,37 @@
 
 void GalleryInformation::showDueGift(int levelPlayed, engine::GameObject* offerPopup,
                                      engine::GameObject* successPopup) {
-    ::showDueGift(levelPlayed, offerPopup, successPopup);
+    if (std::optional<int> shown = ::showDueGift(levelPlayed, offerPopup, successPopup)) {
+        std::erase(caughtUp_, *shown);
+        return;
+    }
+    // One popup per end of a level; the others wait on their tiles and the badge.
+    while (!caughtUp_.empty()) {
+        const int position = caughtUp_.front();
+        caughtUp_.erase(caughtUp_.begin());
+        if (!hasGift(position)) continue;
+        const GiftStatus status = giftList[static_cast<size_t>(position)].giftStatus;
+        const GiftStatus announced = position == 0 ? GiftStatus::unlocked : GiftStatus::waittounlock;
+        if (status != announced) continue;  // collected in the meantime
+        announceGift(position, offerPopup, successPopup);
+        return;
+    }
+}
+
+bool GalleryInformation::catchUpDueGifts() {
+    const int64_t played = DataManager::levelPlayed();
+    std::string which;
+    for (size_t i = 0; i < giftList.size() && 5 * (static_cast<int64_t>(i) + 1) <= played; ++i) {
+        if (giftList[i].giftStatus != GiftStatus::locked) continue;
+        giftList[i].giftStatus = i == 0 ? GiftStatus::unlocked : GiftStatus::waittounlock;
+        if (std::find(caughtUp_.begin(), caughtUp_.end(), static_cast<int>(i)) == caughtUp_.end())
+            caughtUp_.push_back(static_cast<int>(i));
+        which += (which.empty() ? "" : ", ") + std::to_string(i);
+    }
+    if (which.empty()) return false;
+    engine::logInfo("gift catch-up: after " + std::to_string(played) + " solved levels, still locked: " + which +
+                    " (the first gift is granted, a later one offered)");
+    return true;
 }
 
 void GalleryInformation::onEnable() { LoadData(); }
@@ -22,13 +56,12 @@ void GalleryInformation::SaveData() {
 }
 
 void GalleryInformation::LoadData() {
+    DataManager::keepUnreadableGiftInfoAside();
     const std::string saved = DataManager::dataGiftInfo();
     GiftStatesRead read = readGiftStates(saved, giftList.size());
-    int waiting = 0;
     for (size_t i = 0; i < giftList.size(); ++i) {
         // A gift without a usable saved state starts again as locked; the others keep theirs.
         giftList[i].giftStatus = read.states[i] ? static_cast<GiftStatus>(*read.states[i]) : GiftStatus::locked;
-        if (giftList[i].giftStatus == GiftStatus::waittounlock) ++waiting;
     }
     if (!read.problems.empty()) {
         std::string why;
@@ -36,6 +69,10 @@ void GalleryInformation::LoadData() {
         engine::logWarning("saved gift states (" + std::string(CONSTANT::DATA_GIFT_INFO) + "): " + why +
                            " (a gift without a usable state shows as locked)");
     }
+    if (catchUpDueGifts()) SaveData();
+    int waiting = 0;
+    for (const Gift& g : giftList)
+        if (g.giftStatus == GiftStatus::waittounlock) ++waiting;
     if (galleryPopup) galleryPopup->DisplayGift();
     if (notifiIcon) notifiIcon->setActive(waiting > 0);
 }

@@ -45,7 +45,16 @@ public:
 
     // The gift offer of the end-of-level sequence (showDueGift of the gift popups).
     void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) override;
+    bool hasCaughtUpGift() const override { return !caughtUp_.empty(); }
 
     void onEnable() override;
     void remapReferences(const engine::CloneMap& map) override;
+
+private:
+    // A gift whose unlock point the solved count has passed while it stayed
+    // locked (the game ended in the wait before its offer): granted or offered
+    // now; true when any was.
+    bool catchUpDueGifts();
+
+    std::vector<int> caughtUp_;  // caught-up gifts whose popup the next end of a level shows
 };

@@ -57,22 +57,36 @@ void SuccessEarnGiftPopup::remapReferences(const engine::CloneMap& map) {
     map.remap(galleryPopup);
 }
 
-void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) {
+std::optional<int> showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) {
     GalleryInformation* gallery = GalleryInformation::instance;
     if (!gallery || gallery->giftList.empty()) {
         warnNoGiftCatalogue(levelPlayed);
-        return;
+        return std::nullopt;
     }
+    if (levelPlayed <= 0 || levelPlayed % 5 != 0) return std::nullopt;
     if (levelPlayed == 5) {
         if (successPopup) successPopup->setActive(true);
         gallery->setGiftStatus(0, GiftStatus::unlocked);
         if (auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr)
             popup->Displaydata(0);
-        return;
+        return 0;
     }
     const int k = levelPlayed / 5;
-    if (k < 1 || k > static_cast<int>(gallery->giftList.size())) return;  // every gift has been reached
+    if (k > static_cast<int>(gallery->giftList.size())) return std::nullopt;  // every gift has been reached
     if (offerPopup) offerPopup->setActive(true);
     gallery->setGiftStatus(k - 1, GiftStatus::waittounlock);
     if (auto* popup = offerPopup ? offerPopup->getComponent<OfferEarnGiftPopup>() : nullptr) popup->Displaydata(k - 1);
+    return k - 1;
+}
+
+void announceGift(int position, engine::GameObject* offerPopup, engine::GameObject* successPopup) {
+    if (position == 0) {
+        if (successPopup) successPopup->setActive(true);
+        if (auto* popup = successPopup ? successPopup->getComponent<SuccessEarnGiftPopup>() : nullptr)
+            popup->Displaydata(0);
+        return;
+    }
+    if (offerPopup) offerPopup->setActive(true);
+    if (auto* popup = offerPopup ? offerPopup->getComponent<OfferEarnGiftPopup>() : nullptr)
+        popup->Displaydata(position);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/widgets.h"
@@ -37,4 +39,9 @@ public:
 // After the wait of the gift routine: levelPlayed 5 grants the first gift;
 // every further multiple of 5 offers gift levelPlayed / 5 - 1 while the
 // catalogue has one. Gift states change through the catalogue's protocol.
-void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup);
+// Answers the position shown, if any.
+std::optional<int> showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup);
+
+// Shows the popup of a gift that is already granted (position 0) or offered:
+// a gift caught up at a load, announced at the next end of a level.
+void announceGift(int position, engine::GameObject* offerPopup, engine::GameObject* successPopup);

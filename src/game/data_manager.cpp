@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "game/constant.h"
@@ -54,4 +55,14 @@ std::string DataManager::languageStatus() {
 }
 void DataManager::setLanguageStatus(const std::string& value) { store().setString(CONSTANT::LANGUAGE, value); }
 std::string DataManager::dataGiftInfo() { return store().getString(CONSTANT::DATA_GIFT_INFO, ""); }
+
+void DataManager::keepUnreadableGiftInfoAside() {
+    using Kind = engine::PreferenceStore::TextRead::Kind;
+    const Kind kind = store().readText(CONSTANT::DATA_GIFT_INFO, engine::prefs::kMaxValueBytes).kind;
+    if (kind != Kind::OtherType && kind != Kind::TooLong) return;
+    const std::string aside = std::string(CONSTANT::DATA_GIFT_INFO) + ".unreadable";
+    if (store().copyValue(CONSTANT::DATA_GIFT_INFO, aside))
+        engine::logWarning(std::string("the saved gift states under \"") + CONSTANT::DATA_GIFT_INFO +
+                           "\" cannot be read; the old value is kept under \"" + aside + "\"");
+}
 void DataManager::setDataGiftInfo(const std::string& value) { store().setString(CONSTANT::DATA_GIFT_INFO, value); }

@@ -39,4 +39,7 @@ public:
     static void setLanguageStatus(const std::string& value);
     static std::string dataGiftInfo();
     static void setDataGiftInfo(const std::string& value);
+    // A gift state string that is no text, or too long to read, is copied as
+    // it is under "dataGiftInfo.unreadable" before a save can replace it.
+    static void keepUnreadableGiftInfoAside();
 };

@@ -33,8 +33,11 @@ class DueGiftOffer {
 public:
     static inline engine::InterfaceRef<DueGiftOffer> current;
 
-    // After the gift routine's wait: the gift that levelPlayed has reached, if any.
+    // After the gift routine's wait: the gift that levelPlayed has reached, if any,
+    // else a gift caught up at a load that has not been shown yet.
     virtual void showDueGift(int levelPlayed, engine::GameObject* offerPopup, engine::GameObject* successPopup) = 0;
+    // True while a gift caught up at a load waits for the next end of a level to be shown.
+    virtual bool hasCaughtUpGift() const = 0;
 
 protected:
     ~DueGiftOffer() = default;

@@ -191,7 +191,7 @@ void releaseLevel(LoadedLevel& level) {
 }
 
 LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
-                              const ComponentRegistry& registry) {
+                              const ComponentRegistry& registry, const LevelReading& reading) {
     auto fault = [&](const std::string& what) { return engine::Failure{fileName + ": " + what}; };
     if (jsonText.size() > level_limits::kMaxFileBytes)
         return fault("the file is larger than " + std::to_string(level_limits::kMaxFileBytes) + " bytes");
@@ -209,7 +209,7 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
         return fault("title: missing (the title's localisation term)");
     if (!doc.contains("root")) return fault("root: missing (the level's object tree)");
 
-    LevelParseContext ctx(fileName, dataDir);
+    LevelParseContext ctx(fileName, dataDir, reading);
     std::vector<Tree> trees;
     std::map<std::string, std::shared_ptr<GameObject>> templates;
     auto build = [&](const std::string& label, const json& node) {
@@ -268,17 +268,23 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
     return level;
 }
 
-LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry) {
+LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry,
+                              const LevelReading& reading) {
     std::string name = std::filesystem::path(path).filename().string();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return engine::Failure{name + ": not a regular file"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return engine::Failure{name + ": cannot be read"};
-    // One byte past the limit is enough to refuse the file.
-    std::string text(level_limits::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return readLevelText(text, name, dataDir, registry);
+    // One byte past the limit is enough to refuse the file; a small file costs only its size.
+    std::string text;
+    char chunk[16384];
+    while (text.size() <= level_limits::kMaxFileBytes) {
+        in.read(chunk, sizeof chunk);
+        const std::size_t got = static_cast<std::size_t>(in.gcount());
+        text.append(chunk, std::min(got, level_limits::kMaxFileBytes + 1 - text.size()));
+        if (got < sizeof chunk) break;
+    }
+    return readLevelText(text, name, dataDir, registry, reading);
 }
 
 engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsDir) {
@@ -293,13 +299,15 @@ engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsD
 }
 
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
-                                            const ComponentRegistry& registry) {
+                                            const ComponentRegistry& registry, PictureCheck pictureCheck) {
     std::vector<std::string> files;
     if (auto listed = levelFilesIn(levelsDir)) files = std::move(listed).value();
     else engine::logError(listed.error());
     std::vector<LoadedLevel> levels;
+    PictureVerdicts pictureVerdicts;
+    const LevelReading reading{pictureCheck, &pictureVerdicts};
     for (auto& f : files) {
-        LevelReadResult r = readLevelFile(f, dataDir, registry);
+        LevelReadResult r = readLevelFile(f, dataDir, registry, reading);
         if (r) {
             levels.push_back(std::move(r).value());
         } else {

@@ -23,14 +23,18 @@ using LevelReadResult = engine::Result<LoadedLevel>;
 // name the template it stands in), so that they are freed.
 void releaseLevel(LoadedLevel& level);
 
+// A single file is read with the trial drawing of its erasable pictures unless told otherwise.
 LevelReadResult readLevelText(const std::string& jsonText, const std::string& fileName, const std::string& dataDir,
-                              const ComponentRegistry& registry);
-LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry);
+                              const ComponentRegistry& registry, const LevelReading& reading = {});
+LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry,
+                              const LevelReading& reading = {});
 
 // The level files of a folder (every *.json), in file-name order, or why the folder cannot be listed.
 engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsDir);
 
 // Every *.json file of the folder, in file-name order. Faulty files are logged and skipped;
-// an empty catalogue is logged as an error.
+// an empty catalogue is logged as an error. This is the game's start, so pictures are
+// checked by their headers only: `--check-levels` draws them.
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
-                                            const ComponentRegistry& registry);
+                                            const ComponentRegistry& registry,
+                                            PictureCheck pictureCheck = PictureCheck::HeaderOnly);

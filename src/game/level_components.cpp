@@ -93,10 +93,11 @@ ErasablePart* makeErasable(GameObject& node, const std::string& field, LevelPars
     // A picture that shows nothing could never be erased, so the level could never be solved.
     // A small trial drawing tells, at a fraction of the full picture's cost.
     const std::string file = (std::filesystem::path(ctx.dataDir()) / sprite->picture).string();
-    if (std::string why = visibilityProblem(file, sprite->size.x, sprite->size.y); !why.empty()) {
-        ctx.fail(field, "\"" + node.name() + "\" " + why);
-        return nullptr;
-    }
+    if (ctx.pictureCheck() == PictureCheck::Drawn)
+        if (std::string why = visibilityProblem(file, sprite->size.x, sprite->size.y); !why.empty()) {
+            ctx.fail(field, "\"" + node.name() + "\" " + why);
+            return nullptr;
+        }
     // The node's own sprite would draw the whole picture over the erasing.
     sprite->setEnabled(false);
     std::vector<GameObject*> authored;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/erase/picture_check.h"
 
@@ -14,6 +15,34 @@ bool isInside(const std::filesystem::path& target, const std::filesystem::path& 
     for (auto r = root.begin(); r != root.end(); ++r, ++t)
         if (t == target.end() || *t != *r) return false;
     return t != target.end();
+}
+
+// Where a path under the (resolved) root leads, and what it finds there: one
+// lstat per part while no part is a link (folders found plain before are not
+// looked at again), resolved whole only when one is. Empty when nothing is there.
+std::filesystem::path leadsTo(const std::filesystem::path& relative, PictureVerdicts& known,
+                              std::filesystem::file_type& found) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> parts;
+    for (const fs::path& part : relative)
+        if (!part.empty() && part != ".") parts.push_back(part);
+    std::error_code ec;
+    fs::path walk = known.root;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        walk /= parts[i];
+        const bool folder = i + 1 < parts.size();
+        if (folder && known.plainFolders.contains(walk)) continue;
+        const fs::file_type type = fs::symlink_status(walk, ec).type();
+        if (type == fs::file_type::symlink) {
+            fs::path target = fs::canonical(known.root / relative, ec);
+            found = ec ? fs::file_type::not_found : fs::status(target, ec).type();
+            return ec ? fs::path() : target;
+        }
+        if (ec || type == fs::file_type::not_found) return {};
+        if (folder) known.plainFolders.insert(walk);
+        found = type;
+    }
+    return walk;
 }
 
 }  // namespace
@@ -31,6 +60,13 @@ std::shared_ptr<engine::GameObject> LevelParseContext::templateNamed(const std::
 }
 
 engine::Result<void> LevelParseContext::pictureUsable(const std::string& path) const {
+    PictureVerdicts& known = reading_.pictureVerdicts ? *reading_.pictureVerdicts : ownVerdicts_;
+    auto verdict = known.byPath.find(path);
+    if (verdict == known.byPath.end()) verdict = known.byPath.emplace(path, checkPicture(path, known)).first;
+    return verdict->second;
+}
+
+engine::Result<void> LevelParseContext::checkPicture(const std::string& path, PictureVerdicts& known) const {
     namespace fs = std::filesystem;
     using engine::Failure;
     if (path.find('\0') != std::string::npos) return Failure{"picture path holds a NUL byte"};
@@ -40,12 +76,12 @@ engine::Result<void> LevelParseContext::pictureUsable(const std::string& path) c
     auto ext = p.extension().string();
     if (ext != ".svg" && ext != ".png") return Failure{"picture \"" + path + "\" must be an SVG or PNG file"};
     std::error_code ec;
-    const fs::path full = fs::path(dataDir_) / p;
-    if (!fs::is_regular_file(full, ec)) return Failure{"picture \"" + path + "\" does not exist"};
+    if (known.root.empty()) known.root = fs::canonical(dataDir_, ec);
+    fs::file_type found = fs::file_type::not_found;
+    const fs::path target = known.root.empty() ? fs::path() : leadsTo(p, known, found);
+    if (target.empty() || found != fs::file_type::regular) return Failure{"picture \"" + path + "\" does not exist"};
     // A link inside the data folder may point anywhere; only where it leads counts.
-    const fs::path root = fs::canonical(dataDir_, ec);
-    const fs::path target = ec ? fs::path() : fs::canonical(full, ec);
-    if (ec || !isInside(target, root)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
+    if (!isInside(target, known.root)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
     const engine::PictureCheck check = engine::checkPictureFile(target.string());
     if (!check) return Failure{"picture \"" + path + "\": " + check.error()};
     return {};

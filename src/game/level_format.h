@@ -1,9 +1,11 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,33 @@
 #include "engine/core/result.h"
 
 // What a component parser may ask while a level file is read.
+// How far a read goes with an erasable part's picture: its header only, or a
+// small trial drawing too, which shows whether the picture has any visible
+// pixels to erase. The drawing costs most of a level's read.
+enum class PictureCheck { HeaderOnly, Drawn };
+
+// What the reads of one catalogue learn of its data folder, so that a picture
+// (or a folder on the way to one) that many trees name is looked at once.
+struct PictureVerdicts {
+    std::filesystem::path root;                          // the data folder as the system resolves it
+    std::set<std::filesystem::path> plainFolders;        // folders under it that are no links
+    std::map<std::string, engine::Result<void>> byPath;  // picture path -> verdict
+};
+
+// How a level file is read.
+struct LevelReading {
+    PictureCheck pictureCheck = PictureCheck::Drawn;
+    PictureVerdicts* pictureVerdicts = nullptr;  // shared across files when set
+};
+
 class LevelParseContext {
 public:
-    LevelParseContext(std::string file, std::string dataDir) : file_(std::move(file)), dataDir_(std::move(dataDir)) {}
+    LevelParseContext(std::string file, std::string dataDir, LevelReading reading = {})
+        : file_(std::move(file)), dataDir_(std::move(dataDir)), reading_(reading) {}
 
     const std::string& file() const { return file_; }
     const std::string& dataDir() const { return dataDir_; }
+    PictureCheck pictureCheck() const { return reading_.pictureCheck; }
 
     // Objects of the tree being read (the level or one of its templates), by name.
     engine::GameObject* object(const std::string& name) const;
@@ -50,7 +73,11 @@ public:
 private:
     std::string file_;
     std::string dataDir_;
+    engine::Result<void> checkPicture(const std::string& path, PictureVerdicts& known) const;
+
+    LevelReading reading_;
     std::string error_;
+    mutable PictureVerdicts ownVerdicts_;  // when the reading shares none
 };
 
 // Component types that level files may name, by their "type" text.

@@ -55,7 +55,8 @@ void UIManager::WinGameUIEnable() {
     setShown(helpButton, false);
     if (soundManager) soundManager->PlayWinSound();
     if (giftProgessSlider) giftProgessSlider->setValue(giftProgessSlider->value() + 1);
-    if (DataManager::levelPlayed() % 5 == 0) startRoutine(WaitThenShowOfferGift());
+    if (DataManager::levelPlayed() % 5 == 0 || (DueGiftOffer::current && DueGiftOffer::current->hasCaughtUpGift()))
+        startRoutine(WaitThenShowOfferGift());
 
     const DataRemote& config = remoteConfigInForce();
     if (DataManager::currentLevel() > config.Rate_levelStartShow)
@@ -102,7 +103,7 @@ engine::Routine UIManager::WaitThenShowOfferGift() {
     const int played = DataManager::levelPlayed();
     if (DueGiftOffer::current)
         DueGiftOffer::current->showDueGift(played, giftOfferPopUp.get(), successGiftOfferPopUp.get());
-    else warnNoGiftCatalogue(played);
+    else if (played % 5 == 0) warnNoGiftCatalogue(played);
 }
 
 void UIManager::HideWinUI() {

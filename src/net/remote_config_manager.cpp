@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
+#include "net/net_monobehavior.h"
 
 std::shared_ptr<RemoteConfigData> RemoteConfigManager::_remoteConfigData;
 
@@ -16,17 +17,33 @@ engine::PreferenceStore* store() {
 }
 
 std::shared_ptr<RemoteConfigData> loadStored(engine::PreferenceStore& prefs) {
+    using Kind = engine::PreferenceStore::TextRead::Kind;
     const char* key = RemoteConfigManager::REMOTE_CONFIG_KEY;
-    if (!prefs.hasKey(key)) return nullptr;
-    const std::string stored = prefs.getString(key, "");
-    RemoteConfigReadResult read = readRemoteConfigData(stored);
-    if (read) return std::make_shared<RemoteConfigData>(std::move(read).value());
-    // Kept aside, not lost, before the defaults take its place.
-    prefs.setString(RemoteConfigManager::UNREADABLE_COPY_KEY, stored);
-    engine::logWarning(std::string("stored remote config under \"") + key + "\" is unusable (" + read.error() +
-                       "); starting from the defaults, the old text is kept under \"" +
-                       RemoteConfigManager::UNREADABLE_COPY_KEY + "\"");
-    return nullptr;
+    // No larger than an answer could have been: a longer one would cost its size many times over to parse.
+    const engine::PreferenceStore::TextRead stored = prefs.readText(key, NetMonobehavior::kMaxResponseBytes);
+    std::string why;
+    switch (stored.kind) {
+        case Kind::Absent: return nullptr;
+        case Kind::Text: {
+            RemoteConfigReadResult read = readRemoteConfigData(stored.text);
+            if (read) return std::make_shared<RemoteConfigData>(std::move(read).value());
+            why = "is unusable (" + read.error() + ")";
+            break;
+        }
+        case Kind::TooLong:
+            why = "is unusable (" + std::to_string(stored.bytes) + " bytes, beyond the " +
+                  std::to_string(NetMonobehavior::kMaxResponseBytes) + " of an answer)";
+            break;
+        case Kind::OtherType: why = "is unusable (it holds " + stored.heldType + ", not text)"; break;
+    }
+    // Kept aside as it is, not lost, before the defaults take its place.
+    const bool kept = prefs.copyValue(key, RemoteConfigManager::UNREADABLE_COPY_KEY);
+    engine::logWarning(
+        std::string("stored remote config under \"") + key + "\" " + why + "; starting from the defaults, " +
+        (kept ? std::string("the old value is kept under \"") + RemoteConfigManager::UNREADABLE_COPY_KEY + "\""
+              : std::string("the old value stays where it is until it can be kept aside")));
+    // Unkept, it is not overwritten: the defaults are in force for this run only.
+    return kept ? nullptr : std::make_shared<RemoteConfigData>();
 }
 
 }  // namespace

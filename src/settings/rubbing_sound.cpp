@@ -7,7 +7,7 @@ void RubbingSound::lateUpdate() {
     engine::Runtime* rt = engine::Runtime::current();
     if (!rt || !audioSource) return;
     const bool held = rt->pointer.held();
-    if (!held || !DataManager::soundStatus()) {
+    if (!held || !sound_.get()) {
         stop();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "game/data_manager.h"
+#include "settings/followed_setting.h"
 
 // The soft rubbing loop: it sounds while a finger is down and actually taking
 // pixels off a part, with the sound effects on, and stops in the frame the finger lifts.
@@ -19,4 +21,5 @@ private:
     void stop();
     double lastErased_ = -1;
     bool started_ = false;
+    FollowedSetting sound_{&DataManager::soundStatus};
 };

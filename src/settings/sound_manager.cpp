@@ -48,9 +48,8 @@ void SoundManager::start() {
 }
 
 void SoundManager::update() {
-    // The cheap question first: the setting is a read of the store.
     if (!audioSource || backgroundMusic.empty() || audioSource->isPlaying()) return;
-    if (!DataManager::BackgroundMusicStatus()) return;
+    if (!music_.get()) return;
     index = index + 1 >= static_cast<int>(backgroundMusic.size()) ? 0 : index + 1;
     audioSource->clip = backgroundMusic[index];
     audioSource->Play();

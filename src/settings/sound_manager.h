@@ -8,7 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/notification.h"
 #include "engine/core/single_instance.h"
+#include "game/data_manager.h"
 #include "game/end_of_level_services.h"
+#include "settings/followed_setting.h"
 
 // Raised after every press of the sound-effects button.
 using ClickSoundAction = engine::Notification;
@@ -47,4 +49,5 @@ public:
 private:
     void playOneShot(const engine::ClipRef& clip);
     int failSubscription_ = 0;
+    FollowedSetting music_{&DataManager::BackgroundMusicStatus};
 };

@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/straight_alpha.h"
 
 using engine::PictureResult;
 using engine::PixelImage;
@@ -190,3 +194,42 @@ TEST_F(PictureRasterTest, SvgWithNothingToDrawIsRefused) {
     expectFailureNaming(rasterisePicture(path, 10, 10), path, "not a readable picture");
     expectFailureNaming(rasterisePicture(path), path, "not a readable picture");
 }
+
+namespace {
+
+// The conversion as it was first written: three divisions per pixel.
+std::array<std::uint8_t, 4> byDivision(std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    if (a == 0) return {0, 0, 0, 0};
+    auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>((c * 255 + a / 2) / a); };
+    return {straight((p >> 16) & 0xFF), straight((p >> 8) & 0xFF), straight(p & 0xFF), static_cast<std::uint8_t>(a)};
+}
+
+std::array<std::uint8_t, 4> converted(std::uint32_t p) {
+    std::array<std::uint8_t, 4> out{};
+    engine::straightFromPremultiplied(&p, 1, out.data());
+    return out;
+}
+
+TEST(StraightAlpha, EveryPixelComesOutByteForByteAsTheDivisionGaveIt) {
+    const std::vector<std::uint32_t> pixels = {
+        0x00000000, 0x00FFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF123456, 0x80808080, 0x80404040,
+        0x01010101, 0x01000001, 0x02010101, 0x7F7F0000, 0xFE010203, 0xFEFEFEFE, 0x40FF0000,  // a channel above alpha
+        0xC0C08040, 0x03020100, 0x55555555, 0xAA2A552A,
+    };
+    for (std::uint32_t p : pixels) EXPECT_EQ(converted(p), byDivision(p)) << std::hex << p;
+    // And every alpha with every channel value, in each of the three places.
+    std::vector<std::uint32_t> all;
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c < 256; ++c) all.push_back(a << 24 | c << 16 | (255 - c) << 8 | (c * 7 & 0xFF));
+    std::vector<std::uint8_t> out(all.size() * 4);
+    engine::straightFromPremultiplied(all.data(), all.size(), out.data());
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const std::array<std::uint8_t, 4> want = byDivision(all[i]);
+        for (std::size_t k = 0; k < 4; ++k) wrong += out[i * 4 + k] != want[k];
+    }
+    EXPECT_EQ(wrong, 0u);
+}
+
+}  // namespace

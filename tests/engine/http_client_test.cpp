@@ -184,6 +184,10 @@ TEST(HttpClient, HeadersKeepTheirOrderAndReplaceCurlDefaults) {
 TEST(HttpClient, ErrorStatusesAreAnswersNotNetworkErrors) {
     loopback::Server server([](const loopback::ReceivedRequest& r) {
         if (r.target == "/missing") return answer(404, "no such page");
+        if (r.target.rfind("/status/", 0) == 0) {
+            const int status = std::stoi(r.target.substr(8));
+            return answer(status, "status " + std::to_string(status));
+        }
         if (r.target == "/moved") {
             loopback::Reply reply = answer(302, "moved");
             reply.headers = {{"Location", "/elsewhere"}};
@@ -202,6 +206,12 @@ TEST(HttpClient, ErrorStatusesAreAnswersNotNetworkErrors) {
         {get(server.url("/missing")), 404, "no such page"},
         // Redirects are not followed: they would carry our headers to another host.
         {post(server.url("/moved"), "{}"), 302, "moved"},
+        // Every status at the edges of its range comes back as it was sent.
+        {get(server.url("/status/399")), 399, "status 399"},
+        {get(server.url("/status/400")), 400, "status 400"},
+        {get(server.url("/status/499")), 499, "status 499"},
+        {get(server.url("/status/500")), 500, "status 500"},
+        {post(server.url("/status/599"), "{}"), 599, "status 599"},
     };
     HttpClient client;
     for (const Case& c : cases) {

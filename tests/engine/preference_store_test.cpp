@@ -12,11 +12,13 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "sqlite_syscall_faults.h"
+#include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -254,6 +256,39 @@ TEST_F(PreferenceStoreTest, EverySetThatReturnedSurvivesAKill) {
     EXPECT_TRUE(movedAside().empty());
 }
 
+// The same keys written over and over (the update path, as the game's
+// counters are): every overwrite that returned survives the kill.
+TEST_F(PreferenceStoreTest, EveryOverwriteOfTheSameKeysThatReturnedSurvivesAKill) {
+    int ack[2];
+    ASSERT_EQ(pipe(ack), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ack[0]);
+        auto store = PreferenceStore::open(dir.str());
+        for (int i = 1;; ++i) {
+            store->setInt("k" + std::to_string(i % 50), i);
+            store->setString("last", std::to_string(i));
+            if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    }
+    close(ack[1]);
+    int acknowledged = 0, got = 0;
+    while (acknowledged < 300 && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
+    kill(child, SIGKILL);
+    while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;  // sets that returned before the kill
+    close(ack[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_GE(acknowledged, 300);
+    auto store = PreferenceStore::open(dir.str());
+    EXPECT_GE(std::stoi(store->getString("last", "0")), acknowledged);
+    for (int i = acknowledged - 49; i <= acknowledged; ++i)
+        EXPECT_GE(store->getInt("k" + std::to_string(i % 50), 0), i) << "key k" << i % 50;
+    EXPECT_TRUE(movedAside().empty());
+}
+
 TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStoreStarts) {
     auto filledStore = [&] {
         auto s = PreferenceStore::open(dir.str());
@@ -287,6 +322,8 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
         {"a third column",
          [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, stamp INT)"); }},
         {"a view", [&] { rawFile("CREATE TABLE t(key, value); CREATE VIEW prefs AS SELECT * FROM t"); }},
+        {"a table without row ids",
+         [&] { rawFile("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID"); }},
         {"a trigger that eats writes",
          [&] {
              rawFile(
@@ -316,6 +353,8 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
             EXPECT_TRUE(logged(file(), "cannot be used"));
             store->setInt("CurrentLevel", 4);
             EXPECT_EQ(store->getInt("CurrentLevel", 0), 4);
+            // The second write goes to the fresh file too, not only to memory.
+            store->setString("Language", "English");
         }
         auto moved = movedAside();
         ASSERT_EQ(moved.size(), 1u);
@@ -329,6 +368,7 @@ TEST_F(PreferenceStoreTest, AnUnusableFileIsMovedAsideWithItsBytesAndAFreshStore
         engine::Log::current().clearCaptured();
         auto again = PreferenceStore::open(dir.str());
         EXPECT_EQ(again->getInt("CurrentLevel", 0), 4);
+        EXPECT_EQ(again->getString("Language", ""), "English");
         EXPECT_FALSE(again->hasKey("only-in-the-log"));
         EXPECT_FALSE(logged("cannot be used"));
         EXPECT_EQ(movedAside().size(), 1u);
@@ -397,13 +437,15 @@ TEST_F(PreferenceStoreTest, EveryMoveAsideKeepsItsOwnName) {
 }
 
 // A file that passes the check at open but whose index of keys points at rows
-// that are not there, as damage found later in a run looks.
-void makeDamagedIndex(const std::string& file) {
+// that are not there, as damage found later in a run looks; prefs holds the given rows.
+void makeDamagedIndex(const std::string& file, const std::string& rows = "('CurrentLevel', 7)") {
     RawDb raw(file);
     raw.exec(
         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
         "CREATE TABLE other(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-        "INSERT INTO prefs VALUES('CurrentLevel', 7);"
+        "INSERT INTO prefs VALUES" +
+        rows +
+        ";"
         "INSERT INTO other(rowid, key, value) VALUES(99, 'Sound', 1)");
     std::string mine = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'");
     std::string theirs = raw.one("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_other_1'");
@@ -601,6 +643,29 @@ TEST_F(PreferenceStoreOutageTest, AtTheStartTheFileStaysReadableAndTheRunsChange
     }
 }
 
+TEST_F(PreferenceStoreOutageTest, ChangesKeptInMemoryLandWithinSecondsOfFramesWithoutALaterSet) {
+    HeadlessRuntime run;
+    const std::string storeFile = run.rt->prefs().path();
+    ASSERT_FALSE(storeFile.empty());
+    {
+        RawDb locker(storeFile);
+        locker.exec("BEGIN IMMEDIATE");
+        run.rt->prefs().setInt("CurrentLevel", 9);
+        run.frames(3);
+        EXPECT_GT(run.rt->prefs().unwrittenChanges(), 0u) << "kept while the lock is held";
+        locker.exec("ROLLBACK");
+    }
+    // No set follows: only the frames' own retry can write it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (run.rt->prefs().unwrittenChanges() > 0 && std::chrono::steady_clock::now() < until) {
+        run.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(run.rt->prefs().unwrittenChanges(), 0u);
+    RawDb fresh(storeFile);
+    EXPECT_EQ(fresh.one("SELECT value FROM prefs WHERE key = 'CurrentLevel'"), "9") << "in the file, read afresh";
+}
+
 TEST_F(PreferenceStoreOutageTest, DuringARunNothingIsLostAndABatchLandsWhole) {
     for (const StoreOutage& outage : outages()) {
         if (!outage.canBeginMidRun) continue;
@@ -678,3 +743,70 @@ TEST_F(PreferenceStoreOutageTest, AStoreThatCannotEvenBeReadIsLeftAloneAndItsVal
 }
 
 }  // namespace
+
+TEST_F(PreferenceStoreTest, AValueOfAnotherTypeOrBeyondItsBoundIsNamedAsSuchAndCopiedByteForByte) {
+    using Kind = PreferenceStore::TextRead::Kind;
+    struct Case {
+        std::string key;
+        std::string sql;  // the value as SQL puts it into the file
+        std::size_t bound;
+        Kind kind;
+        std::string text;      // when kind is Text
+        std::int64_t bytes;    // when kind is TooLong
+        std::string heldType;  // when kind is OtherType
+    };
+    const std::vector<Case> cases = {
+        {"short", "'abc'", 100, Kind::Text, "abc", 0, ""},
+        {"edge", "'abcd'", 4, Kind::Text, "abcd", 0, ""},
+        {"over", "'abcde'", 4, Kind::TooLong, "", 5, ""},
+        {"huge", "replace(hex(zeroblob(2500000)), '0', 'a')", 1 << 20, Kind::TooLong, "", 5000000, ""},
+        {"real", "1.5", 100, Kind::OtherType, "", 0, "a fraction"},
+        {"blob", "x'00FF0010'", 100, Kind::OtherType, "", 0, "binary data"},
+        {"int", "7", 100, Kind::OtherType, "", 0, "a whole number"},
+    };
+    PreferenceStore::open(dir.str());  // makes the file and its table
+    {
+        RawDb raw(file());
+        for (const Case& c : cases) raw.exec("INSERT INTO prefs VALUES('" + c.key + "', " + c.sql + ")");
+    }
+    {
+        auto store = PreferenceStore::open(dir.str());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            PreferenceStore::TextRead read = store->readText(c.key, c.bound);
+            EXPECT_EQ(read.kind, c.kind);
+            EXPECT_EQ(read.text, c.text);
+            if (c.kind == Kind::TooLong) {
+                EXPECT_EQ(read.bytes, c.bytes);
+            }
+            EXPECT_EQ(read.heldType, c.heldType);
+            store->setString(c.key + ".aside", "something older");
+            EXPECT_TRUE(store->copyValue(c.key, c.key + ".aside"));
+        }
+        EXPECT_EQ(store->getString("huge", "default"), "default") << "beyond what any read takes";
+        EXPECT_TRUE(logged("preference \"huge\" holds a text of 5000000 bytes"));
+    }
+    RawDb raw(file());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(raw.one("SELECT (SELECT value FROM prefs WHERE key = ?1) IS "
+                          "(SELECT value FROM prefs WHERE key = ?1 || '.aside')",
+                          c.key),
+                  "1");
+        EXPECT_EQ(raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1 || '.aside'", c.key),
+                  raw.one("SELECT typeof(value) FROM prefs WHERE key = ?1", c.key));
+    }
+}
+
+TEST_F(PreferenceStoreTest, ValuesOfEveryTypeGoIntoTheFreshFileWhenADamagedOneIsReplaced) {
+    makeDamagedIndex(file(), "('real', 2.25), ('blob', x'00FF'), ('text', 'kept')");
+    {
+        auto store = PreferenceStore::open(dir.str());
+        EXPECT_EQ(store->getInt("Sound", -1), -1);
+        ASSERT_EQ(movedAside().size(), 1u);
+    }
+    RawDb raw(file());
+    EXPECT_EQ(raw.one("SELECT typeof(value) || ':' || value FROM prefs WHERE key = 'real'"), "real:2.25");
+    EXPECT_EQ(raw.one("SELECT typeof(value) || ':' || hex(value) FROM prefs WHERE key = 'blob'"), "blob:00FF");
+    EXPECT_EQ(raw.one("SELECT value FROM prefs WHERE key = 'text'"), "kept");
+}

@@ -11,7 +11,7 @@ namespace {
 
 struct Host : ComponentOf<Host> {};
 
-struct Fixture : ::testing::Test {
+struct RoutineNestingFixture : ::testing::Test {
     Clock clock;
     World world{clock};
     void SetUp() override { clock.setFixedStep(0.1); }
@@ -22,15 +22,15 @@ struct Fixture : ::testing::Test {
     std::string at(const std::string& what) const { return what + "@" + std::to_string(clock.frameCount()); }
 };
 
-using RoutineNesting = Fixture;
+using RoutineNesting = RoutineNestingFixture;
 
-Routine child(Fixture& f, std::vector<std::string>& out, int frames) {
+Routine child(RoutineNestingFixture& f, std::vector<std::string>& out, int frames) {
     out.push_back(f.at("child.begin"));
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
     out.push_back(f.at("child.end"));
 }
 
-Routine parent(Fixture& f, std::vector<std::string>& out) {
+Routine parent(RoutineNestingFixture& f, std::vector<std::string>& out) {
     out.push_back(f.at("parent.begin"));
     co_await child(f, out, 2);
     out.push_back(f.at("parent.after-waiting-child"));
@@ -123,7 +123,7 @@ TEST_F(RoutineNesting, ARoutineRemovingAnAncestorBeforeItsFirstWaitIsSafe) {
 // A routine started from update runs up to its first wait at once, and its next
 // step comes in a later frame even when it waits zero seconds.
 struct StartsInUpdate : ComponentOf<StartsInUpdate> {
-    Fixture* f = nullptr;
+    RoutineNestingFixture* f = nullptr;
     std::vector<std::string> out;
     bool started = false;
     Routine step() {

@@ -69,6 +69,42 @@ TEST(GalleryScreen, TheTenthWinOffersTheSecondGiftWithItsVideoOnTheTile) {
     EXPECT_EQ(DataManager::dataGiftInfo().substr(0, 4), "2 1 ");
 }
 
+TEST(GalleryScreen, AGiftCaughtUpAtTheLoadIsShownAtTheNextEndOfALevelOnce) {
+    struct Case {
+        int played;
+        std::string saved;
+        int gift;
+        bool offered;  // the offer popup, else the first gift's success popup
+    };
+    for (const Case& c : {Case{5, "", 0, false}, Case{10, "2 ", 1, true}, Case{22, "2 2 2 ", 3, true}}) {
+        SCOPED_TRACE(c.played);
+        RewardScene s;
+        DataManager::setDataGiftInfo(c.saved);
+        DataManager::setLevelPlayed(c.played);
+        DataManager::setCurrentLevel(c.played + 1);
+        catalogue().LoadData();
+        EXPECT_EQ(state(static_cast<size_t>(c.gift)), c.offered ? GiftStatus::waittounlock : GiftStatus::unlocked);
+        EXPECT_EQ(s.tile(static_cast<size_t>(c.gift))->buttonText->text, c.offered ? "Watch to unlock" : "Collected");
+        engine::GameObject* popup = c.offered ? s.ui->giftOfferPopUp.get() : s.ui->successGiftOfferPopUp.get();
+        EXPECT_FALSE(s.shown(popup)) << "not before the next end of a level";
+
+        s.solveLevel();
+        s.seconds(2.4);
+        EXPECT_FALSE(s.shown(popup));
+        s.seconds(0.2);
+        ASSERT_TRUE(s.shown(popup));
+        if (c.offered) EXPECT_EQ(popup->getComponent<OfferEarnGiftPopup>()->currentid, c.gift);
+        else
+            EXPECT_EQ(popup->getComponent<SuccessEarnGiftPopup>()->mainImage->sprite,
+                      catalogue().giftList[0].imageSprite.path);
+
+        popup->setActive(false);
+        s.solveLevel();
+        s.seconds(3);
+        EXPECT_FALSE(s.shown(popup)) << "shown once";
+    }
+}
+
 TEST(GalleryScreen, AWinBeyondTheLastGiftBringsNothing) {
     RewardScene s;
     const int gifts = static_cast<int>(catalogue().giftList.size());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -13,8 +14,9 @@ namespace {
 
 // A catalogue of n gifts with its badge, alone in a headless scene on real storage.
 struct Catalogue {
-    explicit Catalogue(size_t n, const std::string& saved = "", bool save = false) {
+    explicit Catalogue(size_t n, const std::string& saved = "", bool save = false, int levelPlayed = 0) {
         if (save) DataManager::setDataGiftInfo(saved);
+        if (levelPlayed != 0) DataManager::setLevelPlayed(levelPlayed);
         badge = game.rt->world.createObject("Badge");
         engine::GameObject* o = game.rt->world.createObject("GalleryInformation");
         o->setActive(false);
@@ -113,6 +115,74 @@ TEST(GiftStates, AWriteOutsideTheCatalogueChangesAndSavesNothing) {
         EXPECT_FALSE(cat.gallery->setGiftStatus(position, GiftStatus::unlocked)) << position;
         EXPECT_EQ(cat.states(), (std::vector<int>{2, 1, 0}));
         EXPECT_EQ(DataManager::dataGiftInfo(), "2 1 0 ");
+    }
+}
+
+TEST(GiftStates, AGiftTheSolvedCountHasPassedWhileItStayedLockedIsCaughtUpAtTheLoad) {
+    struct Case {
+        int played;
+        std::string saved;  // "-" for nothing saved
+        std::vector<int> loaded;
+        std::string stored;  // what the store holds after the load
+        bool badge;
+    };
+    const std::vector<Case> cases = {
+        // Killed in the wait after the fifth win: the first gift is granted.
+        {5, "-", {2, 0, 0}, "2 0 0 ", false},
+        {9, "", {2, 0, 0}, "2 0 0 ", false},
+        // After the tenth: offered, so its tile asks for the video.
+        {10, "2 ", {2, 1, 0}, "2 1 0 ", true},
+        {10, "-", {2, 1, 0}, "2 1 0 ", true},
+        {14, "2 0 0 ", {2, 1, 0}, "2 1 0 ", true},
+        {15, "2 2 0 ", {2, 2, 1}, "2 2 1 ", true},
+        {1000, "0 0 0 ", {2, 1, 1}, "2 1 1 ", true},
+        // Not due yet, or not locked: nothing changes and nothing is written.
+        {4, "-", {0, 0, 0}, "-", false},
+        {0, "", {0, 0, 0}, "", false},
+        {14, "2 2 0 ", {2, 2, 0}, "2 2 0 ", false},
+        {10, "7 1 0 ", {7, 1, 0}, "7 1 0 ", true},
+        {-5, "0 0 0 ", {0, 0, 0}, "0 0 0 ", false},
+        // An unreadable piece leaves its gift locked, and so due again.
+        {10, "2 x ", {2, 1, 0}, "2 1 0 ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.played) + " solved, saved \"" + c.saved + "\"");
+        Catalogue cat(3, c.saved, c.saved != "-", c.played);
+        EXPECT_EQ(cat.states(), c.loaded);
+        EXPECT_EQ(cat.badgeShown(), c.badge);
+        engine::PreferenceStore& prefs = cat.game.rt->prefs();
+        EXPECT_EQ(prefs.hasKey("dataGiftInfo") ? prefs.getString("dataGiftInfo", "?") : "-", c.stored);
+        EXPECT_EQ(cat.game.logContains("gift catch-up"), c.stored != (c.saved == "-" ? "-" : c.saved));
+        cat.gallery->LoadData();
+        EXPECT_EQ(cat.states(), c.loaded) << "a second load finds nothing more to catch up";
+    }
+}
+
+TEST(GiftStates, ASavedValueThatIsNoTextIsKeptAsideByteForByteBeforeTheCatchUpSaves) {
+    for (const std::string& sql :
+         {std::string("x'00FF32'"), std::string("2.5"), std::string("replace(hex(zeroblob(2500000)), '0', '2 ')")}) {
+        SCOPED_TRACE(sql);
+        HeadlessGame game;
+        const std::string file = game.rt->prefs().path();
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        const std::string insert = "INSERT OR REPLACE INTO prefs VALUES('dataGiftInfo', " + sql + ")";
+        ASSERT_EQ(sqlite3_exec(db, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        DataManager::setLevelPlayed(10);
+        engine::GameObject* o = game.rt->world.createObject("GalleryInformation");
+        o->setActive(false);
+        auto* gallery = o->addComponent<GalleryInformation>();
+        gallery->giftList.resize(3);
+        o->setActive(true);
+        EXPECT_EQ(DataManager::dataGiftInfo(), "2 1 0 ") << "caught up and saved";
+        sqlite3_stmt* s = nullptr;
+        const std::string same = "SELECT (SELECT value FROM prefs WHERE key = 'dataGiftInfo.unreadable') IS " + sql;
+        sqlite3_prepare_v2(db, same.c_str(), -1, &s, nullptr);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(s, 0), 1) << "the old value, as it was";
+        sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+        EXPECT_TRUE(game.logContains("kept under \"dataGiftInfo.unreadable\""));
     }
 }
 

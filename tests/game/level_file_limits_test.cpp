@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/erase/picture_check.h"
 #include "game/level_catalogue.h"
@@ -190,3 +191,40 @@ TEST_F(LevelLimitsTest, AThrownAwayLevelWhoseTemplateNamesItselfIsFreed) {
     r = engine::Failure{};
     EXPECT_TRUE(win.expired());
 }
+
+namespace {
+
+// Drawing a picture to see that it shows something is the level check's and a
+// single file's read; the game's start reads the headers only, and each
+// picture of the catalogue once, with the same verdict every time.
+TEST_F(LevelLimitsTest, TheStartChecksHeadersOnlyWhileASingleFilesReadAlsoDrawsThePictures) {
+    struct Case {
+        std::string sprite;
+        bool startKeeps;  // the start's catalogue keeps the level
+        bool fileKeeps;   // a single file's read keeps it
+    };
+    const std::vector<Case> cases = {
+        {"art/ok.svg", true, true},
+        {"art/clear.svg", true, false},  // shows nothing: only a drawing tells
+        {"art/nothing.svg", true, false},
+        {"art/broken.png", false, false},  // the header tells
+        {"art/huge.png", false, false},
+        {"art/link.svg", false, false},  // the path tells
+        {"art/away/secret.svg", false, false},
+        {"art/missing.svg", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        std::filesystem::remove_all(data.path() / "levels");
+        // Two levels naming the same picture: the second gets the verdict the first did.
+        const std::string level = withPart(R"("sprite": ")" + c.sprite + R"(", "size": [100, 100])");
+        data.write("levels/01-a.json", level);
+        data.write("levels/02-b.json", level);
+        HeadlessGame game;  // for the log
+        EXPECT_EQ(loadLevelCatalogue(data.str() + "/levels", data.str(), registry).size(), c.startKeeps ? 2u : 0u);
+        EXPECT_EQ(static_cast<bool>(readLevelFile(data.str() + "/levels/01-a.json", data.str(), registry)),
+                  c.fileKeeps);
+    }
+}
+
+}  // namespace

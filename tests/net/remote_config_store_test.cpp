@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/preference_store.h"
 #include "game/data_manager.h"
@@ -86,6 +89,57 @@ TEST(RemoteConfigStore, UnreadableStoredCopyIsKeptAsideAndReplacedByDefaults) {
         EXPECT_EQ(run.rt->prefs().getString(RemoteConfigManager::REMOTE_CONFIG_KEY, ""), kDefaultsJson);
         EXPECT_EQ(run.rt->prefs().getString(RemoteConfigManager::UNREADABLE_COPY_KEY, "absent"), bad);
         EXPECT_TRUE(run.logHas("stored remote config under \"sc_remote_config\" is unusable"));
+    }
+}
+
+// What SQL makes of a statement's single value, for comparing two rows byte for byte.
+std::string sqlOne(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* s = nullptr;
+    std::string out = "prepare failed";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK) {
+        out = sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0)
+                  ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                  : "";
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return out;
+}
+
+TEST(RemoteConfigStore, AStoredCopyBeyondAnAnswerOrOfAnotherTypeIsKeptAsideAsItIs) {
+    const std::string readable = R"({"code":"0","msg":"ok","data":{"Rate_indexShow":3}})";
+    struct Case {
+        std::string sql;  // the stored value as SQL writes it
+        std::string why;  // in the one log line
+    };
+    const std::vector<Case> cases = {
+        // Readable JSON, but longer than any answer could be.
+        {"'" + readable + "' || replace(hex(zeroblob(524288)), '0', ' ')", "1048627 bytes, beyond the 1048576"},
+        {"'" + readable + "' || replace(hex(zeroblob(25000000)), '0', ' ')", "50000051 bytes"},
+        {"x'7B00FF7D'", "it holds binary data, not text"},
+        {"2.5", "it holds a fraction, not text"},
+        {"12", "it holds a whole number, not text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        NetRun run(offlineSettings());
+        const std::string file = run.rt->prefs().path();
+        ASSERT_FALSE(file.empty());
+        sqlOne(file, "INSERT INTO prefs VALUES('sc_remote_config', " + c.sql + ")");
+
+        EXPECT_EQ(*RemoteConfigManager::Config(), RemoteConfigData{});
+        EXPECT_EQ(run.rt->prefs().getString(RemoteConfigManager::REMOTE_CONFIG_KEY, ""), kDefaultsJson);
+        const std::vector<std::string> lines = run.linesWith("stored remote config");
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.why), std::string::npos) << lines[0];
+        EXPECT_EQ(sqlOne(file,
+                         "SELECT typeof(value) || ':' || length(CAST(value AS BLOB)) FROM prefs WHERE key = "
+                         "'sc_remote_config.unreadable'"),
+                  sqlOne(file, "SELECT typeof(" + c.sql + ") || ':' || length(CAST(" + c.sql + " AS BLOB))"));
+        EXPECT_EQ(sqlOne(file, "SELECT value = (" + c.sql + ") FROM prefs WHERE key = 'sc_remote_config.unreadable'"),
+                  "1");
     }
 }
 

@@ -209,9 +209,31 @@ TEST(TransportSend, StatusDecidesSuccessForGetButNotForPost) {
         bool success;
     };
     const std::vector<Case> cases = {
-        {true, 200, true},   {true, 404, true},   {true, 500, true},   {false, 200, true},  {false, 404, false},
-        {false, 500, false}, {true, 301, false},  {true, 302, false},  {true, 307, false},  {true, 308, false},
-        {false, 301, false}, {false, 302, false}, {false, 303, false}, {false, 307, false},
+        {true, 200, true},
+        {true, 404, true},
+        {true, 500, true},
+        {false, 200, true},
+        {false, 404, false},
+        {false, 500, false},
+        {true, 301, false},
+        {true, 302, false},
+        {true, 307, false},
+        {true, 308, false},
+        {false, 301, false},
+        {false, 302, false},
+        {false, 303, false},
+        {false, 307, false},
+        // The edges of each range, where a comparison one off would show.
+        {true, 299, true},
+        {true, 399, false},
+        {true, 400, true},
+        {true, 499, true},
+        {true, 599, true},
+        {false, 299, true},
+        {false, 399, false},
+        {false, 400, false},
+        {false, 499, false},
+        {false, 599, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.post ? "POST " : "GET ") + std::to_string(c.status));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/audio/audio_source.h"
 #include "engine/erase/surface_component.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "game/data_manager.h"
 #include "settings/rubbing_sound.h"
@@ -97,4 +100,27 @@ TEST(RubbingSound, StaysSilentOverNothingErasableAndWithTheEffectsOff) {
         EXPECT_FALSE(r.loop->isPlaying());
     }
     EXPECT_TRUE(r.s.events(Kind::Play).empty());
+}
+
+TEST(RubbingSound, ADragReadsNoSettingFromTheStoreAndFollowsASetAtOnce) {
+    RubScene r;
+    const engine::PreferenceStore& store = r.s.game.rt->prefs();
+    const std::uint64_t reads = store.fileReads();
+    float x = 420;
+    r.pointer().pushDown({x, 900});
+    for (int i = 0; i < 60; ++i) {
+        r.pointer().pushMove({x += 4, 900});
+        r.frame();
+    }
+    EXPECT_TRUE(r.loop->isPlaying());
+    EXPECT_LE(store.fileReads(), reads + 1) << "one read at the touch at most, none per frame";
+
+    DataManager::setSoundStatus(false);
+    r.pointer().pushMove({x += 4, 900});
+    r.frame();
+    EXPECT_FALSE(r.loop->isPlaying()) << "the effects turned off mid-drag";
+    DataManager::setSoundStatus(true);
+    r.pointer().pushMove({x += 4, 900});
+    r.frame();
+    EXPECT_TRUE(r.loop->isPlaying());
 }

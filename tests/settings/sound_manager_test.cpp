@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
 #include "game/data_manager.h"
 #include "settings/sound_level.h"
@@ -196,4 +198,26 @@ TEST(SoundClips, TheShippedSoundsAllLoad) {
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c->length, 0.04) << name;
     }
+}
+
+TEST(SoundManager, TheMusicSettingIsReadOnceAndFollowedAfterAnySet) {
+    engine::ScriptedRandom start({0});
+    SoundScene s;
+    DataManager::setBackgroundMusicStatus(false);
+    s.build();
+    s.game.frame();
+    const engine::PreferenceStore& store = s.game.rt->prefs();
+    const std::uint64_t reads = store.fileReads();
+    s.seconds(10);
+    EXPECT_EQ(store.fileReads(), reads) << "ten seconds of frames with the music off read nothing";
+    EXPECT_TRUE(s.audio().events().empty());
+
+    // Whoever sets it, the next frame follows.
+    DataManager::setBackgroundMusicStatus(true);
+    s.game.frame();
+    EXPECT_TRUE(s.sound->audioSource->isPlaying());
+    s.sound->BackgroundMusicOnOff();
+    EXPECT_FALSE(s.sound->audioSource->isPlaying());
+    s.seconds(1);
+    EXPECT_FALSE(s.sound->audioSource->isPlaying()) << "off stays off";
 }

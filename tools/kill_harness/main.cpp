@@ -5,7 +5,11 @@
 // not at all, and that "CurrentLevel" - 1 still equals the solved count
 // wherever it did before.
 //
-//   rubout-kill-harness [--kills N] [--seed S] [--ops-per-run K] [--dir DIR]
+// With --game it then kills the game itself in the wait after a win that
+// brings a gift, N' times (--gift-kills), and checks at the next start that
+// every gift due is granted or offered.
+//
+//   rubout-kill-harness [--kills N] [--seed S] [--ops-per-run K] [--dir DIR] [--game BINARY [--gift-kills N']]
 //
 // Without --dir it works in a fresh folder under /dev/shm (else /tmp) and removes it.
 // Exit status 0 when nothing was lost, 1 when something was, 2 on a bad command line.
@@ -27,6 +31,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime.h"
+#include "gift_round.h"
 #include "progress_model.h"
 #include "write_tripwire.h"
 
@@ -40,6 +45,8 @@ struct Options {
     unsigned long seed = 1;
     int opsPerRun = 6;
     std::string dir;
+    std::string game;
+    long giftKills = 40;
 };
 
 // What the child tells the parent: each operation done, then its count of write calls at the end.
@@ -137,6 +144,12 @@ std::optional<Options> parse(int argc, char** argv) {
             o.opsPerRun = static_cast<int>(*v);
         } else if (arg == "--dir" && i + 1 < argc) {
             o.dir = argv[++i];
+        } else if (arg == "--game" && i + 1 < argc) {
+            o.game = argv[++i];
+        } else if (arg == "--gift-kills") {
+            auto v = number(1, 1'000'000);
+            if (!v) return std::nullopt;
+            o.giftKills = *v;
         } else {
             return std::nullopt;
         }
@@ -156,7 +169,8 @@ bool anyMovedAside(const std::string& dataDir) {
 int main(int argc, char** argv) {
     std::optional<Options> parsed = parse(argc, argv);
     if (!parsed) {
-        std::cerr << "usage: rubout-kill-harness [--kills N] [--seed S] [--ops-per-run K] [--dir DIR]\n";
+        std::cerr << "usage: rubout-kill-harness [--kills N] [--seed S] [--ops-per-run K] [--dir DIR] [--game BINARY "
+                     "[--gift-kills N]]\n";
         return 2;
     }
     const Options& o = *parsed;
@@ -290,7 +304,19 @@ int main(int argc, char** argv) {
         calibration.calls, unkilledRuns, acknowledged, valuesChecked, lost, inFlightLanded, pairChecks, pairBroken,
         movedAside ? "the store was moved aside" : "the store was never moved aside", complaints, crashes, seconds,
         o.seed);
+    bool giftsSound = true;
+    if (!o.game.empty()) {
+        const auto giftStarted = std::chrono::steady_clock::now();
+        const GiftRoundResult gifts = runGiftRound(o.game, root + "/gifts", o.giftKills, o.seed);
+        std::printf(
+            "kill harness, gifts: %ld kills of the game in the wait after a gift-bringing win (%ld more came after the "
+            "gift was written and were tried again), %ld due gifts checked at the next start, %ld lost, %ld failed "
+            "runs; %.1f s\n",
+            gifts.kills, gifts.killsTooLate, gifts.giftsChecked, gifts.giftsLost, gifts.failedRuns,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - giftStarted).count());
+        giftsSound = gifts.kills == o.giftKills && gifts.giftsLost == 0 && gifts.failedRuns == 0;
+    }
     if (removeRoot) fs::remove_all(root);
-    const bool sound = lost == 0 && pairBroken == 0 && !movedAside && complaints == 0 && crashes == 0;
+    const bool sound = lost == 0 && pairBroken == 0 && !movedAside && complaints == 0 && crashes == 0 && giftsSound;
     return sound ? 0 : 1;
 }

@@ -1,8 +1,14 @@
 #include "engine/erase/picture_check.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -188,19 +194,51 @@ PictureCheck checkPictureBytes(std::string_view bytes) {
 }
 
 namespace {
-// The size of a regular file that can be opened, or why it cannot be read.
-Result<std::uintmax_t> regularFileSize(const std::string& path, std::ifstream& in) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::status(path, ec);
-    if (!fs::exists(status)) return refused("file not found");
-    if (!fs::is_regular_file(status)) return refused("not a regular file");
-    const auto size = fs::file_size(path, ec);
-    if (ec) return refused("cannot be read (" + ec.message() + ")");
-    in.open(path, std::ios::binary);
-    if (!in) return refused("cannot be read");
-    return size;
-}
+
+// A picture file held open by its descriptor: one open and one fstat tell
+// whether it is a regular file and its size, and the reads need no other
+// look-up of the path (a level's start checks hundreds of them).
+class PictureFile {
+public:
+    explicit PictureFile(const std::string& path)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
+    ~PictureFile() {
+        if (fd_ >= 0) close(fd_);
+    }
+    PictureFile(const PictureFile&) = delete;
+    PictureFile& operator=(const PictureFile&) = delete;
+
+    // The size of a regular file that could be opened, or why it cannot be read.
+    Result<std::uintmax_t> regularSize() {
+        if (fd_ < 0) return errno_ == ENOENT ? refused("file not found") : refused("cannot be read");
+        struct stat st {};
+        if (fstat(fd_, &st) != 0) return refused("cannot be read (" + std::string(std::strerror(errno)) + ")");
+        if (!S_ISREG(st.st_mode)) return refused("not a regular file");
+        left_ = static_cast<std::uintmax_t>(st.st_size);
+        return left_;
+    }
+    // Up to n more bytes (fewer at the end of the file, which is not asked for
+    // again once the size found at the open has been read).
+    std::string read(std::size_t n) {
+        if (left_ < n) n = static_cast<std::size_t>(left_);
+        std::string bytes(n, '\0');
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t r = ::read(fd_, bytes.data() + got, n - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) break;
+            got += static_cast<std::size_t>(r);
+        }
+        bytes.resize(got);
+        left_ -= got;
+        return bytes;
+    }
+
+private:
+    int fd_;
+    int errno_ = errno;
+    std::uintmax_t left_ = 0;
+};
 
 Failure tooLarge(std::uintmax_t size) {
     return refused("file of " + std::to_string(size) + " bytes, more than the limit of " +
@@ -209,44 +247,33 @@ Failure tooLarge(std::uintmax_t size) {
 }  // namespace
 
 Result<std::string> readPictureFile(const std::string& path) {
-    std::ifstream in;
-    Result<std::uintmax_t> opened = regularFileSize(path, in);
+    PictureFile file(path);
+    Result<std::uintmax_t> opened = file.regularSize();
     if (!opened) return opened.failure();
     const std::uintmax_t size = opened.value();
     if (size > kMaxPictureFileBytes) return tooLarge(size);
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return bytes;
+    return file.read(static_cast<std::size_t>(size));
 }
 
 PictureCheck checkPictureFile(const std::string& path) {
-    std::ifstream in;
-    Result<std::uintmax_t> opened = regularFileSize(path, in);
+    PictureFile file(path);
+    Result<std::uintmax_t> opened = file.regularSize();
     if (!opened) return opened.failure();
     const std::uintmax_t size = opened.value();
     // The first bytes tell the format and a PNG's declared size; the rest is read only within the limits.
-    std::string bytes(4096, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string bytes = file.read(4096);
     if (bytes.substr(0, kPngSignature.size()) == kPngSignature) {
         if (size > kMaxPictureFileBytes) return tooLarge(size);
         // The declared size first, from the header alone; then every chunk, from the whole file.
         if (PictureCheck header = checkPngHeader(bytes); !header) return header;
-        Result<std::string> whole = readPictureFile(path);
-        if (!whole) return refused(whole.error());
-        return checkPng(whole.value());
+        if (size > bytes.size()) bytes += file.read(static_cast<std::size_t>(size) - bytes.size());
+        return checkPng(bytes);
     }
     if (!looksLikeSvg(bytes)) return checkPictureBytes(bytes);
     if (size > kMaxSvgBytes)
         return refused("SVG of " + std::to_string(size) + " bytes, more than the limit of " +
                        std::to_string(kMaxSvgBytes));
-    if (size > bytes.size()) {
-        std::string rest(static_cast<std::size_t>(size) - bytes.size(), '\0');
-        in.read(rest.data(), static_cast<std::streamsize>(rest.size()));
-        rest.resize(static_cast<std::size_t>(in.gcount()));
-        bytes += rest;
-    }
+    if (size > bytes.size()) bytes += file.read(static_cast<std::size_t>(size) - bytes.size());
     return checkPictureBytes(bytes);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/erase/straight_alpha.h"
 #include "engine/erase/svg_drawing.h"
 
 namespace engine {
@@ -58,20 +59,8 @@ Result<PixelImage> drawSvg(std::string_view bytes, const std::string&, SvgSize t
     const int stride = cairo_image_surface_get_stride(surface.get());
     for (int y = 0; y < target.height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        std::uint8_t* out = image.rgba.data() + static_cast<std::size_t>(y) * target.width * 4;
-        for (int x = 0; x < target.width; ++x, out += 4) {
-            const std::uint32_t p = row[x];
-            const std::uint32_t a = p >> 24;
-            if (a == 0) {
-                out[0] = out[1] = out[2] = out[3] = 0;
-                continue;
-            }
-            auto straight = [a](std::uint32_t c) { return static_cast<std::uint8_t>((c * 255 + a / 2) / a); };
-            out[0] = straight((p >> 16) & 0xFF);
-            out[1] = straight((p >> 8) & 0xFF);
-            out[2] = straight(p & 0xFF);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
+        straightFromPremultiplied(row, static_cast<std::size_t>(target.width),
+                                  image.rgba.data() + static_cast<std::size_t>(y) * target.width * 4);
     }
     return image;
 }

@@ -13,12 +13,13 @@ namespace fs = std::filesystem;
 
 struct PreferenceStore::Handles {
     sqlite::Connection db;  // declared first, so the statements go before it
-    sqlite::Statement select, upsert, begin, commit, rollback;
+    sqlite::Statement select, upsert, copy, begin, commit, rollback;
 
     // Leaves the file exactly as it is on disk, for moving it aside.
     void closeKeepingFile() {
         select.reset();
         upsert.reset();
+        copy.reset();
         begin.reset();
         commit.reset();
         rollback.reset();
@@ -28,9 +29,7 @@ struct PreferenceStore::Handles {
 
 struct PreferenceStore::Found {
     int rc = SQLITE_DONE;  // SQLITE_ROW when the key is present
-    int type = SQLITE_NULL;
-    sqlite3_int64 integer = 0;
-    std::string text;
+    prefs::StoredValue value;
 };
 
 namespace {
@@ -71,7 +70,17 @@ bool exists(const std::string& file) {
     return fs::exists(file, ec);
 }
 
-bool writable(const StoredValue& v) { return v.type == SQLITE_INTEGER || v.type == SQLITE_TEXT; }
+// A value too long to be read lives in the file only; a fresh file cannot take it.
+bool writable(const StoredValue& v) { return v.type != SQLITE_NULL && !v.oversized; }
+
+int bindValue(sqlite3_stmt* s, int index, const StoredValue& v) {
+    switch (v.type) {
+        case SQLITE_INTEGER: return sqlite3_bind_int64(s, index, v.integer);
+        case SQLITE_FLOAT: return sqlite3_bind_double(s, index, v.real);
+        case SQLITE_BLOB: return sqlite3_bind_blob64(s, index, v.text.data(), v.text.size(), SQLITE_STATIC);
+        default: return bindText(s, index, v.text);
+    }
+}
 
 const char* kKeptInMemory = "changes are kept in memory only and written as soon as the file can be written again";
 
@@ -115,17 +124,24 @@ std::unique_ptr<PreferenceStore::Handles> PreferenceStore::attach(const std::str
     }
     auto handles = std::make_unique<Handles>();
     sqlite3* db = opened.db.get();
-    handles->select = sqlite::prepare(db, "SELECT value FROM prefs WHERE key = ?1", SQLITE_PREPARE_PERSISTENT);
+    const std::string select = std::string("SELECT ") + prefs::kValueColumns + " FROM prefs WHERE key = ?1";
+    handles->select = sqlite::prepare(db, select.c_str(), SQLITE_PREPARE_PERSISTENT);
     handles->upsert = sqlite::prepare(
         db, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value",
         SQLITE_PREPARE_PERSISTENT);
+    // The copy stays inside SQLite, so a value too long to read is copied too.
+    handles->copy = sqlite::prepare(db,
+                                    "INSERT INTO prefs(key, value) SELECT ?2, value FROM prefs WHERE key = ?1 "
+                                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                                    SQLITE_PREPARE_PERSISTENT);
     // IMMEDIATE takes the write lock first, so a lock held elsewhere fails the
     // batch before any of it is written.
     handles->begin = sqlite::prepare(db, "BEGIN IMMEDIATE", SQLITE_PREPARE_PERSISTENT);
     handles->commit = sqlite::prepare(db, "COMMIT", SQLITE_PREPARE_PERSISTENT);
     handles->rollback = sqlite::prepare(db, "ROLLBACK", SQLITE_PREPARE_PERSISTENT);
     handles->db = std::move(opened.db);
-    if (!handles->select || !handles->upsert || !handles->begin || !handles->commit || !handles->rollback) {
+    if (!handles->select || !handles->upsert || !handles->copy || !handles->begin || !handles->commit ||
+        !handles->rollback) {
         int rc = sqlite3_extended_errcode(db);
         problem = std::string("cannot be prepared for use: ") + sqlite3_errmsg(db);
         verdict = prefs::verdictFor(rc);
@@ -220,14 +236,14 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         auto it = known_.find(key);
         if (it == known_.end()) return found;
         found.rc = SQLITE_ROW;
-        found.type = it->second.type;
-        found.integer = it->second.integer;
-        if (wantText) found.text = it->second.text;
+        found.value = it->second;
+        if (!wantText) found.value.text.clear();
         return found;
     };
     if (!handles_ || unwritten_.contains(key)) return fromMemory();
 
     Found found;
+    ++fileReads_;
     sqlite3_stmt* s = handles_->select.get();
     std::string error;
     {
@@ -236,11 +252,10 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         if (rc != SQLITE_OK) {
             error = sqlite3_errstr(rc);
         } else if ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            found.type = sqlite3_column_type(s, 0);
-            if (found.type == SQLITE_INTEGER) found.integer = sqlite3_column_int64(s, 0);
-            if (found.type == SQLITE_TEXT) {
-                const unsigned char* text = sqlite3_column_text(s, 0);
-                found.text.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            const int read = prefs::readBoundedValue(handles_->db.get(), s, 0, prefs::kMaxValueBytes, found.value);
+            if (read != SQLITE_OK) {
+                rc = read;
+                error = sqlite3_errmsg(handles_->db.get());
             }
         } else if (rc != SQLITE_DONE) {
             error = sqlite3_errmsg(handles_->db.get());
@@ -248,8 +263,8 @@ PreferenceStore::Found PreferenceStore::lookup(const std::string& key, bool want
         found.rc = rc;
     }
     if (found.rc == SQLITE_ROW) {
-        known_.insert_or_assign(key, StoredValue{found.type, found.integer, found.text});
-        if (!wantText) found.text.clear();
+        known_.insert_or_assign(key, found.value);
+        if (!wantText) found.value.text.clear();
         return found;
     }
     if (found.rc == SQLITE_DONE) {
@@ -271,38 +286,106 @@ bool PreferenceStore::hasKey(const std::string& key) const { return lookup(key, 
 int PreferenceStore::getInt(const std::string& key, int defaultValue) const {
     Found found = lookup(key, false);
     if (found.rc != SQLITE_ROW) return defaultValue;
-    if (found.type != SQLITE_INTEGER) {
-        reportOnce(key, "preference \"" + key + "\" holds " + describe(found.type) +
+    if (found.value.type != SQLITE_INTEGER) {
+        reportOnce(key, "preference \"" + key + "\" holds " + describe(found.value.type) +
                             ", not a whole number; read as the default");
         return defaultValue;
     }
-    if (found.integer < INT_MIN || found.integer > INT_MAX) {
+    if (found.value.integer < INT_MIN || found.value.integer > INT_MAX) {
         reportOnce(key, "preference \"" + key + "\" holds a number beyond 32 bits; read as the default");
         return defaultValue;
     }
-    return static_cast<int>(found.integer);
+    return static_cast<int>(found.value.integer);
+}
+
+PreferenceStore::TextRead PreferenceStore::readText(const std::string& key, std::size_t maxBytes) const {
+    Found found = lookup(key, true);
+    TextRead read;
+    if (found.rc != SQLITE_ROW) return read;
+    if (found.value.type != SQLITE_TEXT) {
+        read.kind = TextRead::Kind::OtherType;
+        read.heldType = describe(found.value.type);
+    } else if (found.value.oversized || found.value.text.size() > maxBytes) {
+        read.kind = TextRead::Kind::TooLong;
+        read.bytes = found.value.bytes;
+    } else {
+        read.kind = TextRead::Kind::Text;
+        read.text = std::move(found.value.text);
+    }
+    return read;
 }
 
 std::string PreferenceStore::getString(const std::string& key, const std::string& defaultValue) const {
-    Found found = lookup(key, true);
-    if (found.rc != SQLITE_ROW) return defaultValue;
-    if (found.type != SQLITE_TEXT) {
-        reportOnce(key, "preference \"" + key + "\" holds " + describe(found.type) + ", not text; read as the default");
-        return defaultValue;
+    TextRead read = readText(key, prefs::kMaxValueBytes);
+    switch (read.kind) {
+        case TextRead::Kind::Absent: return defaultValue;
+        case TextRead::Kind::Text: return std::move(read.text);
+        case TextRead::Kind::OtherType:
+            reportOnce(key, "preference \"" + key + "\" holds " + read.heldType + ", not text; read as the default");
+            return defaultValue;
+        case TextRead::Kind::TooLong:
+            reportOnce(key, "preference \"" + key + "\" holds a text of " + std::to_string(read.bytes) +
+                                " bytes, beyond the " + std::to_string(prefs::kMaxValueBytes) +
+                                " a read takes; read as the default");
+            return defaultValue;
     }
-    return std::move(found.text);
+    return defaultValue;
+}
+
+bool PreferenceStore::copyValue(const std::string& from, const std::string& to) {
+    if (from == to) return true;
+    auto known = known_.find(from);
+    const bool inFileOnly = handles_ && !unwritten_.contains(from);
+    if (!inFileOnly) {
+        if (known == known_.end()) return true;  // nothing to keep
+        if (!writable(known->second)) {
+            logError("preference store: \"" + from + "\" cannot be copied to \"" + to +
+                     "\" while the file is out of reach; it stays in the file as it is");
+            return false;
+        }
+        set(to, StoredValue(known->second));
+        return true;
+    }
+    sqlite3_stmt* s = handles_->copy.get();
+    int rc;
+    {
+        ResetOnExit reset{s};
+        rc = bindText(s, 1, from);
+        if (rc == SQLITE_OK) rc = bindText(s, 2, to);
+        if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    }
+    if (rc != SQLITE_DONE) {
+        logError("preference store " + file_ + ": copying \"" + from + "\" to \"" + to +
+                 "\" failed: " + sqlite3_errmsg(handles_->db.get()) + "; both stay as they are");
+        return false;
+    }
+    ++changes_;
+    unwritten_.erase(to);
+    if (known != known_.end()) known_.insert_or_assign(to, known->second);
+    else known_.erase(to);
+    return true;
 }
 
 void PreferenceStore::set(const std::string& key, StoredValue value) {
+    ++changes_;
     known_.insert_or_assign(key, std::move(value));
     unwritten_.insert(key);
     if (batchDepth_ == 0) flush(key);
 }
 
-void PreferenceStore::setInt(const std::string& key, int value) { set(key, StoredValue{SQLITE_INTEGER, value, {}}); }
+void PreferenceStore::setInt(const std::string& key, int value) {
+    StoredValue v;
+    v.type = SQLITE_INTEGER;
+    v.integer = value;
+    set(key, std::move(v));
+}
 
 void PreferenceStore::setString(const std::string& key, const std::string& value) {
-    set(key, StoredValue{SQLITE_TEXT, 0, value});
+    StoredValue v;
+    v.type = SQLITE_TEXT;
+    v.text = value;
+    v.bytes = static_cast<sqlite3_int64>(value.size());
+    set(key, std::move(v));
 }
 
 int PreferenceStore::writeUnwritten(std::string& error) const {
@@ -320,8 +403,7 @@ int PreferenceStore::writeUnwritten(std::string& error) const {
         const StoredValue& value = known_.at(key);
         ResetOnExit reset{s};
         rc = bindText(s, 1, key);
-        if (rc == SQLITE_OK)
-            rc = value.type == SQLITE_INTEGER ? sqlite3_bind_int64(s, 2, value.integer) : bindText(s, 2, value.text);
+        if (rc == SQLITE_OK) rc = bindValue(s, 2, value);
         if (rc != SQLITE_OK) return failed(rc);
         rc = sqlite3_step(s);
         if (rc != SQLITE_DONE) return failed(rc);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -42,7 +44,23 @@ public:
     bool hasKey(const std::string& key) const;
     // Absent keys, and values of another type or beyond 32 bits, read as the default. Reads never write.
     int getInt(const std::string& key, int defaultValue) const;
+    // A text beyond kMaxValueBytes reads as the default too, and is never brought into memory.
     std::string getString(const std::string& key, const std::string& defaultValue) const;
+
+    // A text read through a bound of its own.
+    struct TextRead {
+        enum class Kind { Absent, Text, TooLong, OtherType };
+        Kind kind = Kind::Absent;
+        std::string text;        // the text, when kind is Text
+        std::int64_t bytes = 0;  // its size in the file, when kind is TooLong
+        std::string heldType;    // what the key holds instead, when kind is OtherType
+    };
+    TextRead readText(const std::string& key, std::size_t maxBytes) const;
+
+    // Copies the value under `from`, whatever it is, byte for byte to `to`
+    // (replacing what `to` held), without bringing a long one into memory.
+    // False, with a log line, when it cannot be copied now.
+    bool copyValue(const std::string& from, const std::string& to);
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
 
@@ -64,6 +82,11 @@ public:
     void checkpoint();
     // Changes that reads see but the file does not hold yet.
     std::size_t unwrittenChanges() const { return unwritten_.size(); }
+
+    // Counts of the sets so far and of the reads that went to the file: a
+    // reader that keeps a value needs to read again only after a set.
+    std::uint64_t changes() const { return changes_; }
+    std::uint64_t fileReads() const { return fileReads_; }
 
     // The store file, or "" while no file can be written and the values live in memory.
     std::string path() const;
@@ -95,6 +118,8 @@ private:
     // Keys whose value in known_ the file does not hold yet.
     mutable std::set<std::string, std::less<>> unwritten_;
     int batchDepth_ = 0;
+    std::uint64_t changes_ = 0;
+    mutable std::uint64_t fileReads_ = 0;
     mutable bool outageReported_ = false;
     // A file that is unusable but could not be moved aside is not tried again.
     mutable bool stuck_ = false;

@@ -85,6 +85,8 @@ Check layoutCheck(sqlite3* db) {
     }
     if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
     if (seen != std::size(columns)) return notOurs(expected);
+    // Values are read by rowid, so that a long one is sized before it is read.
+    if (!sqlite::prepare(db, "SELECT rowid FROM prefs LIMIT 0")) return notOurs(expected + std::string(": no rowid"));
     return {};
 }
 

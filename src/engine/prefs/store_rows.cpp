@@ -1,6 +1,8 @@
 #include "engine/prefs/store_rows.h"
 
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 namespace engine::prefs {
 
@@ -10,8 +12,22 @@ RowsRead failure(sqlite3* db, int rc, const char* during) {
     return {rc == SQLITE_OK ? SQLITE_ERROR : rc, std::string(during) + ": " + sqlite3_errmsg(db)};
 }
 
+struct BlobDeleter {
+    void operator()(sqlite3_blob* b) const { sqlite3_blob_close(b); }
+};
+
+int typeNamed(const unsigned char* name) {
+    const std::string_view n = name ? reinterpret_cast<const char*>(name) : "";
+    if (n == "integer") return SQLITE_INTEGER;
+    if (n == "real") return SQLITE_FLOAT;
+    if (n == "text") return SQLITE_TEXT;
+    if (n == "blob") return SQLITE_BLOB;
+    return SQLITE_NULL;
+}
+
 RowsRead readWith(sqlite3* db, StoredValues& out) {
-    sqlite::Statement s = sqlite::prepare(db, "SELECT key, value FROM prefs");
+    const std::string sql = std::string("SELECT key, ") + kValueColumns + " FROM prefs";
+    sqlite::Statement s = sqlite::prepare(db, sql.c_str());
     if (!s) return failure(db, sqlite3_extended_errcode(db), "cannot be read");
     StoredValues rows;
     int rc;
@@ -20,13 +36,8 @@ RowsRead readWith(sqlite3* db, StoredValues& out) {
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)),
                         static_cast<size_t>(sqlite3_column_bytes(s.get(), 0)));
         StoredValue value;
-        value.type = sqlite3_column_type(s.get(), 1);
-        if (value.type == SQLITE_INTEGER) value.integer = sqlite3_column_int64(s.get(), 1);
-        if (value.type == SQLITE_TEXT) {
-            const unsigned char* text = sqlite3_column_text(s.get(), 1);
-            value.text.assign(reinterpret_cast<const char*>(text),
-                              static_cast<size_t>(sqlite3_column_bytes(s.get(), 1)));
-        }
+        const int read = readBoundedValue(db, s.get(), 1, kMaxValueBytes, value);
+        if (read != SQLITE_OK) return failure(db, read, "cannot be read");
         rows.insert_or_assign(std::move(key), std::move(value));
     }
     if (rc != SQLITE_DONE) return failure(db, rc, "cannot be read");
@@ -76,6 +87,25 @@ RowsRead openAndRead(const std::string& file, Way way, StoredValues& out) {
 }
 
 }  // namespace
+
+int readBoundedValue(sqlite3* db, sqlite3_stmt* s, int first, std::size_t maxBytes, StoredValue& out) {
+    out = {};
+    out.type = typeNamed(sqlite3_column_text(s, first));
+    if (out.type == SQLITE_INTEGER) out.integer = sqlite3_column_int64(s, first + 1);
+    if (out.type == SQLITE_FLOAT) out.real = sqlite3_column_double(s, first + 1);
+    if (out.type != SQLITE_TEXT && out.type != SQLITE_BLOB) return SQLITE_OK;
+    sqlite3_blob* raw = nullptr;
+    int rc = sqlite3_blob_open(db, "main", "prefs", "value", sqlite3_column_int64(s, first + 2), 0, &raw);
+    std::unique_ptr<sqlite3_blob, BlobDeleter> blob(raw);
+    if (rc != SQLITE_OK) return rc;
+    out.bytes = sqlite3_blob_bytes(blob.get());
+    if (static_cast<std::size_t>(out.bytes) > maxBytes) {
+        out.oversized = true;
+        return SQLITE_OK;
+    }
+    out.text.resize(static_cast<std::size_t>(out.bytes));
+    return out.bytes == 0 ? SQLITE_OK : sqlite3_blob_read(blob.get(), out.text.data(), static_cast<int>(out.bytes), 0);
+}
 
 RowsRead readAllRows(sqlite3* db, StoredValues& out) { return readWith(db, out); }
 

@@ -12,8 +12,27 @@ namespace engine::prefs {
 struct StoredValue {
     int type = SQLITE_NULL;  // SQLITE_INTEGER, SQLITE_TEXT, or an odd kind found in the file
     sqlite3_int64 integer = 0;
-    std::string text;
+    double real = 0;   // an SQLITE_FLOAT
+    std::string text;  // an SQLITE_TEXT, or the bytes of an SQLITE_BLOB
+    // A text or blob beyond the bound it was read with: sized, never read, so
+    // only the file holds it.
+    bool oversized = false;
+    sqlite3_int64 bytes = 0;  // the size of a text or blob in the file
+
+    bool operator==(const StoredValue&) const = default;
 };
+
+// Texts and blobs beyond this are not brought into memory by any read.
+inline constexpr std::size_t kMaxValueBytes = 4 << 20;
+
+// The columns a bounded read of the value selects, in this order, after any before them.
+inline constexpr const char* kValueColumns =
+    "typeof(value), CASE WHEN typeof(value) IN ('integer', 'real') THEN value END, rowid";
+
+// The value of the row that statement s stands on, whose bounded value columns
+// start at `first`: a text or blob is read through SQLite's blob handle, so one
+// beyond maxBytes costs its size only. An SQLite result code.
+int readBoundedValue(sqlite3* db, sqlite3_stmt* s, int first, std::size_t maxBytes, StoredValue& out);
 using StoredValues = std::map<std::string, StoredValue, std::less<>>;
 
 struct RowsRead {
