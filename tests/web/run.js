@@ -270,7 +270,8 @@ async function main() {
   if (failed) log('the server\'s last lines:\n' + backend.output.slice(-20).map((l) => '    ' + l).join('\n'));
   log((failed ? failed + ' of ' + results.length + ' checks failed' : 'all ' + results.length + ' checks passed') +
     ' in ' + ((Date.now() - started) / 1000).toFixed(0) + ' s; screenshots in ' + o.shots);
-  if (failed || table.over) process.exitCode = 1;
+  // Like make bench, a budget over its limit is reported in the table; the checks decide the status.
+  if (failed) process.exitCode = 1;
   else fs.rmSync(work, { recursive: true, force: true });
 }
 

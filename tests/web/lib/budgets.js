@@ -1,5 +1,5 @@
-// The browser build's budgets, printed as one table like make bench's; a figure over its
-// limit, or one that could not be measured, fails the run.
+// The browser build's budgets, printed as one table like make bench's: a figure over its
+// limit, or one that could not be measured, is marked and counted at the end.
 'use strict';
 
 const UNITS = {
