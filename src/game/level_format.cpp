@@ -31,7 +31,7 @@ std::filesystem::path leadsTo(const std::filesystem::path& relative, PictureVerd
     for (std::size_t i = 0; i < parts.size(); ++i) {
         walk /= parts[i];
         const bool folder = i + 1 < parts.size();
-        if (folder && known.plainFolders.contains(walk)) continue;
+        if (folder && known.plainFolders.contains(walk.native())) continue;
         const fs::file_type type = fs::symlink_status(walk, ec).type();
         if (type == fs::file_type::symlink) {
             fs::path target = fs::canonical(known.root / relative, ec);
@@ -39,7 +39,7 @@ std::filesystem::path leadsTo(const std::filesystem::path& relative, PictureVerd
             return ec ? fs::path() : target;
         }
         if (ec || type == fs::file_type::not_found) return {};
-        if (folder) known.plainFolders.insert(walk);
+        if (folder) known.plainFolders.insert(walk.native());
         found = type;
     }
     return walk;

@@ -22,8 +22,8 @@ enum class PictureCheck { HeaderOnly, Drawn };
 // What the reads of one catalogue learn of its data folder, so that a picture
 // (or a folder on the way to one) that many trees name is looked at once.
 struct PictureVerdicts {
-    std::filesystem::path root;                          // the data folder as the system resolves it
-    std::set<std::filesystem::path> plainFolders;        // folders under it that are no links
+    std::filesystem::path root;          // the data folder as the system resolves it
+    std::set<std::string> plainFolders;  // folders under it that are no links (as text: quicker to compare)
     std::map<std::string, engine::Result<void>> byPath;  // picture path -> verdict
 };
 
