@@ -1,7 +1,10 @@
 #include "game/level_format.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/erase/picture_check.h"
@@ -10,37 +13,72 @@ using nlohmann::json;
 
 namespace {
 
-bool isInside(const std::filesystem::path& target, const std::filesystem::path& root) {
-    auto t = target.begin();
-    for (auto r = root.begin(); r != root.end(); ++r, ++t)
-        if (t == target.end() || *t != *r) return false;
-    return t != target.end();
+// Both are resolved paths (no "." or "..", no doubled or trailing slash), so
+// a prefix ending at a slash is a parent.
+bool isInside(const std::string& target, const std::string& root) {
+    if (root == "/") return target.size() > 1 && target.front() == '/';
+    return target.size() > root.size() + 1 && target.compare(0, root.size(), root) == 0 && target[root.size()] == '/';
 }
+
+std::string joined(const std::string& folder, std::string_view part) {
+    std::string out;
+    out.reserve(folder.size() + 1 + part.size());
+    out += folder;
+    if (out.empty() || out.back() != '/') out += '/';
+    out += part;
+    return out;
+}
+
+// The parts of a relative path, without empty and "." ones (as a path iterates them).
+std::vector<std::string_view> partsOf(std::string_view relative) {
+    std::vector<std::string_view> parts;
+    std::size_t at = 0;
+    while (at <= relative.size()) {
+        std::size_t slash = relative.find('/', at);
+        if (slash == std::string_view::npos) slash = relative.size();
+        const std::string_view part = relative.substr(at, slash - at);
+        if (!part.empty() && part != ".") parts.push_back(part);
+        at = slash + 1;
+    }
+    return parts;
+}
+
+// What a path iterates as its extension: from the last dot of the file name, unless
+// the name starts with it.
+std::string_view extensionOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || name == "..") return {};
+    return name.substr(dot);
+}
+
+enum class Found { Nothing, RegularFile, Other };
 
 // Where a path under the (resolved) root leads, and what it finds there: one
 // lstat per part while no part is a link (folders found plain before are not
 // looked at again), resolved whole only when one is. Empty when nothing is there.
-std::filesystem::path leadsTo(const std::filesystem::path& relative, PictureVerdicts& known,
-                              std::filesystem::file_type& found) {
+// Kept as text: splitting and comparing paths cost more than the look-ups.
+std::string leadsTo(const std::string& relative, PictureVerdicts& known, Found& found) {
     namespace fs = std::filesystem;
-    std::vector<fs::path> parts;
-    for (const fs::path& part : relative)
-        if (!part.empty() && part != ".") parts.push_back(part);
-    std::error_code ec;
-    fs::path walk = known.root;
+    const std::vector<std::string_view> parts = partsOf(relative);
+    std::string walk = known.rootText;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        walk /= parts[i];
+        walk = joined(walk, parts[i]);
         const bool folder = i + 1 < parts.size();
-        if (folder && known.plainFolders.contains(walk.native())) continue;
-        const fs::file_type type = fs::symlink_status(walk, ec).type();
-        if (type == fs::file_type::symlink) {
+        if (folder && known.plainFolders.contains(walk)) continue;
+        struct stat st {};
+        if (lstat(walk.c_str(), &st) != 0) return {};
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
             fs::path target = fs::canonical(known.root / relative, ec);
-            found = ec ? fs::file_type::not_found : fs::status(target, ec).type();
-            return ec ? fs::path() : target;
+            const fs::file_type type = ec ? fs::file_type::not_found : fs::status(target, ec).type();
+            if (ec) return {};
+            found = type == fs::file_type::regular ? Found::RegularFile : Found::Other;
+            return target.string();
         }
-        if (ec || type == fs::file_type::not_found) return {};
-        if (folder) known.plainFolders.insert(walk.native());
-        found = type;
+        if (folder) known.plainFolders.insert(walk);
+        found = S_ISREG(st.st_mode) ? Found::RegularFile : Found::Other;
     }
     return walk;
 }
@@ -70,19 +108,21 @@ engine::Result<void> LevelParseContext::checkPicture(const std::string& path, Pi
     namespace fs = std::filesystem;
     using engine::Failure;
     if (path.find('\0') != std::string::npos) return Failure{"picture path holds a NUL byte"};
-    fs::path p(path);
-    if (path.empty() || p.is_absolute() || path.find("..") != std::string::npos)
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos)
         return Failure{"picture \"" + path + "\" must be a path inside the data folder"};
-    auto ext = p.extension().string();
+    const std::string_view ext = extensionOf(path);
     if (ext != ".svg" && ext != ".png") return Failure{"picture \"" + path + "\" must be an SVG or PNG file"};
-    std::error_code ec;
-    if (known.root.empty()) known.root = fs::canonical(dataDir_, ec);
-    fs::file_type found = fs::file_type::not_found;
-    const fs::path target = known.root.empty() ? fs::path() : leadsTo(p, known, found);
-    if (target.empty() || found != fs::file_type::regular) return Failure{"picture \"" + path + "\" does not exist"};
+    if (known.root.empty()) {
+        std::error_code ec;
+        known.root = fs::canonical(dataDir_, ec);
+        known.rootText = known.root.string();
+    }
+    Found found = Found::Nothing;
+    const std::string target = known.root.empty() ? std::string() : leadsTo(path, known, found);
+    if (target.empty() || found != Found::RegularFile) return Failure{"picture \"" + path + "\" does not exist"};
     // A link inside the data folder may point anywhere; only where it leads counts.
-    if (!isInside(target, known.root)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
-    const engine::PictureCheck check = engine::checkPictureFile(target.string());
+    if (!isInside(target, known.rootText)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
+    const engine::PictureCheck check = engine::checkPictureFile(target);
     if (!check) return Failure{"picture \"" + path + "\": " + check.error()};
     return {};
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -22,8 +23,9 @@ enum class PictureCheck { HeaderOnly, Drawn };
 // What the reads of one catalogue learn of its data folder, so that a picture
 // (or a folder on the way to one) that many trees name is looked at once.
 struct PictureVerdicts {
-    std::filesystem::path root;          // the data folder as the system resolves it
-    std::set<std::string> plainFolders;  // folders under it that are no links (as text: quicker to compare)
+    std::filesystem::path root;                    // the data folder as the system resolves it
+    std::string rootText;                          // the same as text
+    std::unordered_set<std::string> plainFolders;  // folders under it that are no links (as text: quicker to compare)
     std::map<std::string, engine::Result<void>> byPath;  // picture path -> verdict
 };
 
