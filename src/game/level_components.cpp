@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <set>
 
 #include "engine/adapters/analytics_sdk.h"
@@ -92,7 +91,10 @@ ErasablePart* makeErasable(GameObject& node, const std::string& field, LevelPars
     }
     // A picture that shows nothing could never be erased, so the level could never be solved.
     // A small trial drawing tells, at a fraction of the full picture's cost.
-    const std::string file = (std::filesystem::path(ctx.dataDir()) / sprite->picture).string();
+    // The picture was checked to be a relative path, so joining the text is enough.
+    std::string file = ctx.dataDir();
+    if (!file.empty() && file.back() != '/') file += '/';
+    file += sprite->picture;
     if (ctx.pictureCheck() == PictureCheck::Drawn)
         if (std::string why = visibilityProblem(file, sprite->size.x, sprite->size.y); !why.empty()) {
             ctx.fail(field, "\"" + node.name() + "\" " + why);
@@ -109,9 +111,8 @@ ErasablePart* makeErasable(GameObject& node, const std::string& field, LevelPars
     surface->size = sprite->size;
     surface->color = sprite->color;
     surface->order = sprite->order;
-    surface->setPicture(std::make_shared<engine::SharedPicture>(
-        (std::filesystem::path(ctx.dataDir()) / sprite->picture).string(),
-        static_cast<int>(std::lround(sprite->size.x)), static_cast<int>(std::lround(sprite->size.y))));
+    surface->setPicture(std::make_shared<engine::SharedPicture>(file, static_cast<int>(std::lround(sprite->size.x)),
+                                                                static_cast<int>(std::lround(sprite->size.y))));
     node.createChild("Slot");
     GameObject* tintObject = node.createChild("Tint");
     auto* tint = tintObject->addComponent<engine::Sprite>();

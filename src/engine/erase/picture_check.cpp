@@ -149,8 +149,8 @@ PictureCheck checkSvg(std::string_view text) {
         return refused("SVG of " + std::to_string(text.size()) + " bytes, more than the limit of " +
                        std::to_string(kMaxSvgBytes));
     int elements = 0;
-    for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '<' && std::isalpha(static_cast<unsigned char>(text[i + 1]))) ++elements;
+    for (std::size_t i = text.find('<'); i != std::string_view::npos && i + 1 < text.size(); i = text.find('<', i + 1))
+        if (std::isalpha(static_cast<unsigned char>(text[i + 1]))) ++elements;
     if (elements > kMaxSvgElements)
         return refused("SVG of " + std::to_string(elements) + " elements, more than the limit of " +
                        std::to_string(kMaxSvgElements));
