@@ -227,4 +227,44 @@ TEST_F(LevelLimitsTest, TheStartChecksHeadersOnlyWhileASingleFilesReadAlsoDrawsT
     }
 }
 
+// Picture paths are walked as text: a folder beside the data folder whose name
+// starts with the data folder's is still outside it, spellings the file system
+// reads as one path are one, and only a file with a picture's extension counts.
+TEST_F(LevelLimitsTest, PicturePathsAreJudgedAsTheFileSystemReadsThem) {
+    const std::filesystem::path dataDir = outside.path() / "data";
+    const std::string twin = outside.write("data-twin/pic.svg", kVisible);
+    std::filesystem::create_directories(dataDir / "art" / "dir.png");
+    const std::string inside = outside.write("data/art/ok.svg", kVisible);
+    std::filesystem::create_symlink(twin, dataDir / "art" / "twin.svg");
+    std::filesystem::create_symlink(inside, dataDir / "art" / "inner.svg");
+    struct Case {
+        std::string sprite;
+        std::string dataDir;
+        std::string expected;  // empty: kept
+    };
+    const std::string plain = dataDir.string(), slashed = dataDir.string() + "/";
+    const Case cases[] = {
+        {"art/ok.svg", plain, ""},
+        {"art/ok.svg", slashed, ""},
+        {"./art//ok.svg", plain, ""},
+        {"art/inner.svg", plain, ""},
+        {"art/twin.svg", plain, "picture \"art/twin.svg\" leads outside the data folder"},
+        {"art/.png", plain, "picture \"art/.png\" must be an SVG or PNG file"},
+        {"art/ok.svg/", plain, "must be an SVG or PNG file"},
+        {"art/dir.png", plain, "picture \"art/dir.png\" does not exist"},
+        {"art/ok.svg/x.png", plain, "picture \"art/ok.svg/x.png\" does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite + " in " + c.dataDir);
+        auto r = readLevelText(withPart(R"("sprite": ")" + c.sprite + R"(", "size": [100, 100])"), "09-hostile.json",
+                               c.dataDir, registry);
+        if (c.expected.empty()) {
+            EXPECT_TRUE(r) << r.error();
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_NE(r.error().find(c.expected), std::string::npos) << "got: " << r.error();
+        }
+    }
+}
+
 }  // namespace
