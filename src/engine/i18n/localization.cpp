@@ -71,8 +71,13 @@ Result<void> Localization::loadText(const std::string& jsonText) {
     }
     for (auto& l : languages)
         if (!hasLanguage(l)) languages_.push_back(l);
+    // The table is thrown away: its texts move rather than copy (the first file takes it whole).
+    if (terms_.empty()) {
+        terms_ = std::move(table);
+        return {};
+    }
     for (auto& [term, row] : table)
-        for (auto& [lang, text] : row) terms_[term][lang] = text;
+        for (auto& [lang, text] : row) terms_[term][lang] = std::move(text);
     return {};
 }
 
