@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +25,25 @@ std::string header(const std::string& answer, const std::string& name) {
     if (at == std::string::npos) return "";
     const std::size_t start = at + key.size();
     return answer.substr(start, answer.find("\r\n", start) - start);
+}
+
+std::size_t headerCount(const std::string& answer, const std::string& name) {
+    const std::string head = answer.substr(0, answer.find("\r\n\r\n"));
+    std::size_t count = 0;
+    for (std::size_t at = head.find("\r\n" + name + ": "); at != std::string::npos;
+         at = head.find("\r\n" + name + ": ", at + 1))
+        ++count;
+    return count;
+}
+
+std::string gunzipped(const std::string& packed) {
+    httplib::detail::gzip_decompressor decompressor;
+    std::string out;
+    const bool ok = decompressor.decompress(packed.data(), packed.size(), [&](const char* data, std::size_t size) {
+        out.append(data, size);
+        return true;
+    });
+    return ok ? out : "(not gzip)";
 }
 
 std::string bodyOf(const std::string& answer) {
@@ -56,8 +76,9 @@ protected:
         port = *chosen;
     }
 
-    std::string get(const std::string& target) const {
-        return rawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    std::string get(const std::string& target, const std::string& acceptEncoding = "") const {
+        const std::string accept = acceptEncoding.empty() ? "" : "Accept-Encoding: " + acceptEncoding + "\r\n";
+        return rawExchange(port, "GET " + target + " HTTP/1.1\r\nHost: x\r\n" + accept + "Connection: close\r\n\r\n");
     }
 
     TempDir dir;
@@ -102,6 +123,57 @@ TEST_F(WebServingTest, ServesTheBuildsFilesWithTheirTypesAndNothingOutsideIt) {
     }
     EXPECT_EQ(bodyOf(get("/")), kIndex);
     EXPECT_EQ(bodyOf(get("/rubout.wasm")), std::string("\0asm\1\0\0\0", 8));
+}
+
+TEST_F(WebServingTest, TextGoesGzippedOnlyToBrowsersThatTakeItAndFollowsChangesToTheFile) {
+    const std::string script = "var Module = {};" + std::string(4000, ' ') + "run();";
+    dir.write("web/rubout.js", script);
+    struct Case {
+        std::string target;
+        std::string acceptEncoding;
+        std::string encoding;  // expected Content-Encoding, "" for none
+    };
+    const std::vector<Case> cases{
+        {"/rubout.js", "gzip, deflate, br", "gzip"},
+        {"/rubout.js", "br;q=1.0, GZIP;q=0.5", "gzip"},
+        {"/rubout.js", "br", ""},
+        {"/rubout.js", "gzip;q=0, br", ""},
+        {"/rubout.js", "", ""},
+        {"/rubout.wasm", "gzip, br", ""},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second round is served from the kept copies
+        for (const Case& c : cases) {
+            const std::string answer = get(c.target, c.acceptEncoding);
+            ASSERT_EQ(statusOf(answer), 200) << c.target << " " << c.acceptEncoding;
+            EXPECT_EQ(header(answer, "Content-Encoding"), c.encoding) << c.acceptEncoding;
+            EXPECT_LE(headerCount(answer, "Content-Encoding"), 1U) << answer.substr(0, answer.find("\r\n\r\n"));
+            const std::string body = bodyOf(answer);
+            EXPECT_EQ(header(answer, "Content-Length"), std::to_string(body.size())) << c.acceptEncoding;
+            const std::string plain = c.encoding == "gzip" ? gunzipped(body) : body;
+            if (c.target == "/rubout.js") {
+                EXPECT_EQ(plain, script) << c.acceptEncoding;
+            } else {
+                EXPECT_EQ(plain, std::string("\0asm\1\0\0\0", 8));
+            }
+        }
+    }
+    const std::string firstPacked = bodyOf(get("/rubout.js", "gzip"));
+    EXPECT_LT(firstPacked.size(), script.size());
+
+    // A rebuilt script is served as it is now, not as it was packed.
+    const std::string rebuilt = "var Module = {rebuilt: true};";
+    dir.write("web/rubout.js", rebuilt);
+    const auto later = fs::last_write_time(dir.path() / "web/rubout.js") + std::chrono::seconds(2);
+    fs::last_write_time(dir.path() / "web/rubout.js", later);
+    EXPECT_EQ(gunzipped(bodyOf(get("/rubout.js", "gzip"))), rebuilt);
+    EXPECT_EQ(bodyOf(get("/rubout.js", "br")), rebuilt);
+
+    // The game's answers still reach a client that takes packed bodies.
+    httplib::Client client("127.0.0.1", port);
+    auto config = client.Get("/api/remote_config.jsp?player_id=p&environment=DEV", {{"Accept-Encoding", "gzip, br"}});
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->status, 200);
+    EXPECT_EQ(config->body, kConfig);
 }
 
 TEST_F(WebServingTest, TheGamesEndpointsShareTheOrigin) {

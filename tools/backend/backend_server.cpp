@@ -1,10 +1,12 @@
 #include "backend_server.h"
 
 #include <chrono>
+#include <memory>
 #include <thread>
 #include <utility>
 
 #include "body_reader.h"
+#include "packed_files.h"
 #include "request_framing.h"
 
 namespace backend {
@@ -80,10 +82,21 @@ void BackendServer::answer(const httplib::Request& request, httplib::Response& r
     if (request.has_header("access-key")) incoming.accessKey = request.get_header_value("access-key");
     incoming.bodyState = bodyState;
     incoming.body = body;
+    incoming.acceptsGzip = acceptsGzip(request.get_header_value("Accept-Encoding"));
     Answer reply = site_.answer(incoming);
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name.c_str(), value);
-    response.set_content(std::move(reply.body), reply.contentType.c_str());
+    if (!reply.sentAsIs) {
+        response.set_content(std::move(reply.body), reply.contentType.c_str());
+        return;
+    }
+    // The server packs a plain body itself on every request; one given by a
+    // provider of known length goes out untouched.
+    auto bytes = std::make_shared<const std::string>(std::move(reply.body));
+    response.set_content_provider(bytes->size(), reply.contentType.c_str(),
+                                  [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(bytes->data() + offset, length);
+                                  });
 }
 
 int BackendServer::bind(const std::string& host, int port) {

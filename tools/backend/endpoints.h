@@ -22,6 +22,7 @@ struct Incoming {
     std::optional<std::string> accessKey;            // the "access-key" header, when sent
     BodyState bodyState = BodyState::None;
     std::string body;
+    bool acceptsGzip = false;  // from Accept-Encoding
 };
 
 struct Answer {
@@ -33,6 +34,9 @@ struct Answer {
     std::string body;
     std::string contentType = "text/plain";
     std::vector<std::pair<std::string, std::string>> headers;  // besides Content-Type
+    // Sent byte for byte: the body is already packed (its Content-Encoding
+    // among the headers) or not worth packing on every request.
+    bool sentAsIs = false;
 };
 
 // The picture served for the promoted game, by its file's kind.

@@ -48,6 +48,14 @@ bool isPlainSegment(std::string_view segment) {
     return std::none_of(segment.begin(), segment.end(), [](unsigned char c) { return c < 0x20 || c == '\\'; });
 }
 
+Answer packedAnswer(const std::string& packed, const std::string& contentType) {
+    Answer answer{200, packed, contentType};
+    answer.headers.emplace_back("Content-Encoding", "gzip");
+    answer.headers.emplace_back("Vary", "Accept-Encoding");
+    answer.sentAsIs = true;
+    return answer;
+}
+
 }  // namespace
 
 std::string contentTypeFor(const fs::path& file) {
@@ -94,12 +102,28 @@ std::optional<fs::path> WebFiles::resolve(const std::string& path) const {
     return real;
 }
 
-Answer WebFiles::answer(const std::string& path) const {
+Answer WebFiles::answer(const std::string& path, bool acceptsGzip) const {
     const auto file = resolve(path);
     if (!file) return {404, "not found\n", "text/plain"};
+    const std::string contentType = contentTypeFor(*file);
+    std::error_code ec;
+    const auto changed = fs::last_write_time(*file, ec);
+    const bool packs = !ec && acceptsGzip && isWorthPacking(contentType);
+    if (packs) {
+        const auto size = fs::file_size(*file, ec);
+        if (!ec) {
+            if (auto copy = packed_->kept(*file, changed, size)) return packedAnswer(*copy, contentType);
+        }
+    }
     auto content = readWholeFile(file->string());
     if (!content) return {404, "not found\n", "text/plain"};
-    return {200, std::move(*content), contentTypeFor(*file)};
+    if (packs) {
+        if (auto copy = packed_->packed(*file, changed, *content)) return packedAnswer(*copy, contentType);
+    }
+    Answer plain{200, std::move(*content), contentType};
+    plain.sentAsIs = true;
+    if (isWorthPacking(contentType)) plain.headers.emplace_back("Vary", "Accept-Encoding");
+    return plain;
 }
 
 }  // namespace backend

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "endpoints.h"
+#include "packed_files.h"
 
 namespace backend {
 
@@ -19,16 +21,18 @@ public:
     static std::optional<WebFiles> open(const std::string& folder, std::string& error);
 
     // The file for a decoded request path, "/" being index.html; 404 when
-    // there is none inside the folder.
-    Answer answer(const std::string& path) const;
+    // there is none inside the folder. Text goes gzipped to a browser that
+    // takes it, packed once per version of the file.
+    Answer answer(const std::string& path, bool acceptsGzip) const;
 
     // The file a request path names, or nothing when it would leave the folder.
     std::optional<std::filesystem::path> resolve(const std::string& path) const;
 
 private:
-    explicit WebFiles(std::filesystem::path root) : root_(std::move(root)) {}
+    explicit WebFiles(std::filesystem::path root) : root_(std::move(root)), packed_(std::make_unique<PackedFiles>()) {}
 
     std::filesystem::path root_;  // canonical
+    std::unique_ptr<PackedFiles> packed_;
 };
 
 }  // namespace backend
