@@ -113,6 +113,42 @@ struct PreferenceStoreTest : ::testing::Test {
     void emptyDir() const {
         for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
     }
+
+    // A child process runs write(store, i) for i = first, first + 1, ... and acknowledges each
+    // on a pipe once it has returned; it is killed with SIGKILL after at least atLeast more
+    // acknowledgements. The last i acknowledged, counting those that landed before the kill.
+    int lastAcknowledgedBeforeAKill(int first, int atLeast,
+                                    const std::function<void(PreferenceStore&, int)>& write) const {
+        int ack[2];
+        if (pipe(ack) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return first - 1;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ack[0]);
+            auto store = PreferenceStore::open(dir.str());
+            for (int i = first;; ++i) {
+                write(*store, i);
+                if (::write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
+            }
+        }
+        close(ack[1]);
+        int acknowledged = first - 1, got = 0;
+        if (child < 0) {
+            ADD_FAILURE() << "no child process";
+            close(ack[0]);
+            return acknowledged;
+        }
+        while (acknowledged < first - 1 + atLeast && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
+        kill(child, SIGKILL);
+        while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;  // sets that returned before the kill
+        close(ack[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        return acknowledged;
+    }
 };
 
 TEST_F(PreferenceStoreTest, ReadsOfAbsentKeysGiveTheDefaultAndWriteNothing) {
@@ -219,29 +255,10 @@ TEST_F(PreferenceStoreTest, EverySetThatReturnedSurvivesAKill) {
     int next = 1;
     // Several kills, each at whatever point the child has reached.
     for (int stopAfter : {40, 157, 311}) {
-        int ack[2];
-        ASSERT_EQ(pipe(ack), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ack[0]);
-            auto store = PreferenceStore::open(dir.str());
-            for (int i = next;; ++i) {
-                store->setInt("level" + std::to_string(i), i);
-                store->setString("name" + std::to_string(i), "n" + std::to_string(i));
-                if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
-            }
-        }
-        close(ack[1]);
-        int acknowledged = next - 1, got = 0;
-        while (acknowledged < next - 1 + stopAfter && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
-        kill(child, SIGKILL);
-        // Sets that returned before the kill landed.
-        while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
-        close(ack[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const int acknowledged = lastAcknowledgedBeforeAKill(next, stopAfter, [](PreferenceStore& store, int i) {
+            store.setInt("level" + std::to_string(i), i);
+            store.setString("name" + std::to_string(i), "n" + std::to_string(i));
+        });
         ASSERT_GE(acknowledged, next - 1 + stopAfter);
 
         auto store = PreferenceStore::open(dir.str());
@@ -259,28 +276,10 @@ TEST_F(PreferenceStoreTest, EverySetThatReturnedSurvivesAKill) {
 // The same keys written over and over (the update path, as the game's
 // counters are): every overwrite that returned survives the kill.
 TEST_F(PreferenceStoreTest, EveryOverwriteOfTheSameKeysThatReturnedSurvivesAKill) {
-    int ack[2];
-    ASSERT_EQ(pipe(ack), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ack[0]);
-        auto store = PreferenceStore::open(dir.str());
-        for (int i = 1;; ++i) {
-            store->setInt("k" + std::to_string(i % 50), i);
-            store->setString("last", std::to_string(i));
-            if (write(ack[1], &i, sizeof i) != sizeof i) _exit(1);
-        }
-    }
-    close(ack[1]);
-    int acknowledged = 0, got = 0;
-    while (acknowledged < 300 && read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;
-    kill(child, SIGKILL);
-    while (read(ack[0], &got, sizeof got) == sizeof got) acknowledged = got;  // sets that returned before the kill
-    close(ack[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const int acknowledged = lastAcknowledgedBeforeAKill(1, 300, [](PreferenceStore& store, int i) {
+        store.setInt("k" + std::to_string(i % 50), i);
+        store.setString("last", std::to_string(i));
+    });
     ASSERT_GE(acknowledged, 300);
     auto store = PreferenceStore::open(dir.str());
     EXPECT_GE(std::stoi(store->getString("last", "0")), acknowledged);
