@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/erase/surface_component.h"
+#include "engine/erase/svg_drawing.h"
 #include "engine/platform/milestones.h"
 #include "game/data_manager.h"
+#include "game/level_pictures.h"
 #include "game/prefab_level_controller_type3.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
@@ -69,6 +71,18 @@ void LevelManager::LoadLevel(int levelNumber) {
         uiManager->UpdateTextAndUI();
     }
     if (TimeManager::instance) TimeManager::instance->startTime = 0;
+}
+
+void LevelManager::preparePicturesFrom(int levelNumber) const {
+    engine::prepareSvgPictures(picturesInPlayOrder(level, levelNumber));
+}
+
+bool LevelManager::picturesReady(int levelNumber) const {
+    if (level.empty()) return true;
+    const std::vector<std::string>& files = level[catalogueIndex(levelNumber, level.size())].pictures;
+    if (engine::svgPicturesReady(files)) return true;
+    engine::prepareSvgPictures(files);
+    return false;
 }
 
 void LevelManager::NextLevel() {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/result.h"
 #include "engine/erase/pixel_image.h"
@@ -18,5 +19,11 @@ struct SvgSize {
 // a web page with the browser's own renderer. On failure, what went wrong
 // (the caller adds the picture's name).
 Result<PixelImage> drawSvg(std::string_view bytes, const std::string& path, SvgSize target, SvgSize native);
+
+// A browser decodes SVG pictures beside the frames, not when drawSvg asks. These put files
+// at the front of its queue, in their order, and tell when each can be drawn at once; a
+// picture is drawn only when ready. On the desktop every picture is ready at any time.
+void prepareSvgPictures(const std::vector<std::string>& paths);
+bool svgPicturesReady(const std::vector<std::string>& paths);
 
 }  // namespace engine
