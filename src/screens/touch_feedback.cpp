@@ -1,4 +1,4 @@
-#include "app/touch_feedback.h"
+#include "screens/touch_feedback.h"
 
 #include <algorithm>
 #include <cmath>
