@@ -14,10 +14,10 @@
 #include "engine/platform/device_id.h"
 #include "engine/runtime.h"
 #include "game/level_components.h"
-#include "platform/analytics_sdk_desktop.h"
 #include "platform/device_haptics.h"
 #include "platform/simulated_ad_network.h"
-#include "platform/store_review_simulated.h"
+#include "platform/simulated_analytics_sdk.h"
+#include "platform/simulated_store_review.h"
 #include "screens/game_scene.h"
 
 namespace fs = std::filesystem;

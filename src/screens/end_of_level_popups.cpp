@@ -8,7 +8,7 @@
 #include "platform/ads_manager.h"
 #include "platform/cc_interface.h"
 #include "platform/internet_popup.h"
-#include "platform/more_games_popup.h"
+#include "platform/morgame_popup_link.h"
 #include "platform/rating_popup.h"
 #include "screens/right_to_left_layout.h"
 #include "screens/scene_widgets.h"

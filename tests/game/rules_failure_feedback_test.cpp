@@ -7,7 +7,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/i18n/localized_text.h"
 #include "game/data_manager.h"
 #include "game/failed_attempt.h"

@@ -1,4 +1,4 @@
-#include "screens/review_sheet.h"
+#include "screens/review_sheet_screen.h"
 
 #include <string>
 
