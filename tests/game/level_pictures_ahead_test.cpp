@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
 #include "game/level_manager.h"
