@@ -78,11 +78,7 @@ void LevelManager::preparePicturesFrom(int levelNumber) const {
 }
 
 bool LevelManager::picturesReady(int levelNumber) const {
-    if (level.empty()) return true;
-    const std::vector<std::string>& files = level[catalogueIndex(levelNumber, level.size())].pictures;
-    if (engine::svgPicturesReady(files)) return true;
-    engine::prepareSvgPictures(files);
-    return false;
+    return level.empty() || engine::svgPicturesReady(level[catalogueIndex(levelNumber, level.size())].pictures);
 }
 
 void LevelManager::NextLevel() {

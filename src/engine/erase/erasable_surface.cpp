@@ -30,11 +30,7 @@ void SharedPicture::prepare() {
     pending_ = startAside([path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
 }
 
-bool SharedPicture::waiting() {
-    if (tried_ || path_.empty() || svgPicturesReady({path_})) return false;
-    prepareSvgPictures({path_});
-    return true;
-}
+bool SharedPicture::waiting() { return !tried_ && !path_.empty() && !svgPicturesReady({path_}); }
 
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {
     if (tried_ || waiting()) return pixels_;

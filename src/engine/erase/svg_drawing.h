@@ -20,9 +20,10 @@ struct SvgSize {
 // (the caller adds the picture's name).
 Result<PixelImage> drawSvg(std::string_view bytes, const std::string& path, SvgSize target, SvgSize native);
 
-// A browser decodes SVG pictures beside the frames, not when drawSvg asks. These put files
-// at the front of its queue, in their order, and tell when each can be drawn at once; a
-// picture is drawn only when ready. On the desktop every picture is ready at any time.
+// A browser decodes SVG pictures beside the frames, not when drawSvg asks, and a picture is
+// drawn only once ready. prepareSvgPictures puts files at the front of its queue, in their
+// order; svgPicturesReady tells whether all can be drawn at once, and asks for those that
+// cannot first. On the desktop every picture is ready at any time.
 void prepareSvgPictures(const std::vector<std::string>& paths);
 bool svgPicturesReady(const std::vector<std::string>& paths);
 

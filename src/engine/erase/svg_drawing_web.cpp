@@ -36,7 +36,11 @@ EM_JS(void, rubout_prepare_svgs, (const char* paths), {
 
 EM_JS(int, rubout_svgs_ready, (const char* paths), {
     var svg = Module.ruboutSvg;
-    return !svg || UTF8ToString(paths).split("\n").every(svg.ready) ? 1 : 0;
+    if (!svg) return 1;
+    var missing = UTF8ToString(paths).split("\n").filter(function(path) { return !svg.ready(path); });
+    if (missing.length == 0) return 1;
+    svg.prepare(missing);
+    return 0;
 });
 
 namespace engine {
