@@ -23,8 +23,8 @@ static void BM_IdleGameFrame(benchmark::State& state) {
 BENCHMARK(BM_IdleGameFrame)->Unit(benchmark::kMicrosecond);
 RUBOUT_BUDGET("BM_IdleGameFrame", 50, "us", "headless game frame, nothing happening");
 
-// From nothing to the first frame drawn: store, translations, catalogue, scene.
-// Only the start is timed, not the game's end.
+// From nothing to the first frame drawn: store, translations, scene; the catalogue is
+// read beside the loading bar's frames. Only the start is timed, not the game's end.
 static void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
@@ -54,3 +54,20 @@ static void BM_StartUpFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(7);
 RUBOUT_RATIO_BUDGET("BM_StartUpToFirstFrame", "BM_StartUpFloor", 4, "start-up to the first frame over the floor", true);
+
+// Where the catalogue's reading went: from nothing to the first level placed, through the
+// loading bar's frames back to back (two seconds of them on the fixed step).
+static void BM_StartUpToFirstLevel(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        auto game = std::make_unique<HeadlessGame>();
+        game->startShippedGame();
+        const bool placed = game->runUntil(
+            [] { return LevelManager::instance && LevelManager::instance->gameObject()->childCount() > 0; });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        if (!placed) state.SkipWithError("no level was placed");
+    }
+}
+BENCHMARK(BM_StartUpToFirstLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(7);
+RUBOUT_BUDGET("BM_StartUpToFirstLevel", 200, "ms", "start-up to the first level placed, loading bar included", true,
+              {"BM_StartUpToFirstFrame"});

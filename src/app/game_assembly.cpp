@@ -1,7 +1,6 @@
 #include "app/game_assembly.h"
 
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 
 #include "app/level_watch.h"
@@ -27,13 +26,11 @@ namespace {
 
 // A captured run reads every line in one place: the lines written before the store
 // existed join its log in the order they came.
-void carryOver(const engine::Log& early, engine::Log& log) {
-    for (const std::string& line : early.captured()) {
-        const std::string_view text = line;
-        if (text.starts_with("warning: ")) log.warning(text.substr(9));
-        else if (text.starts_with("error: ")) log.error(text.substr(7));
-        else log.info(text);
-    }
+void carryOver(const engine::Log& early, engine::Log& log) { engine::writeCapturedLines(log, early.captured()); }
+
+std::vector<LoadedLevel> withPictureFiles(std::vector<LoadedLevel> levels, const std::string& contentDir) {
+    for (LoadedLevel& level : levels) level.entry.pictures = levelPictureFiles(level, contentDir);
+    return levels;
 }
 
 std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
@@ -134,18 +131,22 @@ void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {
 
 void GameAssembly::buildCatalogue() {
     if (!run_.levelFile.empty()) {
-        catalogue_ = loadWatchedLevel(run_.levelFile, levelFault_);
+        catalogue_ =
+            CatalogueAside::ready(withPictureFiles(loadWatchedLevel(run_.levelFile, levelFault_), contentDir_));
         levelWatch_ = std::make_unique<LevelFileWatch>(run_.levelFile, contentDir_, run_.levelWatchInterval);
     } else if (run_.levels) {
-        catalogue_ = withPlayableRules(std::move(*run_.levels));
+        catalogue_ = CatalogueAside::ready(withPictureFiles(withPlayableRules(std::move(*run_.levels)), contentDir_));
         run_.levels.reset();
     } else {
-        const std::string levelsDir =
-            run_.levelsDir.empty() ? (fs::path(contentDir_) / "levels").string() : run_.levelsDir;
-        catalogue_ = withPlayableRules(loadLevelCatalogue(levelsDir, contentDir_, registry_));
+        std::string levelsDir = run_.levelsDir.empty() ? (fs::path(contentDir_) / "levels").string() : run_.levelsDir;
+        // The reading keeps copies of what it uses: it may outlive this assembly's members.
+        catalogue_ = CatalogueAside::start(
+            [levelsDir = std::move(levelsDir), contentDir = contentDir_, registry = registry_](engine::Log& log) {
+                std::vector<LoadedLevel> levels =
+                    loadLevelCatalogue(levelsDir, contentDir, registry, PictureCheck::HeaderOnly, log);
+                return withPictureFiles(withPlayableRules(std::move(levels), log), contentDir);
+            });
     }
-    for (LoadedLevel& level : catalogue_) level.entry.pictures = levelPictureFiles(level, contentDir_);
-    runtime_->log.info("level catalogue: " + std::to_string(catalogue_.size()) + " levels");
 }
 
 void GameAssembly::installAdapters() {
@@ -174,7 +175,7 @@ void GameAssembly::start(std::function<void()> onLevelReloaded) {
     runtime_->world.setSceneBuilder(
         [this, soundsFolder = std::move(soundsFolder), onLevelReloaded = std::move(onLevelReloaded)](engine::World& w) {
             assembleGameScene(w, catalogue_, soundsFolder);
-            if (levelWatch_) addLevelReloader(w, *levelWatch_, catalogue_, levelFault_, onLevelReloaded);
+            if (levelWatch_) addLevelReloader(w, *levelWatch_, catalogue_->levels(), levelFault_, onLevelReloaded);
         });
     runtime_->world.loadScene();
 }

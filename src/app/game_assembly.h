@@ -11,6 +11,7 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/reachability.h"
+#include "game/catalogue_aside.h"
 #include "game/level_catalogue.h"
 
 namespace engine {
@@ -89,7 +90,8 @@ public:
     void loadTranslations();
     // A given list in place of the run's level source; before buildCatalogue.
     void chooseLevels(std::vector<LoadedLevel> levels);
-    // Logs how many levels it holds.
+    // The level folder is read beside the frames (the loading bar does not need it); a given
+    // list or a previewed file is in at once. How many levels it holds is logged when it is in.
     void buildCatalogue();
     // Sound, the other adapters, then the scene. onLevelReloaded runs when a watched
     // level file is put in place again (a window forgets the pictures it holds).
@@ -100,7 +102,8 @@ public:
     // Swappable until start.
     GameAdapters& adapters() { return run_.adapters; }
     const std::string& contentDir() const { return contentDir_; }
-    std::vector<LoadedLevel>& catalogue() { return catalogue_; }
+    // Waits for the catalogue: for what needs it at once.
+    std::vector<LoadedLevel>& catalogue() { return catalogue_->levels(); }
     bool started() const { return started_; }
 
     Haptics* haptics() const { return haptics_.get(); }
@@ -117,7 +120,7 @@ private:
     std::unique_ptr<engine::ReachabilityMonitor> reachability_;
     std::unique_ptr<engine::Runtime> runtime_;
     ComponentRegistry registry_;
-    std::vector<LoadedLevel> catalogue_;
+    std::shared_ptr<CatalogueAside> catalogue_ = CatalogueAside::ready({});
     std::string levelFault_;
     std::unique_ptr<LevelFileWatch> levelWatch_;
     std::unique_ptr<Haptics> haptics_;

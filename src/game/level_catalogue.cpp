@@ -306,10 +306,11 @@ engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsD
 }
 
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
-                                            const ComponentRegistry& registry, PictureCheck pictureCheck) {
+                                            const ComponentRegistry& registry, PictureCheck pictureCheck,
+                                            engine::Log& log) {
     std::vector<std::string> files;
     if (auto listed = levelFilesIn(levelsDir)) files = std::move(listed).value();
-    else engine::logError(listed.error());
+    else log.error(listed.error());
     std::vector<LoadedLevel> levels;
     PictureVerdicts pictureVerdicts;
     const LevelReading reading{pictureCheck, &pictureVerdicts};
@@ -318,9 +319,9 @@ std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const 
         if (r) {
             levels.push_back(std::move(r).value());
         } else {
-            engine::logError("level file skipped: " + r.error());
+            log.error("level file skipped: " + r.error());
         }
     }
-    if (levels.empty()) engine::logError("no usable level in " + levelsDir + ": the game has nothing to play");
+    if (levels.empty()) log.error("no usable level in " + levelsDir + ": the game has nothing to play");
     return levels;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/result.h"
 #include "game/level_format.h"
 #include "game/level_manager.h"
@@ -37,4 +38,5 @@ engine::Result<std::vector<std::string>> levelFilesIn(const std::string& levelsD
 // checked by their headers only: `--check-levels` draws them.
 std::vector<LoadedLevel> loadLevelCatalogue(const std::string& levelsDir, const std::string& dataDir,
                                             const ComponentRegistry& registry,
-                                            PictureCheck pictureCheck = PictureCheck::HeaderOnly);
+                                            PictureCheck pictureCheck = PictureCheck::HeaderOnly,
+                                            engine::Log& log = engine::Log::current());

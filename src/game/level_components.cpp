@@ -441,13 +441,13 @@ engine::Result<void> checkLevelRules(LoadedLevel& level) {
     return {};
 }
 
-std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels) {
+std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels, engine::Log& log) {
     std::vector<LoadedLevel> playable;
     for (auto& level : levels) {
         if (engine::Result<void> rules = checkLevelRules(level)) {
             playable.push_back(std::move(level));
         } else {
-            engine::logError("level file skipped: " + rules.error());
+            log.error("level file skipped: " + rules.error());
             releaseLevel(level);
         }
     }

@@ -16,4 +16,4 @@ void registerGameComponents(ComponentRegistry& registry);
 engine::Result<void> checkLevelRules(LoadedLevel& level);
 
 // The catalogue without the levels that checkLevelRules refuses (each refusal is logged).
-std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels);
+std::vector<LoadedLevel> withPlayableRules(std::vector<LoadedLevel> levels, engine::Log& log = engine::Log::current());

@@ -7,6 +7,7 @@
 #include "engine/erase/erasable_surface.h"
 #include "engine/erase/svg_drawing.h"
 #include "engine/platform/milestones.h"
+#include "game/catalogue_aside.h"
 #include "game/data_manager.h"
 #include "game/level_pictures.h"
 #include "game/prefab_level_controller_type3.h"
@@ -71,6 +72,15 @@ void LevelManager::LoadLevel(int levelNumber) {
         uiManager->UpdateTextAndUI();
     }
     if (TimeManager::instance) TimeManager::instance->startTime = 0;
+}
+
+bool LevelManager::levelsArrived() {
+    if (!levelsToCome) return true;
+    if (!levelsToCome->arrived()) return false;
+    level.clear();
+    for (const LoadedLevel& l : levelsToCome->levels()) level.push_back(l.entry);
+    levelsToCome.reset();
+    return true;
 }
 
 void LevelManager::preparePicturesFrom(int levelNumber) const {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/single_instance.h"
 
+class CatalogueAside;
 class UIManager;
 
 // One catalogue entry.
@@ -24,12 +25,17 @@ public:
     engine::Ref<UIManager> uiManager;
     std::vector<Level> level;  // play order; entry 0 is level 1
     std::string currentTerm;
+    // The catalogue that `level` comes from, while it may still be read; none when `level` is all.
+    std::shared_ptr<CatalogueAside> levelsToCome;
 
     // Catalogue entry of a level number: the catalogue repeats for ever.
     static size_t catalogueIndex(int levelNumber, size_t count);
 
     void LoadLevel(int levelNumber);
     void NextLevel();
+
+    // Never waits: true once `level` holds the catalogue, taking its levels when they just came.
+    bool levelsArrived();
 
     // Asks the platform to get every level's pictures ready, in play order from this level on.
     void preparePicturesFrom(int levelNumber) const;

@@ -10,8 +10,6 @@
 void LoadingScene::start() {
     if (loadingPopup) loadingPopup->setActive(true);
     loadTimeRemain = loadTime;
-    // Where the platform decodes pictures beside the frames, they decode while the bar fills.
-    if (LevelManager::instance) LevelManager::instance->preparePicturesFrom(DataManager::currentLevel());
     startRoutine(loading());
 }
 
@@ -19,6 +17,17 @@ engine::Routine LoadingScene::loading() {
     auto value = [this] { return slider ? slider->value() : 1.0f; };
     // A zero or negative load time would divide by zero: treat it as already full.
     auto fill = [this] { return loadTime > 0 ? 1 - loadTimeRemain / loadTime : 1.0f; };
+    // The catalogue is read while the bar fills, never waited for in a frame. Once it is in,
+    // the pictures ahead are asked for where the platform decodes them beside the frames.
+    bool levelsIn = false;
+    auto takeLevels = [&levelsIn] {
+        LevelManager* levels = LevelManager::instance;
+        if (levelsIn || !levels) return true;
+        if (!levels->levelsArrived()) return false;
+        levels->preparePicturesFrom(DataManager::currentLevel());
+        levelsIn = true;
+        return true;
+    };
     while (value() < 1) {
         slider->setValue(fill());
         loadTimeRemain -= clock().deltaTime();
@@ -28,8 +37,10 @@ engine::Routine LoadingScene::loading() {
                 engine::Runtime::current()->localization.translate("LOADING") + " " + std::to_string(percent) + "%";
         }
         co_await engine::NextFrame{};
+        takeLevels();
         if (value() >= 1) {
-            // The full bar waits for the first level's pictures, never drawn half-decoded.
+            // The full bar waits for the catalogue, then for the first level's pictures, never drawn half-decoded.
+            while (!takeLevels()) co_await engine::NextFrame{};
             while (LevelManager::instance && !LevelManager::instance->picturesReady(DataManager::currentLevel()))
                 co_await engine::NextFrame{};
             if (LevelManager::instance) LevelManager::instance->LoadLevel(DataManager::currentLevel());

@@ -273,7 +273,7 @@ void keepNextClearOfDeveloperPanel(UIManager& ui, GameObject* panel) {
 
 }  // namespace
 
-void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue,
+void assembleGameScene(engine::World& world, std::shared_ptr<CatalogueAside> catalogue,
                        const std::string& soundsFolder) {
     // Kept across reloads: the progress store's front door. A newcomer made by a reload removes itself.
     world.createObject("DataManager")->addComponent<DataManager>();
@@ -307,7 +307,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     GameObject* holder = world.createObject("LevelManager");
     holder->setLocalPosition({0, -40, 0});
     auto* levelManager = holder->addComponent<LevelManager>();
-    for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
+    levelManager->levelsToCome = std::move(catalogue);
     buildTouchFeedback(world, holder, soundsFolder);
 
     auto* hint = world.createObject("Hint")->addComponent<HelpButton>();

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "engine/core/world.h"
-#include "game/level_catalogue.h"
+#include "game/catalogue_aside.h"
 
 // Builds the game scene: run at start and by every reload. The sounds come from soundsFolder.
-void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue,
+// The level manager takes the catalogue's levels once they are in.
+void assembleGameScene(engine::World& world, std::shared_ptr<CatalogueAside> catalogue,
                        const std::string& soundsFolder);

@@ -146,8 +146,8 @@ TEST(GameAssembly, AGivenCatalogueKeepsOnlyTheLevelsTheRulesCanPlay) {
     levels.push_back(phasedLevel(content, "chain.json", ""));
     HeadlessGame game;
     game.startGameScene(std::move(levels));
-    ASSERT_EQ(game.catalogue.size(), 1u);
-    EXPECT_EQ(game.catalogue[0].file, "chain.json");
+    ASSERT_EQ(game.catalogue().size(), 1u);
+    EXPECT_EQ(game.catalogue()[0].file, "chain.json");
     EXPECT_TRUE(game.logContains("level file skipped: loop.json"));
     EXPECT_TRUE(game.logContains("level catalogue: 1 levels"));
     ASSERT_TRUE(

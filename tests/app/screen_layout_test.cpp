@@ -54,8 +54,8 @@ TEST(ScreenLayout, TheWinTickCoversNoPictureOfAnyLevelEvenAtTheTopOfItsPop) {
     ASSERT_TRUE(image);
     const float overshoot = 1.12f;  // the pop-in grows a little past its size before it settles
     const Box tickBox = around(tick->position(), image->size.x * overshoot, image->size.y * overshoot);
-    ASSERT_FALSE(game.catalogue.empty());
-    for (const LoadedLevel& level : game.catalogue) {
+    ASSERT_FALSE(game.catalogue().empty());
+    for (const LoadedLevel& level : game.catalogue()) {
         const engine::GameObject* win = winPictureOf(*level.entry.levelPrefab);
         for (const engine::GameObject* tree :
              {static_cast<const engine::GameObject*>(level.entry.levelPrefab.get()), win}) {
@@ -122,7 +122,7 @@ TEST_F(ScreenTexts, EveryTitleFitsOnTwoLinesAtAReadableSizeInEveryLanguage) {
     ASSERT_GE(loc.languages().size(), 4u);
     for (const std::string& language : loc.languages()) {
         loc.setCurrentLanguage(language);
-        for (const LoadedLevel& level : game.catalogue) {
+        for (const LoadedLevel& level : game.catalogue()) {
             const std::string text = loc.translate(level.entry.titleTerm);
             Fitted f = fit(fonts, *title, text);
             EXPECT_LE(f.lines.size(), 2u) << language << " " << level.file << ": " << text;

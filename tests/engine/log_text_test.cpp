@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -58,6 +59,29 @@ TEST(Log, ALineFromOutsideStaysOneLine) {
     ASSERT_EQ(log.captured().size(), 2u);
     EXPECT_EQ(log.captured()[0], "warning: settings file s.json: unknown setting \"a\\nwarning: forged\" ignored");
     EXPECT_EQ(log.captured()[1], "Response-Get: \\x1b]0;title\\x07 ");
+}
+
+TEST(Log, CapturedLinesWrittenAgainKeepTheirLevelAndText) {
+    engine::Log early;
+    early.setEchoToStderr(false);
+    early.setCapture(true);
+    early.warning("slow");
+    early.error("broken \x1b");
+    early.info("plain");
+    early.info("warning:no blank is no mark");
+    early.info("a line that says error: midway");
+    engine::Log log;
+    log.setEchoToStderr(false);
+    log.setCapture(true);
+    log.info("before");
+    engine::writeCapturedLines(log, early.captured());
+    const std::vector<std::string> expected{"before",
+                                            "warning: slow",
+                                            "error: broken \\x1b",
+                                            "plain",
+                                            "warning:no blank is no mark",
+                                            "a line that says error: midway"};
+    EXPECT_EQ(log.captured(), expected) << "escaped once, marked once, in order";
 }
 
 }  // namespace

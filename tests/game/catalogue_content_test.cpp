@@ -501,8 +501,8 @@ protected:
     // The catalogue position of the first level whose root carries T, or -1.
     template <class T>
     int levelWith() {
-        for (size_t i = 0; i < game.catalogue.size(); ++i)
-            if (game.catalogue[i].entry.levelPrefab->getComponent<T>()) return static_cast<int>(i);
+        for (size_t i = 0; i < game.catalogue().size(); ++i)
+            if (game.catalogue()[i].entry.levelPrefab->getComponent<T>()) return static_cast<int>(i);
         return -1;
     }
 
@@ -543,12 +543,12 @@ float needleAngle(const engine::GameObject& needle) {
 // that shows the weight shows the weight the player made.
 TEST_F(SolvingShippedLevels, NeedlesPointAtTheMarksDrawnOnTheirDials) {
     int scales = 0, meters = 0;
-    for (size_t i = 0; i < game.catalogue.size(); ++i) {
-        auto& prefab = *game.catalogue[i].entry.levelPrefab;
+    for (size_t i = 0; i < game.catalogue().size(); ++i) {
+        auto& prefab = *game.catalogue()[i].entry.levelPrefab;
         bool scale = prefab.getComponent<PrefabLevelControllerLevel18Plugin>() != nullptr;
         bool meter = prefab.getComponent<PrefabLevelControllerNewLevel3Plugin>() != nullptr;
         if (!scale && !meter) continue;
-        SCOPED_TRACE(game.catalogue[i].file);
+        SCOPED_TRACE(game.catalogue()[i].file);
         loadLevel(static_cast<int>(i) + 1);
         auto* rule = levelRoot()->getComponent<PrefabLevelControllerType1>();
         ASSERT_NE(rule, nullptr) << "a gauge beside the erase-these rule";

@@ -98,7 +98,7 @@ TEST(LevelPlayOrder, PicturesComeLevelAfterLevelFromTheStoredOneRoundTheCatalogu
 TEST(LevelPlayOrder, TheShippedGameKnowsTheFilesOfEveryLevelAndTheyExist) {
     HeadlessGame game;
     game.startShippedGame();
-    ASSERT_TRUE(game.runUntil([] { return LevelManager::instance != nullptr; }));
+    ASSERT_TRUE(game.runUntil([] { return LevelManager::instance && LevelManager::instance->levelsArrived(); }));
     const auto& levels = LevelManager::instance->level;
     ASSERT_FALSE(levels.empty());
     for (size_t i = 0; i < levels.size(); ++i) {

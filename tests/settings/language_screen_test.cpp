@@ -86,7 +86,7 @@ TEST_F(LanguageScreenTest, EveryTermOnTheScreenIsTranslatedInEveryLanguageAndEve
         for (auto& c : o.children()) walk(*c);
     };
     for (GameObject* root : game->rt->world.rootObjects()) walk(*root);
-    for (const LoadedLevel& l : game->catalogue) terms.insert(l.entry.titleTerm);
+    for (const LoadedLevel& l : game->catalogue()) terms.insert(l.entry.titleTerm);
     ASSERT_GT(terms.size(), 10u);
 
     auto& loc = game->rt->localization;

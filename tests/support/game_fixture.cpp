@@ -46,8 +46,7 @@ HeadlessGame::HeadlessGame(GameRun run)
     : ownDir(run.dataDir.empty() ? std::make_unique<TempDir>() : nullptr),
       dataDir(ownDir ? ownDir->str() : run.dataDir),
       assembly(openHeadless(std::move(run), dataDir)),
-      rt(&assembly->runtime()),
-      catalogue(assembly->catalogue()) {}
+      rt(&assembly->runtime()) {}
 
 HeadlessGame::~HeadlessGame() { assembly.reset(); }
 

@@ -51,7 +51,8 @@ struct HeadlessGame {
     std::string dataDir;
     std::unique_ptr<GameAssembly> assembly;
     engine::Runtime* rt = nullptr;
-    std::vector<LoadedLevel>& catalogue;
+    // The levels of the started game; waits while they are still read.
+    std::vector<LoadedLevel>& catalogue() { return assembly->catalogue(); }
 };
 
 // A one-picture level template named name, with title term title.

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <iostream>
+#include <string_view>
 
 namespace engine {
 
@@ -78,5 +79,20 @@ Log& Log::current() {
 }
 
 void Log::setCurrent(Log* log) { currentLog.store(log); }
+
+void writeCapturedLines(Log& log, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        std::string_view text = line;
+        Log::Level level = Log::Level::Info;
+        for (Log::Level marked : {Log::Level::Warning, Log::Level::Error}) {
+            const std::string_view mark = prefix(marked);
+            if (!text.starts_with(mark)) continue;
+            level = marked;
+            text.remove_prefix(mark.size());
+            break;
+        }
+        log.write(level, text);
+    }
+}
 
 }  // namespace engine

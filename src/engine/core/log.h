@@ -44,6 +44,9 @@ private:
     std::vector<std::string> captured_;
 };
 
+// Writes lines that another log captured (prefix and all) at the level they were written with.
+void writeCapturedLines(Log& log, const std::vector<std::string>& lines);
+
 // Shorthands for game code.
 inline void logInfo(std::string_view line) { Log::current().info(line); }
 inline void logWarning(std::string_view line) { Log::current().warning(line); }
