@@ -45,7 +45,7 @@ std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
 
 GameAssembly::GameAssembly(Key, GameRun run) : run_(std::move(run)) { registerGameComponents(registry_); }
 
-GameAssembly::~GameAssembly() = default;
+GameAssembly::~GameAssembly() { catalogue_->settle(); }
 
 GameAssembly::Opened GameAssembly::open(GameRun run) {
     auto game = std::make_unique<GameAssembly>(Key{}, std::move(run));

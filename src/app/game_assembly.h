@@ -74,7 +74,7 @@ public:
 
     // Settings, data folder, log, device identifier and store.
     static Opened open(GameRun run);
-    // open, then the translations and the catalogue: all that comes before a window.
+    // open, then the translations and the catalogue's reading: all that comes before a window.
     static Opened prepare(GameRun run);
 
     struct Key {

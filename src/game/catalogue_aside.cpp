@@ -1,9 +1,12 @@
 #include "game/catalogue_aside.h"
 
+#include <chrono>
+
 #include "engine/core/work_aside.h"
 
 std::shared_ptr<CatalogueAside> CatalogueAside::start(Reading reading) {
     auto aside = std::make_shared<CatalogueAside>(Key{});
+    aside->read_ = true;
     aside->pending_ = engine::startAside([reading = std::move(reading)] {
         // The game's log is the main thread's: the lines wait here until the levels are taken.
         engine::Log kept;
@@ -34,6 +37,10 @@ bool CatalogueAside::arrived() {
 std::vector<LoadedLevel>& CatalogueAside::levels() {
     take();
     return levels_;
+}
+
+void CatalogueAside::settle() {
+    if (read_ && !taken_ && pending_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred) take();
 }
 
 void CatalogueAside::take() {

@@ -34,6 +34,9 @@ public:
     bool arrived();
     // Waits for the levels: for what needs them at once (a test, a preview's file watch).
     std::vector<LoadedLevel>& levels();
+    // At the end of a run: a reading under way on a thread is waited for and its lines
+    // written, so that the log of a short run names the catalogue too. One not begun stays so.
+    void settle();
 
 private:
     struct Read {
@@ -44,5 +47,6 @@ private:
 
     std::future<Read> pending_;  // a reading on a thread is waited for when it goes
     std::vector<LoadedLevel> levels_;
+    bool read_ = false;  // by a reading of its own, not given
     bool taken_ = false;
 };

@@ -94,6 +94,24 @@ TEST(CatalogueAside, LevelsAlreadyInArriveAtOnceAndWaitingForThemReadsTheRest) {
     EXPECT_EQ(captured.count("level catalogue: 1 levels"), 2);
 }
 
+TEST(CatalogueAside, AtTheEndOfARunAReadingUnderWayStillReachesTheLog) {
+    CapturedLog captured;
+    auto untaken = CatalogueAside::ready({});
+    untaken->settle();
+    EXPECT_EQ(captured.count("level catalogue"), 0) << "a given catalogue nobody took has nothing to say";
+    auto reading = CatalogueAside::start([](engine::Log& log) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        log.error("level file skipped: 09-z.json: not well-formed JSON");
+        return std::vector<LoadedLevel>{};
+    });
+    reading->settle();
+    EXPECT_EQ(captured.log.captured(),
+              (std::vector<std::string>{"error: level file skipped: 09-z.json: not well-formed JSON",
+                                        "level catalogue: 0 levels"}));
+    reading->settle();
+    EXPECT_EQ(captured.log.captured().size(), 2u);
+}
+
 // The whole game on a catalogue whose reading the test holds back.
 struct LateCatalogueTest : ::testing::Test {
     void SetUp() override {

@@ -84,13 +84,14 @@ TEST_F(ProgressionTest, LevelNumbersBelowOneLoadTheFirstLevelWithALogLine) {
 
 TEST_F(ProgressionTest, RestartRebuildsTheSceneKeepsTheStoreAndLoadsTheStoredLevel) {
     waitForFirstLevel();
-    LevelManager* before = LevelManager::instance;
+    // A handle, not an address: the new manager may well be made where the old one was.
+    engine::Ref<LevelManager> before(LevelManager::instance);
     DataManager* keeper = DataManager::instance;
     DataManager::setCurrentLevel(3);  // the win already advanced it
     game.rt->world.requestReload();
     game.frame();
     EXPECT_NE(LevelManager::instance, nullptr);
-    EXPECT_NE(LevelManager::instance, before);
+    EXPECT_FALSE(before) << "the old level manager went with its scene";
     EXPECT_EQ(DataManager::instance, keeper);
     EXPECT_EQ(holder()->childCount(), 0u);  // the loading screen runs again
     waitForFirstLevel();
