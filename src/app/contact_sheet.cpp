@@ -25,8 +25,7 @@
 #include "game/level_catalogue.h"
 #include "game/level_check.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
+#include "game/rules/rule_set.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -189,30 +188,13 @@ private:
     std::map<std::tuple<std::string, int, int>, std::optional<engine::PixelImage>> pictures_;
 };
 
-// A pick-one or poll level with no win template finishes in place: the picture as its rule
-// leaves it once the first choice is taken (the way the level tests solve it).
+// A level with no win template that finishes in place (a pick-one or a poll): the picture
+// as its rule leaves it once the first choice is taken (the way the level tests solve it).
 std::unique_ptr<GameObject> solvedInPlace(const GameObject& root) {
     auto solved = root.cloneTree();
-    if (auto* pick = solved->getComponent<PrefabLevelControllerLevel27>()) {
-        for (size_t i = 0; i < pick->deleteOneOfThis.size(); ++i) {
-            ErasablePart* candidate = pick->deleteOneOfThis[i].get();
-            if (!candidate) continue;
-            if (i > 0 && pick->go) {
-                auto stand = pick->go->cloneTree();
-                stand->setLocalPosition(solved->inverseTransformPoint(candidate->gameObject()->position()));
-                solved->adoptChild(std::move(stand));
-            }
-            candidate->gameObject()->setActive(false);
-        }
-        if (pick->emojiParticle) pick->emojiParticle->setActive(true);
-        return solved;
-    }
-    if (auto* poll = solved->getComponent<PrefabLevelControllerLevel40>()) {
-        if (!poll->deleteThis.empty() && poll->deleteThis[0]) poll->deleteThis[0]->gameObject()->setActive(false);
-        if (poll->emojiParticalSystem) poll->emojiParticalSystem->setActive(true);
-        return solved;
-    }
-    return nullptr;
+    RuleSet::Judging rule = gameRules().judgingRuleOn(*solved);
+    if (!rule || !rule.descriptor->showSolvedInPlace(*rule.component, *solved)) return nullptr;
+    return solved;
 }
 
 }  // namespace

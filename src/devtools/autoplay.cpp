@@ -19,7 +19,7 @@
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
-#include "game/prefab_level_controller_type1.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_ticks.h"
+#include "game/rules/type2/tick_container.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/runtime.h"
 #include "engine/ui/widgets.h"
-#include "game/gauges.h"
+#include "game/rules/gauges/gauges.h"
 #include "rules_fixture.h"
 
 using engine::GameObject;

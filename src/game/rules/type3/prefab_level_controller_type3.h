@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 // A level made of phases: each solved phase is replaced by the next one, until the final phase.
 class PrefabLevelControllerType3 : public engine::ComponentOf<PrefabLevelControllerType3, PrefabLevelControllerBase> {

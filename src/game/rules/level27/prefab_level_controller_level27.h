@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 // Erase exactly one of the candidates; the others are replaced by a clone of go.
 class PrefabLevelControllerLevel27

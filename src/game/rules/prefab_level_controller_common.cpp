@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 #include "engine/core/world.h"
 #include "engine/runtime.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 // Targets may be erased one at a time: each is ticked at the release that erased it,
 // and the ticks survive a wrong attempt. A release that erased a part to keep ticks nothing.

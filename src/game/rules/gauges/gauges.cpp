@@ -1,4 +1,4 @@
-#include "game/gauges.h"
+#include "game/rules/gauges/gauges.h"
 
 #include <string>
 

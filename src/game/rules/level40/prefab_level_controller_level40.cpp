@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_level40.h"
+#include "game/rules/level40/prefab_level_controller_level40.h"
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"

@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_type1.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
 
 #include "engine/core/world.h"
 #include "game/data_manager.h"

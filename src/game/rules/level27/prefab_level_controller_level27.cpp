@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_level27.h"
+#include "game/rules/level27/prefab_level_controller_level27.h"
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"

@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/type3/prefab_level_controller_type3.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

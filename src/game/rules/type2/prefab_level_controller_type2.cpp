@@ -1,10 +1,10 @@
-#include "game/prefab_level_controller_type2.h"
+#include "game/rules/type2/prefab_level_controller_type2.h"
 
 #include <utility>
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "game/prefab_level_controller_ticks.h"
+#include "game/rules/type2/tick_container.h"
 #include "game/vibration_pulse.h"
 
 using namespace level_rules;

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/routine.h"
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 // The general rule: erase every part of deleteThis, leave dontDeleteThis untouched.
 class PrefabLevelControllerType1 : public engine::ComponentOf<PrefabLevelControllerType1, PrefabLevelControllerBase> {

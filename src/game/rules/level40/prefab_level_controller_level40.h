@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/prefab_level_controller_common.h"
+#include "game/rules/prefab_level_controller_common.h"
 
 // A poll: one or two options erased answer it; the answer goes to analytics.
 class PrefabLevelControllerLevel40

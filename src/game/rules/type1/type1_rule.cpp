@@ -1,0 +1,38 @@
+#include "game/rules/type1/type1_rule.h"
+
+#include "game/level_fields.h"
+#include "game/rules/rule_fields.h"
+
+void Type1Rule::parse(const nlohmann::json& spec, engine::GameObject& owner, LevelParseContext& ctx) const {
+    if (!onlyFields(spec, {"deleteThis", "dontDeleteThis", "dontCareThis", "winPrefab"}, ctx)) return;
+    if (!ruleMayStandHere(owner, ctx)) return;
+    GeneralLists lists;
+    if (!readGeneralLists(spec, lists, ctx)) return;
+    auto win = ctx.templateField(spec, "winPrefab", false);
+    if (ctx.failed()) return;
+    auto* r = owner.addComponent<PrefabLevelControllerType1>();
+    r->deleteThis = std::move(lists.deleteThis);
+    r->dontDeleteThis = std::move(lists.dontDeleteThis);
+    r->dontCareThis = std::move(lists.dontCareThis);
+    r->winPrefab = std::move(win);
+}
+
+// At the release of the stroke every shown part is erased; at the tap after a failed stroke
+// every part was put back, so only a rule without targets is solved by it.
+DesignVerdict Type1Rule::design(const engine::Component& c) const {
+    const auto& r = rule(c);
+    const bool stroke =
+        shownCount(r.deleteThis) == static_cast<int>(r.deleteThis.size()) && shownCount(r.dontDeleteThis) == 0;
+    return {stroke || r.deleteThis.empty(), !r.dontDeleteThis.empty()};
+}
+
+void Type1Rule::hint(const engine::Component& c, const std::function<void(engine::Ref<ErasablePart>)>& pulse) const {
+    for (auto& part : rule(c).deleteThis)
+        if (part && !part->isLerping) pulse(part);
+}
+
+std::optional<SolutionStep> Type1Rule::nextStep(const engine::Component& c) const {
+    return SolutionStep{rule(c).deleteThis, rule(c).dontDeleteThis};
+}
+
+const engine::GameObject* Type1Rule::winPicture(const engine::Component& c) const { return rule(c).winPrefab.get(); }
