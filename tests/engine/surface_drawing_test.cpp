@@ -18,13 +18,13 @@
 
 namespace {
 
-struct SurfaceDeleter {
+struct ShotFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
 // The colour of one pixel of a saved frame.
 struct Shot {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> image;
+    std::unique_ptr<SDL_Surface, ShotFree> image;
     SDL_Color at(int x, int y) const {
         SDL_Color c{};
         const auto* p =
@@ -64,7 +64,7 @@ TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
         window->draw(rt);
         const std::string file = dir.str() + "/shot.png";
         EXPECT_TRUE(window->saveScreenshot(file));
-        return Shot{std::unique_ptr<SDL_Surface, SurfaceDeleter>(IMG_Load(file.c_str()))};
+        return Shot{std::unique_ptr<SDL_Surface, ShotFree>(IMG_Load(file.c_str()))};
     };
     Shot before = shot();
     ASSERT_NE(before.image, nullptr);

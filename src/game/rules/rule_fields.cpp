@@ -53,3 +53,9 @@ PartList shownOnly(const PartList& parts) {
 }
 
 int shownCount(const PartList& parts) { return static_cast<int>(shownOnly(parts).size()); }
+
+DesignVerdict strokeOverEverything(const PartList& deleteThis, const PartList& dontDeleteThis) {
+    const bool stroke =
+        shownCount(deleteThis) == static_cast<int>(deleteThis.size()) && shownCount(dontDeleteThis) == 0;
+    return {stroke || deleteThis.empty(), !dontDeleteThis.empty()};
+}

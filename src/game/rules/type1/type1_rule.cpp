@@ -11,19 +11,12 @@ void Type1Rule::parse(const nlohmann::json& spec, engine::GameObject& owner, Lev
     auto win = ctx.templateField(spec, "winPrefab", false);
     if (ctx.failed()) return;
     auto* r = owner.addComponent<PrefabLevelControllerType1>();
-    r->deleteThis = std::move(lists.deleteThis);
-    r->dontDeleteThis = std::move(lists.dontDeleteThis);
-    r->dontCareThis = std::move(lists.dontCareThis);
+    takeGeneralLists(*r, std::move(lists));
     r->winPrefab = std::move(win);
 }
 
-// At the release of the stroke every shown part is erased; at the tap after a failed stroke
-// every part was put back, so only a rule without targets is solved by it.
 DesignVerdict Type1Rule::design(const engine::Component& c) const {
-    const auto& r = rule(c);
-    const bool stroke =
-        shownCount(r.deleteThis) == static_cast<int>(r.deleteThis.size()) && shownCount(r.dontDeleteThis) == 0;
-    return {stroke || r.deleteThis.empty(), !r.dontDeleteThis.empty()};
+    return strokeOverEverything(rule(c).deleteThis, rule(c).dontDeleteThis);
 }
 
 void Type1Rule::hint(const engine::Component& c, const std::function<void(engine::Ref<ErasablePart>)>& pulse) const {

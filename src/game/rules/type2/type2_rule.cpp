@@ -13,9 +13,7 @@ void Type2Rule::parse(const nlohmann::json& spec, engine::GameObject& owner, Lev
     auto tick = ctx.templateField(spec, "tick", true);
     if (ctx.failed()) return;
     auto* r = owner.addComponent<PrefabLevelControllerType2>();
-    r->deleteThis = std::move(lists.deleteThis);
-    r->dontDeleteThis = std::move(lists.dontDeleteThis);
-    r->dontCareThis = std::move(lists.dontCareThis);
+    takeGeneralLists(*r, std::move(lists));
     r->winPrefab = std::move(win);
     r->tick = std::move(tick);
 }

@@ -21,9 +21,7 @@ void Type3Rule::parse(const nlohmann::json& spec, engine::GameObject& owner, Lev
     auto win = ctx.templateField(spec, "winPrefab", false);
     if (ctx.failed()) return;
     auto* r = owner.addComponent<PrefabLevelControllerType3>();
-    r->deleteThis = std::move(lists.deleteThis);
-    r->dontDeleteThis = std::move(lists.dontDeleteThis);
-    r->dontCareThis = std::move(lists.dontCareThis);
+    takeGeneralLists(*r, std::move(lists));
     r->isThisFinalPhase = final;
     r->nextPhasePrefab = std::move(next);
     r->winPrefab = std::move(win);
@@ -63,10 +61,7 @@ const engine::GameObject* Type3Rule::nextPhase(const engine::Component& c) const
 }
 
 DesignVerdict Type3Rule::design(const engine::Component& c) const {
-    const auto& r = rule(c);
-    const bool stroke =
-        shownCount(r.deleteThis) == static_cast<int>(r.deleteThis.size()) && shownCount(r.dontDeleteThis) == 0;
-    return {stroke || r.deleteThis.empty(), !r.dontDeleteThis.empty()};
+    return strokeOverEverything(rule(c).deleteThis, rule(c).dontDeleteThis);
 }
 
 // One stroke a phase.
