@@ -19,7 +19,7 @@
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
-#include "game/rules/type1/prefab_level_controller_type1.h"
+#include "game/rules/rule_set.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
@@ -439,9 +439,10 @@ engine::Routine Autoplay::tapAt(Vec3 world) {
 
 engine::Routine Autoplay::wrongLift(GameObject& root) {
     if (shotsTaken_.count("wrong-lift")) co_return;
-    auto* rule = root.getComponent<PrefabLevelControllerType1>();
-    if (!rule || rule->dontDeleteThis.empty() || !rule->dontDeleteThis.front()) co_return;
-    const Vec3 at = rule->dontDeleteThis.front()->gameObject()->position();
+    RuleSet::Judging rule = gameRules().judgingRuleOn(root);
+    engine::Ref<ErasablePart> wrong = rule ? rule.descriptor->partForAWrongAttempt(*rule.component) : nullptr;
+    if (!wrong) co_return;
+    const Vec3 at = wrong->gameObject()->position();
     std::vector<Vec3> scribble{Vec3{at.x - 70, at.y - 20, 0}, Vec3{at.x + 70, at.y + 20, 0},
                                Vec3{at.x - 70, at.y + 40, 0}};
     co_await drag(std::move(scribble));

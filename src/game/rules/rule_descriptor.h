@@ -58,6 +58,9 @@ public:
 
     // The bot's next move; none once the rule stopped judging or has nothing to ask.
     virtual std::optional<SolutionStep> nextStep(const engine::Component&) const { return std::nullopt; }
+    // A part that a bot may rub to show a wrong attempt (and the feedback it gets); null when
+    // the rule has none to offer.
+    virtual engine::Ref<ErasablePart> partForAWrongAttempt(const engine::Component&) const { return nullptr; }
 
     // The picture that replaces the level once solved (through every phase); null when none.
     virtual const engine::GameObject* winPicture(const engine::Component&) const { return nullptr; }

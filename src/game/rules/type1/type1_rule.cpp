@@ -28,4 +28,10 @@ std::optional<SolutionStep> Type1Rule::nextStep(const engine::Component& c) cons
     return SolutionStep{rule(c).deleteThis, rule(c).dontDeleteThis};
 }
 
+// The first part to keep.
+engine::Ref<ErasablePart> Type1Rule::partForAWrongAttempt(const engine::Component& c) const {
+    const PartList& keep = rule(c).dontDeleteThis;
+    return keep.empty() ? nullptr : keep.front();
+}
+
 const engine::GameObject* Type1Rule::winPicture(const engine::Component& c) const { return rule(c).winPrefab.get(); }

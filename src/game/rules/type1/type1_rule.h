@@ -11,5 +11,6 @@ public:
     bool givesHint() const override { return true; }
     void hint(const engine::Component& c, const std::function<void(engine::Ref<ErasablePart>)>& pulse) const override;
     std::optional<SolutionStep> nextStep(const engine::Component& c) const override;
+    engine::Ref<ErasablePart> partForAWrongAttempt(const engine::Component& c) const override;
     const engine::GameObject* winPicture(const engine::Component& c) const override;
 };
