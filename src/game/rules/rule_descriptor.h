@@ -56,7 +56,7 @@ public:
     virtual void hint(const engine::Component&, const std::function<void(engine::Ref<ErasablePart>)>& /*pulse*/) const {
     }
 
-    // The bot's next move; none once the rule stopped judging or has nothing to ask.
+    // The next move of a bot, asked while the rule judges; none when it has nothing to ask.
     virtual std::optional<SolutionStep> nextStep(const engine::Component&) const { return std::nullopt; }
     // A part that a bot may rub to show a wrong attempt (and the feedback it gets); null when
     // the rule has none to offer.
