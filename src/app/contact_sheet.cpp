@@ -10,7 +10,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/i18n/localization.h"
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "game/rules/type2/tick_container.h"
+#include "game/tick_container.h"
 #include "game/vibration_pulse.h"
 
 using namespace level_rules;

@@ -1,4 +1,4 @@
-#include "game/rules/type2/tick_container.h"
+#include "game/tick_container.h"
 
 #include <algorithm>
 
