@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <tuple>
 
 #include "engine/core/log.h"
@@ -226,7 +227,12 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     } restore;
 
     engine::Localization translations;
-    translations.loadFolder((fs::path(contentDir) / "i18n").string());
+    // Without translations the titles show their terms; the sheet is still worth drawing.
+    if (engine::Result<void> loaded = translations.loadFolder((fs::path(contentDir) / "i18n").string()); !loaded) {
+        std::istringstream faults(loaded.error());
+        for (std::string fault; std::getline(faults, fault);)
+            err << "rubout: --contact-sheet: titles left untranslated: " << engine::escapeForLog(fault) << "\n";
+    }
     translations.setCurrentLanguage("English");
     ComponentRegistry registry;
     registerGameComponents(registry);

@@ -83,7 +83,7 @@ TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWrit
 
 TEST(LanguageChanges, ADroppedSubscriptionIsNotCalledAndMayOutliveItsSource) {
     auto loc = std::make_unique<engine::Localization>();
-    loc->loadText(R"({"languages": ["English", "French"], "terms": {}})");
+    ASSERT_TRUE(loc->loadText(R"({"languages": ["English", "French"], "terms": {}})"));
     int kept = 0, dropped = 0;
     engine::Localization::Subscription keep = loc->watch([&] { ++kept; });
     {
