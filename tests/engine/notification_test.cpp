@@ -55,6 +55,11 @@ TEST(Notification, ALeaverIsNotCalledAfterItLeftAndAJoinerWaitsForTheNextRaise) 
          },
          "A", "", 0},
         {"adds one", "A", [](Listeners& l) { l.add("D"); }, "ABC", "ABCD", 4},
+        {"adds enough to move the list", "B",
+         [](Listeners& l) {
+             for (const char* name : {"D", "E", "F", "G", "H", "I", "J", "K", "L"}) l.add(name);
+         },
+         "ABC", "ABCDEFGHIJKL", 12},
         {"drops one and adds one", "A",
          [](Listeners& l) {
              l.drop("C");
