@@ -30,7 +30,7 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     template <class Target>
-    requires std::convertible_to<Target*, T*> Ref(Target* target) : target_(target) {
+    Ref(Target* target) requires std::convertible_to<Target*, T*> : target_(target) {
         if (target) life_ = target->lifeToken();
     }
     // The object's life token goes along, so U may be an interface as well.
