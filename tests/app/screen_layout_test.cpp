@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/sprite.h"

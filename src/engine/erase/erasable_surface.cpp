@@ -1,4 +1,4 @@
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 
 #include <cmath>
 
