@@ -57,16 +57,14 @@ Result<void> Localization::loadText(const std::string& jsonText) {
         if (!l.is_string()) return Failure{"\"languages\" must hold texts only"};
         languages.push_back(l.get<std::string>());
     }
-    std::map<std::string, std::map<std::string, std::string>> table;
+    std::map<std::string, std::map<std::string, Translation>> table;
     for (auto& [term, row] : terms->items()) {
         if (!row.is_object()) return Failure{"term \"" + term + "\" must map languages to texts"};
         for (auto& [lang, text] : row.items()) {
             if (!text.is_string()) return Failure{"term \"" + term + "\" in " + lang + " must be a text"};
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
                 return Failure{"term \"" + term + "\" names the unknown language " + lang};
-            const std::string& written = text.get_ref<const std::string&>();
-            bool rtl = isRightToLeft(lang);
-            table[term][lang] = rtl || hasRightToLeftLetters(written) ? prepareRightToLeft(written, rtl) : written;
+            table[term][lang] = Translation{text.get_ref<const std::string&>()};
         }
     }
     for (auto& l : languages)
@@ -129,7 +127,14 @@ std::string Localization::translate(const std::string& term) const {
     auto row = terms_.find(term);
     if (row == terms_.end()) return "";
     auto text = row->second.find(current_);
-    return text == row->second.end() ? "" : text->second;
+    if (text == row->second.end()) return "";
+    Translation& t = text->second;
+    if (!t.ready) {
+        const bool rtl = isRightToLeft(current_);
+        if (rtl || hasRightToLeftLetters(t.text)) t.text = prepareRightToLeft(t.text, rtl);
+        t.ready = true;
+    }
+    return t.text;
 }
 
 std::vector<std::string> Localization::termNames() const {

@@ -67,9 +67,14 @@ public:
     void unsubscribe(int id);
 
 private:
+    // A text as its table wrote it until it is first handed out, then as it is drawn
+    // (right-to-left ones prepared): most languages are never shown in a run.
+    struct Translation {
+        std::string text;
+        bool ready = false;
+    };
     std::vector<std::string> languages_;
-    // Texts as they are drawn: right-to-left ones already prepared.
-    std::map<std::string, std::map<std::string, std::string>> terms_;
+    mutable std::map<std::string, std::map<std::string, Translation>> terms_;
     std::string current_ = "English";
     std::set<std::string> refusedLanguages_;
     std::shared_ptr<Subscription::Listeners> listeners_;
