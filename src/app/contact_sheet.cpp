@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
@@ -125,7 +126,12 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     } restore;
 
     engine::Localization translations;
-    translations.loadFolder((fs::path(contentDir) / "i18n").string());
+    // Without translations the titles show their terms; the sheet is still worth drawing.
+    if (engine::Result<void> loaded = translations.loadFolder((fs::path(contentDir) / "i18n").string()); !loaded) {
+        std::istringstream faults(loaded.error());
+        for (std::string fault; std::getline(faults, fault);)
+            err << "rubout: --contact-sheet: titles left untranslated: " << engine::escapeForLog(fault) << "\n";
+    }
     translations.setCurrentLanguage("English");
     ComponentRegistry registry;
     registerGameComponents(registry);

@@ -14,6 +14,7 @@
 #include "engine/platform/device_id.h"
 #include "engine/runtime.h"
 #include "game/level_components.h"
+#include "game/level_pictures.h"
 #include "platform/device_haptics.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/simulated_analytics_sdk.h"
@@ -37,9 +38,9 @@ void carryOver(const engine::Log& early, engine::Log& log) {
 
 std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
     if (rt.headless()) return nullptr;
-    std::string noSound;
-    if (auto audio = engine::SdlMixerAudio::open(noSound)) return audio;
-    rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
+    engine::Result<std::unique_ptr<engine::SdlMixerAudio>> audio = engine::SdlMixerAudio::open();
+    if (audio) return std::move(audio).value();
+    rt.log.warning("audio: no sound device could be opened (" + audio.error() + "); the game goes on silent");
     return nullptr;
 }
 
@@ -133,7 +134,16 @@ void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {
 
 void GameAssembly::buildCatalogue() {
     if (!run_.levelFile.empty()) {
-        catalogue_ = loadWatchedLevel(run_.levelFile, levelFault_);
+        // A broken file leaves the catalogue empty; its fault is shown over the game.
+        engine::Result<LoadedLevel> watched = loadWatchedLevel(run_.levelFile);
+        catalogue_.clear();
+        if (watched) {
+            levelFault_.clear();
+            catalogue_.push_back(std::move(watched).value());
+        } else {
+            levelFault_ = watched.error();
+            engine::logError("level file broken: " + levelFault_);
+        }
         levelWatch_ = std::make_unique<LevelFileWatch>(run_.levelFile, contentDir_, run_.levelWatchInterval);
     } else if (run_.levels) {
         catalogue_ = withPlayableRules(std::move(*run_.levels));
@@ -143,6 +153,7 @@ void GameAssembly::buildCatalogue() {
             run_.levelsDir.empty() ? (fs::path(contentDir_) / "levels").string() : run_.levelsDir;
         catalogue_ = withPlayableRules(loadLevelCatalogue(levelsDir, contentDir_, registry_));
     }
+    for (LoadedLevel& level : catalogue_) level.entry.pictures = levelPictureFiles(level, contentDir_);
     runtime_->log.info("level catalogue: " + std::to_string(catalogue_.size()) + " levels");
 }
 

@@ -66,9 +66,10 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine
         rt.log.error("host settings not used (" + hostSettingsProblem + "); starting with " + cl.settingsFile);
 
     if (!cl.headless) {
-        std::string why;
-        session->window_ = engine::SdlFrontend::open("Rubout", game.contentDir(), why);
-        if (!session->window_) return engine::Failure{why + "; to play without a window use --headless"};
+        engine::Result<std::unique_ptr<engine::SdlFrontend>> window =
+            engine::SdlFrontend::open("Rubout", game.contentDir());
+        if (!window) return engine::Failure{window.error() + "; to play without a window use --headless"};
+        session->window_ = std::move(window).value();
         if (!cl.screenshotFile.empty()) session->window_->keepFramesForScreenshots();
     }
     game.start([window = session->window_.get()] {

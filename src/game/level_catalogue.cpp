@@ -1,11 +1,14 @@
 #include "game/level_catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "game/level_limits.h"
@@ -95,27 +98,28 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
         return nullptr;
     }
     auto nameIt = node.find("name");
-    if (nameIt == node.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+    if (nameIt == node.end() || !nameIt->is_string() || nameIt->get_ref<const std::string&>().empty()) {
         ctx.fail("name", "every object needs a name");
         return nullptr;
     }
-    std::string name = nameIt->get<std::string>();
+    const std::string& name = nameIt->get_ref<const std::string&>();
     std::string here = path.empty() ? name : path + "/" + name;
     ctx.where = here;
-    if (names.count(name)) {
+    auto [named, fresh] = names.try_emplace(name, nullptr);
+    if (!fresh) {
         ctx.fail("name", "\"" + name + "\" is used twice in one tree; names must be unique");
         return nullptr;
     }
-    static const std::vector<std::string> known = {"name",       "position", "rotation", "scale", "active",
-                                                   "layer",      "sprite",   "size",     "color", "order",
-                                                   "components", "children", "comment"};
-    for (auto& [k, v] : node.items())
-        if (std::find(known.begin(), known.end(), k) == known.end()) {
+    static constexpr std::array<std::string_view, 13> known = {"name",       "position", "rotation", "scale", "active",
+                                                               "layer",      "sprite",   "size",     "color", "order",
+                                                               "components", "children", "comment"};
+    for (const auto& [k, v] : node.get_ref<const json::object_t&>())
+        if (std::find(known.begin(), known.end(), std::string_view(k)) == known.end()) {
             ctx.fail(k, "unknown field");
             return nullptr;
         }
     auto obj = GameObject::create(name);
-    names[name] = obj.get();
+    named->second = obj.get();
     engine::Vec3 pos{}, rot{}, scale{1, 1, 1};
     const double far = level_limits::kMaxCoordinate, turn = level_limits::kMaxRotationDegrees;
     if (!readVec(node, "position", pos, ctx, 2, {-far, far}) ||
@@ -127,7 +131,7 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
                               " in size (either sign)");
         return nullptr;
     }
-    if (node.contains("rotation") && node["rotation"].size() == 1)
+    if (auto angles = node.find("rotation"); angles != node.end() && angles->size() == 1)
         rot = {0, 0, rot.x};  // a lone angle turns in the picture plane
     obj->setLocalPosition(pos);
     obj->setLocalEulerAngles(rot);
@@ -135,7 +139,7 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
     obj->setActive(ctx.boolField(node, "active", true));
     obj->setLayer(ctx.wholeNumberField(node, "layer", 0, 0, level_limits::kMaxLayer));
     if (ctx.failed()) return nullptr;
-    if (node.contains("sprite")) {
+    if (node.find("sprite") != node.end()) {
         std::string picture = ctx.textField(node, "sprite", "");
         if (engine::Result<void> usable = ctx.pictureUsable(picture); !usable) {
             ctx.fail("sprite", usable.error());
@@ -152,8 +156,8 @@ std::unique_ptr<GameObject> buildNode(const json& node, LevelParseContext& ctx, 
         sprite->order = ctx.wholeNumberField(node, "order", 0, -level_limits::kMaxOrder, level_limits::kMaxOrder);
         if (ctx.failed()) return nullptr;
     }
-    if (node.contains("components")) {
-        if (!node["components"].is_array()) {
+    if (auto parts = node.find("components"); parts != node.end()) {
+        if (!parts->is_array()) {
             ctx.fail("components", "must be a list");
             return nullptr;
         }
@@ -271,6 +275,9 @@ LevelReadResult readLevelText(const std::string& jsonText, const std::string& fi
 LevelReadResult readLevelFile(const std::string& path, const std::string& dataDir, const ComponentRegistry& registry,
                               const LevelReading& reading) {
     std::string name = std::filesystem::path(path).filename().string();
+    // One open for a readable file within the limit; anything else is looked at closer below.
+    if (engine::Result<std::string> text = engine::readBoundedFile(path, level_limits::kMaxFileBytes))
+        return readLevelText(text.value(), name, dataDir, registry, reading);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return engine::Failure{name + ": not a regular file"};
     std::ifstream in(path, std::ios::binary);

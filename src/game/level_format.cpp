@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -58,8 +59,10 @@ enum class Found { Nothing, RegularFile, Other };
 // Where a path under the (resolved) root leads, and what it finds there: one
 // lstat per part while no part is a link (folders found plain before are not
 // looked at again), resolved whole only when one is. Empty when nothing is there.
+// A last part that opens as a plain file is checked at once, without its lstat.
 // Kept as text: splitting and comparing paths cost more than the look-ups.
-std::string leadsTo(const std::string& relative, PictureVerdicts& known, Found& found) {
+std::string leadsTo(const std::string& relative, PictureVerdicts& known, Found& found,
+                    std::optional<engine::PictureCheck>& checked) {
     namespace fs = std::filesystem;
     const std::vector<std::string_view> parts = partsOf(relative);
     std::string walk = known.rootText;
@@ -67,6 +70,13 @@ std::string leadsTo(const std::string& relative, PictureVerdicts& known, Found& 
         walk = joined(walk, parts[i]);
         const bool folder = i + 1 < parts.size();
         if (folder && known.plainFolders.contains(walk)) continue;
+        if (!folder) {
+            checked = engine::checkPlainPictureFile(walk);
+            if (checked) {
+                found = Found::RegularFile;
+                return walk;
+            }
+        }
         struct stat st {};
         if (lstat(walk.c_str(), &st) != 0) return {};
         if (S_ISLNK(st.st_mode)) {
@@ -118,11 +128,12 @@ engine::Result<void> LevelParseContext::checkPicture(const std::string& path, Pi
         known.rootText = known.root.string();
     }
     Found found = Found::Nothing;
-    const std::string target = known.root.empty() ? std::string() : leadsTo(path, known, found);
+    std::optional<engine::PictureCheck> checked;
+    const std::string target = known.root.empty() ? std::string() : leadsTo(path, known, found, checked);
     if (target.empty() || found != Found::RegularFile) return Failure{"picture \"" + path + "\" does not exist"};
     // A link inside the data folder may point anywhere; only where it leads counts.
     if (!isInside(target, known.rootText)) return Failure{"picture \"" + path + "\" leads outside the data folder"};
-    const engine::PictureCheck check = engine::checkPictureFile(target);
+    const engine::PictureCheck check = checked ? std::move(*checked) : engine::checkPictureFile(target);
     if (!check) return Failure{"picture \"" + path + "\": " + check.error()};
     return {};
 }

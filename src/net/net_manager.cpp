@@ -37,31 +37,7 @@ std::string localDateTimeText() {
 
 }  // namespace
 
-Notification::Subscription Notification::subscribe(std::function<void()> subscriber) {
-    const Subscription id = next_++;
-    subscribers_.emplace_back(id, std::move(subscriber));
-    return id;
-}
-
-void Notification::unsubscribe(Subscription subscription) {
-    std::erase_if(subscribers_, [subscription](const auto& entry) { return entry.first == subscription; });
-}
-
-void Notification::raise() {
-    // Subscribers may subscribe or unsubscribe while they run.
-    std::vector<Subscription> order;
-    order.reserve(subscribers_.size());
-    for (const auto& entry : subscribers_) order.push_back(entry.first);
-    for (Subscription id : order) {
-        auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
-                               [id](const auto& entry) { return entry.first == id; });
-        if (it == subscribers_.end()) continue;
-        std::function<void()> subscriber = it->second;
-        subscriber();
-    }
-}
-
-Notification NetManager::OnCallback;
+engine::Notification NetManager::OnCallback;
 
 NetManager& NetManager::Instance() {
     static NetManager instance;

@@ -41,9 +41,9 @@ bool showBusyFolderNotice(const std::string& line, const std::string& contentDir
                           const std::string& screenshotFile) {
     ScratchFolder scratch;
     if (scratch.path().empty()) return false;
-    std::string why;
-    std::unique_ptr<engine::SdlFrontend> window = engine::SdlFrontend::open("Rubout", contentDir, why);
-    if (!window) return false;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("Rubout", contentDir);
+    if (!opened) return false;
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
     if (!screenshotFile.empty()) window->keepFramesForScreenshots();
     engine::Runtime::Options options;
     options.dataDir = scratch.path();

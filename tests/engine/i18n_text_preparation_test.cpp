@@ -81,9 +81,39 @@ TEST(RightToLeftText, TranslationsOfRightToLeftLanguagesComePreparedOthersAsWrit
     EXPECT_EQ(loc.translate("Door"), "");
 }
 
+// A text is prepared once, at its first use: asking again, after other languages or
+// after a later table repeats the term, never turns it a second time.
+TEST(RightToLeftText, ATranslationAskedAgainComesAsItCameTheFirstTime) {
+    engine::Localization loc;
+    ASSERT_TRUE(loc.loadText(R"({"languages": ["English", "Arabic"],
+        "terms": {"Level": {"English": "Level", "Arabic": "المستوى"},
+                  "Name": {"English": "باب OK", "Arabic": "باب 12"}}})"));
+    const std::string level = encodeUtf8(U"\u0649\u0648\u062A\u0633\u0645\u0644\u0627");
+    const std::string quoted = encodeUtf8(U"\u0628\u0627\u0628 OK");
+    const std::string numbered = encodeUtf8(U"12 \u0628\u0627\u0628");
+    struct Step {
+        const char* language;
+        const char* term;
+        std::string expected;
+    };
+    const Step steps[] = {
+        {"Arabic", "Level", level},  {"Arabic", "Level", level},   {"English", "Name", quoted},
+        {"English", "Name", quoted}, {"Arabic", "Name", numbered}, {"English", "Level", "Level"},
+        {"Arabic", "Level", level},  {"English", "Name", quoted},  {"Arabic", "Name", numbered},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(loc.setCurrentLanguage(s.language));
+        EXPECT_EQ(loc.translate(s.term), s.expected) << s.language << " " << s.term;
+    }
+    ASSERT_TRUE(loc.loadText(R"({"languages": ["Arabic"], "terms": {"Level": {"Arabic": "باب"}}})"));
+    ASSERT_TRUE(loc.setCurrentLanguage("Arabic"));
+    EXPECT_EQ(loc.translate("Level"), encodeUtf8(U"\u0628\u0627\u0628"));
+    EXPECT_EQ(loc.translate("Level"), encodeUtf8(U"\u0628\u0627\u0628"));
+}
+
 TEST(LanguageChanges, ADroppedSubscriptionIsNotCalledAndMayOutliveItsSource) {
     auto loc = std::make_unique<engine::Localization>();
-    loc->loadText(R"({"languages": ["English", "French"], "terms": {}})");
+    ASSERT_TRUE(loc->loadText(R"({"languages": ["English", "French"], "terms": {}})"));
     int kept = 0, dropped = 0;
     engine::Localization::Subscription keep = loc->watch([&] { ++kept; });
     {

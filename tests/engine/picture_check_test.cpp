@@ -1,10 +1,13 @@
 // What a picture's header tells before decoding, and the limits it is held to.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/erase/picture_check.h"
 #include "engine/erase/picture_raster.h"
+#include "support/temp_dir.h"
 
 using engine::checkPictureBytes;
 using engine::PictureHeader;
@@ -99,6 +102,37 @@ TEST(PictureCheck, AnSvgWithoutADeclaredSizeIsDrawnOnlyAtAGivenSize) {
     ASSERT_TRUE(sized) << sized.error();
     EXPECT_EQ(sized.value().width, 20);
     EXPECT_EQ(sized.value().height, 34);
+}
+
+// Only a plain file that opens is judged at its open, with the verdict a check by
+// path gives; a link, a folder, a pipe or nothing at all is left to the caller.
+TEST(PictureCheck, APlainFileIsJudgedAtItsOpenAndAnythingElseIsLeftToTheCaller) {
+    TempDir dir;
+    const std::string good = dir.write("good.svg", svg("width='10' height='10'"));
+    dir.write("huge.png", pngDeclaring(20000, 20000));
+    dir.write("empty.svg", "");
+    std::filesystem::create_symlink(good, dir.path() / "link.svg");
+    std::filesystem::create_directory(dir.path() / "folder.svg");
+    ASSERT_EQ(mkfifo((dir.path() / "pipe.svg").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        bool judged;
+    };
+    const Case cases[] = {
+        {"good.svg", true},    {"huge.png", true},  {"empty.svg", true},    {"link.svg", false},
+        {"folder.svg", false}, {"pipe.svg", false}, {"missing.svg", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir.path() / c.name).string();
+        const std::optional<engine::PictureCheck> quick = engine::checkPlainPictureFile(path);
+        ASSERT_EQ(quick.has_value(), c.judged);
+        if (!c.judged) continue;
+        const engine::PictureCheck byPath = engine::checkPictureFile(path);
+        ASSERT_EQ(quick->ok(), byPath.ok());
+        if (byPath.ok()) EXPECT_EQ(quick->value().width, byPath->width);
+        else EXPECT_EQ(quick->error(), byPath.error());
+    }
 }
 
 }  // namespace

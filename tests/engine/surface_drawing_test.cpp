@@ -46,9 +46,9 @@ TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
     WindowedRuntime windowed;
     engine::Runtime& rt = *windowed.rt;
     const TempDir& dir = windowed.dir;
-    std::string why;
-    auto window = engine::SdlFrontend::open("surface test", dir.str(), why);
-    if (!window) GTEST_SKIP() << "no window: " << why;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("surface test", dir.str());
+    if (!opened) GTEST_SKIP() << "no window: " << opened.error();
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
 
     auto tree = engine::GameObject::create("Part");
     auto* configured = tree->addComponent<engine::ErasableSurface>();

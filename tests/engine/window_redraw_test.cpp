@@ -17,9 +17,9 @@ TEST(WindowRedraw, DrawsAgainOnlyWhenTheFrameWouldDiffer) {
     WindowedRuntime windowed;
     engine::Runtime& rt = *windowed.rt;
     const TempDir& dir = windowed.dir;
-    std::string why;
-    auto window = engine::SdlFrontend::open("redraw test", dir.str(), why);
-    if (!window) GTEST_SKIP() << "no window: " << why;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("redraw test", dir.str());
+    if (!opened) GTEST_SKIP() << "no window: " << opened.error();
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
 
     engine::GameObject* needle = rt.world.createObject("Needle");
     auto* sprite = needle->addComponent<engine::Sprite>();

@@ -1,6 +1,7 @@
 // Hostile level files: each fault is refused when the file is read, with one message
 // naming the file and the field, and the catalogue skips the level with one log line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -237,6 +238,8 @@ TEST_F(LevelLimitsTest, PicturePathsAreJudgedAsTheFileSystemReadsThem) {
     const std::string inside = outside.write("data/art/ok.svg", kVisible);
     std::filesystem::create_symlink(twin, dataDir / "art" / "twin.svg");
     std::filesystem::create_symlink(inside, dataDir / "art" / "inner.svg");
+    std::filesystem::create_directory_symlink(dataDir / "art" / "dir.png", dataDir / "art" / "dir-link.png");
+    ASSERT_EQ(mkfifo((dataDir / "art" / "pipe.svg").c_str(), 0600), 0);
     struct Case {
         std::string sprite;
         std::string dataDir;
@@ -252,6 +255,8 @@ TEST_F(LevelLimitsTest, PicturePathsAreJudgedAsTheFileSystemReadsThem) {
         {"art/.png", plain, "picture \"art/.png\" must be an SVG or PNG file"},
         {"art/ok.svg/", plain, "must be an SVG or PNG file"},
         {"art/dir.png", plain, "picture \"art/dir.png\" does not exist"},
+        {"art/dir-link.png", plain, "picture \"art/dir-link.png\" does not exist"},
+        {"art/pipe.svg", plain, "picture \"art/pipe.svg\" does not exist"},  // and no wait for a writer
         {"art/ok.svg/x.png", plain, "picture \"art/ok.svg/x.png\" does not exist"},
     };
     for (const Case& c : cases) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/notification.h"
+
 // What the ad network tells about one ad.
 struct AdInfo {
     std::string adUnitIdentifier;
@@ -24,32 +26,9 @@ struct AdReward {
     int amount = 0;
 };
 
-// An event of the SDK with its subscribers, called in the order they subscribed.
+// An event of the SDK with its subscribers.
 template <class... Args>
-class SdkEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    using Subscription = uint64_t;
-
-    Subscription subscribe(Handler handler) {
-        handlers_.emplace_back(next_, std::move(handler));
-        return next_++;
-    }
-    void unsubscribe(Subscription id) {
-        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
-    }
-    // A handler may subscribe or unsubscribe while the event runs.
-    void raise(Args... args) const {
-        const auto now = handlers_;
-        for (const auto& [id, h] : now)
-            if (h) h(args...);
-    }
-    size_t subscribers() const { return handlers_.size(); }
-
-private:
-    std::vector<std::pair<Subscription, Handler>> handlers_;
-    Subscription next_ = 1;
-};
+using SdkEvent = engine::BasicNotification<Args...>;
 
 // What the game needs of an ad mediation SDK for rewarded videos. A device
 // build installs its vendor's adapter; the desktop installs the simulated

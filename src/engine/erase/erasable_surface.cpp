@@ -7,6 +7,7 @@
 #include "engine/core/work_aside.h"
 #include "engine/core/world.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/svg_drawing.h"
 #include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layers.h"
@@ -29,8 +30,10 @@ void SharedPicture::prepare() {
     pending_ = startAside([path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
 }
 
+bool SharedPicture::waiting() { return !tried_ && !path_.empty() && !svgPicturesReady({path_}); }
+
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {
-    if (tried_) return pixels_;
+    if (tried_ || waiting()) return pixels_;
     tried_ = true;
     PictureResult result = pending_.valid() ? pending_.get() : rasterisePictureQuietly(path_, width_, height_);
     if (result) {
@@ -56,13 +59,14 @@ bool ErasableSurface::ensureMask() {
 }
 
 void ErasableSurface::awake() {
-    if (!ensureMask() && source_)
+    if (!ensureMask() && source_ && !source_->waiting())
         logError("erasable part " + gameObject()->name() + " has no usable picture (\"" + picture +
                  "\"); it cannot be erased");
 }
 
 void ErasableSurface::update() {
-    if (!mask_) return;
+    // A picture still being decoded is taken up in the first frame it is ready.
+    if (!mask_ && !(source_ && ensureMask())) return;
     eraseAlongStroke();
     if (recomputeDue_) updateFraction();
 }

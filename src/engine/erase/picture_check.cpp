@@ -200,8 +200,9 @@ namespace {
 // look-up of the path (a level's start checks hundreds of them).
 class PictureFile {
 public:
-    explicit PictureFile(const std::string& path)
-        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
+    explicit PictureFile(const std::string& path, int extraFlags = 0)
+        : fd_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | extraFlags)) {}
+    bool opened() const { return fd_ >= 0; }
     ~PictureFile() {
         if (fd_ >= 0) close(fd_);
     }
@@ -255,11 +256,9 @@ Result<std::string> readPictureFile(const std::string& path) {
     return file.read(static_cast<std::size_t>(size));
 }
 
-PictureCheck checkPictureFile(const std::string& path) {
-    PictureFile file(path);
-    Result<std::uintmax_t> opened = file.regularSize();
-    if (!opened) return opened.failure();
-    const std::uintmax_t size = opened.value();
+namespace {
+
+PictureCheck checkOpenedPicture(PictureFile& file, std::uintmax_t size) {
     // The first bytes tell the format and a PNG's declared size; the rest is read only within the limits.
     std::string bytes = file.read(4096);
     if (bytes.substr(0, kPngSignature.size()) == kPngSignature) {
@@ -275,6 +274,23 @@ PictureCheck checkPictureFile(const std::string& path) {
                        std::to_string(kMaxSvgBytes));
     if (size > bytes.size()) bytes += file.read(static_cast<std::size_t>(size) - bytes.size());
     return checkPictureBytes(bytes);
+}
+
+}  // namespace
+
+PictureCheck checkPictureFile(const std::string& path) {
+    PictureFile file(path);
+    Result<std::uintmax_t> opened = file.regularSize();
+    if (!opened) return opened.failure();
+    return checkOpenedPicture(file, opened.value());
+}
+
+std::optional<PictureCheck> checkPlainPictureFile(const std::string& path) {
+    PictureFile file(path, O_NOFOLLOW);
+    if (!file.opened()) return std::nullopt;
+    Result<std::uintmax_t> opened = file.regularSize();
+    if (!opened) return std::nullopt;
+    return checkOpenedPicture(file, opened.value());
 }
 
 }  // namespace engine

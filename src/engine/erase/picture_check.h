@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ PictureCheck checkPictureBytes(std::string_view bytes);
 
 // The same for a file: a regular file of at most kMaxPictureFileBytes.
 PictureCheck checkPictureFile(const std::string& path);
+
+// The same for a path whose last part is no link and that opens as a regular file;
+// nothing for anything else (a link, a folder, a missing or unreadable file), which
+// the caller looks at more closely. Spares a look-up of the path before the open.
+std::optional<PictureCheck> checkPlainPictureFile(const std::string& path);
 
 // Reads a whole picture file if it is a regular file within kMaxPictureFileBytes.
 Result<std::string> readPictureFile(const std::string& path);

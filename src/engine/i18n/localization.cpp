@@ -25,11 +25,11 @@ Localization::Subscription& Localization::Subscription::operator=(Subscription&&
 }
 
 void Localization::Subscription::reset() {
-    if (auto listeners = owner_.lock()) listeners->erase(id_);
+    if (auto listeners = owner_.lock()) listeners->unsubscribe(id_);
     owner_.reset();
 }
 
-Localization::Localization() : listeners_(std::make_shared<Subscription::Listeners>()) {}
+Localization::Localization() : listeners_(std::make_shared<Notification>()) {}
 
 bool Localization::isRightToLeft(const std::string& language) {
     return language == "Arabic" || language == "Hebrew" || language == "Persian" || language == "Urdu";
@@ -57,16 +57,14 @@ Result<void> Localization::loadText(const std::string& jsonText) {
         if (!l.is_string()) return Failure{"\"languages\" must hold texts only"};
         languages.push_back(l.get<std::string>());
     }
-    std::map<std::string, std::map<std::string, std::string>> table;
+    std::map<std::string, std::map<std::string, Translation>> table;
     for (auto& [term, row] : terms->items()) {
         if (!row.is_object()) return Failure{"term \"" + term + "\" must map languages to texts"};
         for (auto& [lang, text] : row.items()) {
             if (!text.is_string()) return Failure{"term \"" + term + "\" in " + lang + " must be a text"};
             if (std::find(languages.begin(), languages.end(), lang) == languages.end())
                 return Failure{"term \"" + term + "\" names the unknown language " + lang};
-            const std::string& written = text.get_ref<const std::string&>();
-            bool rtl = isRightToLeft(lang);
-            table[term][lang] = rtl || hasRightToLeftLetters(written) ? prepareRightToLeft(written, rtl) : written;
+            table[term][lang] = Translation{text.get_ref<const std::string&>()};
         }
     }
     for (auto& l : languages)
@@ -112,16 +110,9 @@ bool Localization::setCurrentLanguage(const std::string& name) {
     // their translation (a label with its number) keep what was composed.
     if (name == current_) return true;
     current_ = name;
-    // A listener may unsubscribe itself or others while notified.
-    auto listeners = listeners_;
-    std::vector<int> ids;
-    for (auto& [id, fn] : *listeners) ids.push_back(id);
-    for (int id : ids) {
-        auto it = listeners->find(id);
-        if (it == listeners->end()) continue;
-        auto fn = it->second;
-        fn();
-    }
+    // Held here: a listener may drop the Localization's last owner while notified.
+    const std::shared_ptr<Notification> listeners = listeners_;
+    listeners->raise();
     return true;
 }
 
@@ -129,7 +120,14 @@ std::string Localization::translate(const std::string& term) const {
     auto row = terms_.find(term);
     if (row == terms_.end()) return "";
     auto text = row->second.find(current_);
-    return text == row->second.end() ? "" : text->second;
+    if (text == row->second.end()) return "";
+    Translation& t = text->second;
+    if (!t.ready) {
+        const bool rtl = isRightToLeft(current_);
+        if (rtl || hasRightToLeftLetters(t.text)) t.text = prepareRightToLeft(t.text, rtl);
+        t.ready = true;
+    }
+    return t.text;
 }
 
 std::vector<std::string> Localization::termNames() const {
@@ -143,12 +141,10 @@ Localization::Subscription Localization::watch(std::function<void()> onChange) {
     return Subscription(listeners_, subscribe(std::move(onChange)));
 }
 
-int Localization::subscribe(std::function<void()> onChange) {
-    int id = nextListener_++;
-    (*listeners_)[id] = std::move(onChange);
-    return id;
+Notification::Id Localization::subscribe(std::function<void()> onChange) {
+    return listeners_->subscribe(std::move(onChange));
 }
 
-void Localization::unsubscribe(int id) { listeners_->erase(id); }
+void Localization::unsubscribe(Notification::Id id) { listeners_->unsubscribe(id); }
 
 }  // namespace engine

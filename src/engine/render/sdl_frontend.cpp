@@ -86,21 +86,14 @@ struct SdlFrontend::Impl {
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
-std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const std::string& contentDir,
-                                               std::string& error) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(const std::string& title, const std::string& contentDir) {
     auto impl = std::make_unique<Impl>();
     impl->video = std::make_unique<SdlVideo>();
-    if (!impl->video->ok) {
-        error = std::string("no display for a window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->video->ok) return Failure{std::string("no display for a window (") + SDL_GetError() + ")"};
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!impl->window) {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->window) return Failure{std::string("cannot open a window (") + SDL_GetError() + ")"};
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it is.
@@ -110,10 +103,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!impl->renderer) {
-        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->renderer) return Failure{std::string("cannot draw in the window (") + SDL_GetError() + ")"};
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->r(), &info);
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 class Runtime;
@@ -11,9 +13,8 @@ class Runtime;
 // scene fitted into the window (portrait reference area, letterboxed).
 class SdlFrontend {
 public:
-    // Null, with the reason in error, when no window can be opened (no display).
-    static std::unique_ptr<SdlFrontend> open(const std::string& title, const std::string& contentDir,
-                                             std::string& error);
+    // A failure with the reason when no window can be opened (no display).
+    static Result<std::unique_ptr<SdlFrontend>> open(const std::string& title, const std::string& contentDir);
     ~SdlFrontend();
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
