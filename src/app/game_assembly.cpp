@@ -13,7 +13,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_id.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_components.h"
 #include "platform/analytics_sdk_desktop.h"
 #include "platform/device_haptics.h"
@@ -104,6 +104,7 @@ engine::Result<void> GameAssembly::openStore() {
                                           : std::make_unique<engine::ReachabilityMonitor>();
 
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    staticEntries_.emplace(*runtime_);
     engine::Runtime& rt = *runtime_;
     if (run_.captureLog) {
         rt.log.setEchoToStderr(false);

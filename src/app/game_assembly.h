@@ -11,6 +11,7 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/reachability.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/level_catalogue.h"
 
 namespace engine {
@@ -115,6 +116,9 @@ private:
     std::string contentDir_;
     // Declared in the order they are made: each outlives what was made after it.
     std::unique_ptr<engine::ReachabilityMonitor> reachability_;
+    // The game's static entry points reach runtime_ through this for as long as the game
+    // runs, its scene's teardown included: so it is declared first and goes after it.
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries_;
     std::unique_ptr<engine::Runtime> runtime_;
     ComponentRegistry registry_;
     std::vector<LoadedLevel> catalogue_;

@@ -2,7 +2,7 @@
 
 #include "app/scene_widgets.h"
 #include "app/screen_effects.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 using engine::GameObject;
 namespace palette = scene::palette;
@@ -15,9 +15,8 @@ constexpr int kNoticeOrder = 90;
 }  // namespace
 
 void HidesAfter::update() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt) return;
-    shownFor_ += rt->clock.deltaTime();
+    if (!world()) return;
+    shownFor_ += clock().deltaTime();
     if (shownFor_ >= seconds) gameObject()->setActive(false);
 }
 

@@ -1,7 +1,7 @@
 #include "game/progression_buttons.h"
 
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 
 void NextLevelButton::OnPress() {
@@ -11,5 +11,6 @@ void NextLevelButton::OnPress() {
 void RestartButton::Restart() { world()->requestReload(); }
 
 void GameManager::start() {
-    engine::Runtime::current()->localization.setCurrentLanguage(DataManager::languageStatus());
+    if (auto* localization = engine::serviceFor<engine::Localization>(*this))
+        localization->setCurrentLanguage(DataManager::languageStatus());
 }

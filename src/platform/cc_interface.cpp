@@ -4,7 +4,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/open_link.h"
@@ -13,7 +14,7 @@ namespace {
 // Links of the running build; none (all empty, so refused) without an engine.
 const engine::BuildSettings& settings() {
     static const engine::BuildSettings none{};
-    const engine::Runtime* rt = engine::Runtime::current();
+    const engine::Runtime* rt = engine::StaticEntrySeam::runtime();
     return rt ? rt->settings() : none;
 }
 const engine::BuildSettings::Links& links() { return settings().links; }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/gallery_screen.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/scroll_view.h"
 #include "gallery/big_picture_popup.h"

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <optional>
 
 #include <chrono>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/runtime/static_entry_seam.h"
 #include "game/data_manager.h"
 #include "net/firebase_analytics.h"
 #include "platform/analytics_sdk_desktop.h"
@@ -106,7 +108,9 @@ TEST(RulesAnalytics, TheBuildSettingDecidesWhetherTheLibraryIsThere) {
         TempDir dir;
         o.dataDir = dir.str();
         o.settings.analyticsAvailable = available;
+        std::optional<engine::StaticEntrySeam::Installation> staticEntries;
         engine::Runtime rt(o);
+        staticEntries.emplace(rt);
         SimulatedAnalyticsSdk::Options derived = SimulatedAnalyticsSdk::optionsFor(rt);
         EXPECT_EQ(derived.available, available);
         EXPECT_EQ(derived.dataDir, dir.str());

@@ -5,7 +5,7 @@
 
 #include "app/touch_feedback.h"
 #include "engine/audio/silent_audio.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "settings/sound_manager.h"

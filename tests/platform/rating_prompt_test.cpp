@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/scene_widgets.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "engine/ui/event_system.h"
 #include "game/data_manager.h"
 #include "net/remote_config_manager.h"
@@ -34,6 +36,7 @@ struct RatingRun {
         o.settings.links.storeAppPage = "https://play.google.com/store/apps/details?id=";
         o.settings.storeReview = failures;
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         // The desktop's review service, as the game's assembly installs it.
@@ -86,6 +89,7 @@ struct RatingRun {
     }
 
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<SimulatedStoreReviewService> review;
     std::unique_ptr<StoreReviewInstallation> reviewInstalled;
