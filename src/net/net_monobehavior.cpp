@@ -68,7 +68,7 @@ NetMonobehavior::Started NetMonobehavior::startRequest(engine::HttpRequestSpec s
     } else if (!isWebAddress(spec.url)) {
         started.refusal = "not sent: the address is not an http or https address";
     } else {
-        started.request = runningEngine().http().start(std::move(spec));
+        started.request = runningEngine(*this).http().start(std::move(spec));
     }
     return started;
 }
@@ -171,7 +171,7 @@ std::string NetMonobehavior::remoteConfigAddress(const std::string& keyValue, co
 
 void NetMonobehavior::LoadEvent(const std::string& keyValue, WebCallback callbackSuccess, WebCallback callbackError) {
     try {
-        const std::string address = remoteConfigAddress(keyValue, runningEngine().device().deviceId);
+        const std::string address = remoteConfigAddress(keyValue, runningEngine(*this).device().deviceId);
         logLine(engine::Log::Level::Info, "_url: " + address);
         startRoutine(IEGet(address, std::move(callbackSuccess), std::move(callbackError)));
     } catch (const std::exception& e) {
