@@ -12,13 +12,16 @@
 
 namespace engine {
 
-bool Runtime::running_ = false;
+bool Runtime::OnlyOne::running_ = false;
 
-Runtime::Runtime(Options options) : options_(std::move(options)) {
-    // Two would share the process's log and one data folder's store: a fault of the
-    // assembly, caught in every build.
+Runtime::OnlyOne::OnlyOne() {
     if (running_) throw std::logic_error("engine: a second runtime was started while one runs");
     running_ = true;
+}
+
+Runtime::OnlyOne::~OnlyOne() { running_ = false; }
+
+Runtime::Runtime(Options options) : options_(std::move(options)) {
     Log::setCurrent(&log);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         log.error("cannot write the log file " + options_.logFile);
@@ -55,7 +58,6 @@ Runtime::~Runtime() {
     audio_.reset();
     prefs_.reset();
     Log::setCurrent(nullptr);
-    running_ = false;
 }
 
 HttpClient& Runtime::http() {

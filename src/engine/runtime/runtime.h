@@ -28,6 +28,21 @@ class UiSystem;
 // provides them to the scene through world.services(); the game's static front
 // doors reach it only through the seam the assembly installs (static_seam.h).
 class Runtime {
+    // Two would share the process's log and one data folder's store: a fault of the
+    // assembly, refused in every build. First of the members, so that a runtime that
+    // fails to start lets the next one start.
+    class OnlyOne {
+    public:
+        OnlyOne();
+        ~OnlyOne();
+        OnlyOne(const OnlyOne&) = delete;
+        OnlyOne& operator=(const OnlyOne&) = delete;
+
+    private:
+        static bool running_;
+    };
+    OnlyOne onlyOne_;
+
 public:
     struct Options {
         std::string dataDir;
@@ -82,7 +97,6 @@ private:
     void paceToRealTime();
     void provideServices();
 
-    static bool running_;
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
