@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "budget_table.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_check.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
 #include "support/game_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "budget_table.h"
 #include "engine/core/log.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "engine/render/sprite.h"
 #include "game/level_catalogue.h"
 #include "game/level_check.h"

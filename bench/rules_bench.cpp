@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/runtime.h"
 #include "game/erasable_part.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/runtime/runtime.h"
 #include "support/game_fixture.h"
 

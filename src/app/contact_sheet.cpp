@@ -13,8 +13,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "engine/i18n/localization.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/screen_orientation.h"

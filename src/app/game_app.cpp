@@ -2,12 +2,12 @@
 
 #include <iostream>
 
-#include "app/busy_folder_notice.h"
 #include "app/frame_loop.h"
 #include "app/game_session.h"
 #include "app/shipped_files.h"
 #include "engine/core/log_text.h"
-#include "engine/platform/desktop_data_folder_lock.h"
+#include "engine/platform/desktop_data_folder_locks.h"
+#include "screens/busy_folder_notice.h"
 
 int runGame(const CommandLine& commandLine, const std::atomic<bool>& stop) {
     const CommandLine cl = GameSession::withPreviewFolder(commandLine);

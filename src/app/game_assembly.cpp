@@ -4,7 +4,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/game_scene.h"
 #include "app/level_watch.h"
 #include "app/shipped_files.h"
 #include "engine/adapters/ad_mediation_sdk.h"
@@ -15,10 +14,11 @@
 #include "engine/platform/device_id.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_components.h"
-#include "platform/analytics_sdk_desktop.h"
 #include "platform/device_haptics.h"
 #include "platform/simulated_ad_network.h"
-#include "platform/store_review_simulated.h"
+#include "platform/simulated_analytics_sdk.h"
+#include "platform/simulated_store_review.h"
+#include "screens/game_scene.h"
 
 namespace fs = std::filesystem;
 
@@ -168,9 +168,12 @@ void GameAssembly::start(std::function<void()> onLevelReloaded) {
     if (started_) return;
     started_ = true;
     installAdapters();
-    runtime_->world.setSceneBuilder([this, onLevelReloaded = std::move(onLevelReloaded)](engine::World& w) {
-        assembleGameScene(w, catalogue_);
-        if (levelWatch_) addLevelReloader(w, *levelWatch_, catalogue_, levelFault_, onLevelReloaded);
-    });
+    // The sounds are always the shipped ones, also when a level file brings its own data folder.
+    std::string soundsFolder = (fs::path(findContentDir()) / "sounds").string();
+    runtime_->world.setSceneBuilder(
+        [this, soundsFolder = std::move(soundsFolder), onLevelReloaded = std::move(onLevelReloaded)](engine::World& w) {
+            assembleGameScene(w, catalogue_, soundsFolder);
+            if (levelWatch_) addLevelReloader(w, *levelWatch_, catalogue_, levelFault_, onLevelReloaded);
+        });
     runtime_->world.loadScene();
 }

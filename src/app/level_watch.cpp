@@ -6,12 +6,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "app/scene_widgets.h"
 #include "engine/core/log.h"
 #include "game/data_manager.h"
 #include "game/level_components.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
+#include "screens/scene_widgets.h"
 
 namespace fs = std::filesystem;
 

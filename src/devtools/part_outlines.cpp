@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/world.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "game/erasable_part.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/camera.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 
 engine::ErasableSurface* ErasablePart::surface() const {
     engine::GameObject* first = gameObject() ? gameObject()->child(0) : nullptr;

@@ -1,6 +1,6 @@
 #include "game/failed_attempt.h"
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 
 namespace FailedAttempt {
 

@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "engine/core/log.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "engine/render/sprite.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"

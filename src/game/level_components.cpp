@@ -6,8 +6,8 @@
 
 #include "engine/adapters/analytics_sdk.h"
 #include "engine/core/log.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/erasable_part.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/platform/milestones.h"
 #include "game/data_manager.h"
 #include "game/prefab_level_controller_type3.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 #include "game/failed_attempt.h"
-#include "game/prefab_level_controller_ticks.h"
+#include "game/tick_container.h"
 #include "game/vibration_pulse.h"
 
 using namespace level_rules;

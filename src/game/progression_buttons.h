@@ -15,9 +15,3 @@ class RestartButton : public engine::ComponentOf<RestartButton> {
 public:
     void Restart();
 };
-
-// Applies the stored language at start-up.
-class GameManager : public engine::ComponentOf<GameManager> {
-public:
-    void start() override;
-};

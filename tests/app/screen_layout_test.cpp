@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/utf8.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/gallery_screen.h"
 #include "devtools/autoplay_test_backend.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
+#include "screens/gallery_screen.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

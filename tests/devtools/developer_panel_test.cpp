@@ -9,7 +9,7 @@
 #include "devtools/cheat_manager.h"
 #include "devtools/enter_level_inputfield.h"
 #include "devtools/fps_count.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"

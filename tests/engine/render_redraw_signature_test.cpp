@@ -9,7 +9,7 @@
 #include "engine/core/camera.h"
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/drawable_scan.h"
 #include "engine/render/redraw_tracker.h"
 #include "engine/render/sprite.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime/runtime.h"
 #include "support/headless_runtime.h"

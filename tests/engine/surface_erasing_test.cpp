@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"

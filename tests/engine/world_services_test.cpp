@@ -5,7 +5,7 @@
 
 #include "engine/audio/audio_output.h"
 #include "engine/core/camera.h"
-#include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/erase/stroke_on_widgets.h"
 #include "engine/http/http_client.h"

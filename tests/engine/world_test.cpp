@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 
 using namespace engine;

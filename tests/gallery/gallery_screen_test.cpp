@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "app/gallery_screen.h"
 #include "engine/runtime/runtime.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/scroll_view.h"
@@ -14,6 +13,7 @@
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "platform/cc_ads.h"
+#include "screens/gallery_screen.h"
 #include "settings/language_button.h"
 #include "support/reward_scene.h"
 

@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/gallery_screen.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/scroll_view.h"
@@ -14,6 +13,7 @@
 #include "gallery/gallery_popup.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
+#include "screens/gallery_screen.h"
 #include "support/game_fixture.h"
 #include "support/reward_scene.h"
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/erase/erasable_surface.h"
 #include "engine/erase/picture_raster.h"
-#include "engine/erase/surface_component.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"

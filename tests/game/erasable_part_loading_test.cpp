@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
 #include "game/erasable_part.h"
 #include "game/level_components.h"

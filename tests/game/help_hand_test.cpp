@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/game_scene.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
 #include "rules_fixture.h"
+#include "screens/game_scene.h"
 #include "ui_manager_fixture.h"
 
 namespace {

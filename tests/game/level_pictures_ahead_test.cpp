@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "game/level_manager.h"
 #include "support/game_fixture.h"
 

@@ -11,8 +11,8 @@
 #include "engine/runtime/static_entry_seam.h"
 #include "game/data_manager.h"
 #include "net/firebase_analytics.h"
-#include "platform/analytics_sdk_desktop.h"
 #include "platform/cc_interface.h"
+#include "platform/simulated_analytics_sdk.h"
 #include "rules_fixture.h"
 
 namespace {

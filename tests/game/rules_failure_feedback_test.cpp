@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/screen_effects.h"
-#include "app/touch_feedback.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/silent_audio.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/i18n/localized_text.h"
 #include "game/data_manager.h"
 #include "game/failed_attempt.h"
 #include "game/screen_note.h"
 #include "rules_fixture.h"
+#include "screens/screen_effects.h"
+#include "screens/touch_feedback.h"
 #include "settings/sound_level.h"
 #include "settings/sound_manager.h"
 

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_ticks.h"
+#include "game/tick_container.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 

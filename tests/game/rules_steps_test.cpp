@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/prefab_level_controller_level27.h"
 #include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_ticks.h"
 #include "game/prefab_level_controller_type1.h"
 #include "game/prefab_level_controller_type2.h"
 #include "game/prefab_level_controller_type3.h"
+#include "game/tick_container.h"
 #include "rules_fixture.h"
 
 using engine::GameObject;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
 #include "game/erasable_part.h"
 #include "game/level_catalogue.h"

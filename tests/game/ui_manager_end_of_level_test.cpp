@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/all_levels_done.h"
-#include "app/screen_effects.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
@@ -16,6 +14,8 @@
 #include "game/phase_change.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
+#include "screens/all_levels_done.h"
+#include "screens/screen_effects.h"
 #include "settings/sound_level.h"
 #include "ui_manager_fixture.h"
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/touch_feedback.h"
 #include "engine/audio/silent_audio.h"
 #include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
+#include "screens/touch_feedback.h"
 #include "settings/sound_manager.h"
 #include "ui_manager_fixture.h"
 

@@ -29,7 +29,7 @@
 #include "engine/ui/widgets.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_push.h"
-#include "platform/more_games_popup.h"
+#include "platform/morgame_popup_link.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

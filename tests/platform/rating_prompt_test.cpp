@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "app/scene_widgets.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/static_entry_seam.h"
 #include "engine/ui/event_system.h"
@@ -16,7 +15,8 @@
 #include "platform/cc_keep_objects.h"
 #include "platform/rating_popup.h"
 #include "platform/review_sheet.h"
-#include "platform/store_review_simulated.h"
+#include "platform/simulated_store_review.h"
+#include "screens/scene_widgets.h"
 #include "support/game_fixture.h"
 #include "support/temp_dir.h"
 

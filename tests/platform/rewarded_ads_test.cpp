@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/hint_button_look.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_information.h"
 #include "game/data_manager.h"
@@ -16,6 +15,7 @@
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/simulated_video_screen.h"
+#include "screens/hint_button_look.h"
 #include "support/reward_scene.h"
 #include "support/temp_dir.h"
 

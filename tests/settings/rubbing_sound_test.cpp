@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_source.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "game/data_manager.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <tuple>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/canvas.h"
 #include "engine/render/drawers.h"
 

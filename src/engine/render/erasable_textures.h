@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/render/picture_cache.h"
 
 namespace engine {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/camera.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/canvas.h"

@@ -8,8 +8,8 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/clock.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/erase/erase_activity.h"
 #include "engine/erase/stroke_on_widgets.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/camera.h"
-#include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"

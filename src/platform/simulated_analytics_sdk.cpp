@@ -1,4 +1,4 @@
-#include "platform/analytics_sdk_desktop.h"
+#include "platform/simulated_analytics_sdk.h"
 
 #include <chrono>
 #include <filesystem>

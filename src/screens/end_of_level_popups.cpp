@@ -1,18 +1,18 @@
-#include "app/end_of_level_popups.h"
+#include "screens/end_of_level_popups.h"
 
 #include <string>
 
-#include "app/right_to_left_layout.h"
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_interface.h"
 #include "platform/internet_popup.h"
-#include "platform/more_games_popup.h"
+#include "platform/morgame_popup_link.h"
 #include "platform/rating_popup.h"
+#include "screens/right_to_left_layout.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
 
 using engine::GameObject;
 using engine::Vec2;

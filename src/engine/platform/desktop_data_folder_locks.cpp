@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_data_folder_lock.h"
+#include "engine/platform/desktop_data_folder_locks.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,4 +1,4 @@
-#include "app/hint_button_look.h"
+#include "screens/hint_button_look.h"
 
 #include "game/help_button.h"
 

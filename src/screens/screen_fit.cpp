@@ -1,4 +1,4 @@
-#include "app/screen_fit.h"
+#include "screens/screen_fit.h"
 
 #include <vector>
 

@@ -1,9 +1,7 @@
-#include "app/developer_panel.h"
+#include "screens/developer_panel.h"
 
 #include <string>
 
-#include "app/right_to_left_layout.h"
-#include "app/scene_widgets.h"
 #include "devtools/cheat_enable_script.h"
 #include "devtools/cheat_manager.h"
 #include "devtools/enter_level_inputfield.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/widgets.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_interface.h"
+#include "screens/right_to_left_layout.h"
+#include "screens/scene_widgets.h"
 
 using engine::GameObject;
 using engine::Vec2;

@@ -1,11 +1,11 @@
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 
 #include <cmath>
 
 #include "engine/core/camera.h"
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/work_aside.h"
 #include "engine/core/world.h"
 #include "engine/erase/erase_activity.h"

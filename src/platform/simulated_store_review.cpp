@@ -1,4 +1,4 @@
-#include "platform/store_review_simulated.h"
+#include "platform/simulated_store_review.h"
 
 #include <cstdint>
 

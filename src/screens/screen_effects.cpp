@@ -1,4 +1,4 @@
-#include "app/screen_effects.h"
+#include "screens/screen_effects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/clear_of_panel.h"
+#include "screens/clear_of_panel.h"
 
 void ClearOfPanel::lateUpdate() {
     engine::Vec3 p = gameObject()->localPosition();

@@ -1,11 +1,11 @@
-#include "app/review_sheet.h"
+#include "screens/review_sheet_screen.h"
 
 #include <string>
 
-#include "app/scene_widgets.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/widgets.h"
 #include "platform/review_sheet.h"
+#include "screens/scene_widgets.h"
 
 using engine::GameObject;
 namespace ui = engine::ui;

@@ -1,12 +1,12 @@
-#include "app/all_levels_done.h"
+#include "screens/all_levels_done.h"
 
 #include <string>
 
-#include "app/scene_widgets.h"
 #include "engine/ui/building.h"
 #include "gallery/gallery_information.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
+#include "screens/scene_widgets.h"
 
 using engine::GameObject;
 namespace palette = scene::palette;

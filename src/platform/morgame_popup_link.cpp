@@ -1,4 +1,4 @@
-#include "platform/more_games_popup.h"
+#include "platform/morgame_popup_link.h"
 
 #include "platform/cc_push.h"
 

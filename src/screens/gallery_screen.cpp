@@ -1,10 +1,7 @@
-#include "app/gallery_screen.h"
+#include "screens/gallery_screen.h"
 
 #include <string>
 
-#include "app/right_to_left_layout.h"
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/widgets.h"
 #include "gallery/big_picture_popup.h"
@@ -12,6 +9,9 @@
 #include "gallery/gift_countdown_text.h"
 #include "gallery/gift_process_show_button.h"
 #include "game/ui_manager.h"
+#include "screens/right_to_left_layout.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
 
 using engine::GameObject;
 using engine::Picture;

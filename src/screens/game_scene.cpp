@@ -1,20 +1,5 @@
-#include "app/game_scene.h"
+#include "screens/game_scene.h"
 
-#include "app/all_levels_done.h"
-#include "app/clear_of_panel.h"
-#include "app/developer_panel.h"
-#include "app/end_of_level_popups.h"
-#include "app/gallery_screen.h"
-#include "app/hint_button_look.h"
-#include "app/language_panel.h"
-#include "app/review_sheet.h"
-#include "app/right_to_left_layout.h"
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
-#include "app/screen_fit.h"
-#include "app/settings_panel.h"
-#include "app/sound_setup.h"
-#include "app/video_notice.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
 #include "engine/runtime/runtime.h"
@@ -22,12 +7,13 @@
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
 #include "game/data_manager.h"
+#include "game/game_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
 #include "game/loading_scene.h"
-#include "game/prefab_level_controller_ticks.h"
 #include "game/progression_buttons.h"
 #include "game/screen_note.h"
+#include "game/tick_container.h"
 #include "game/time_manager.h"
 #include "game/tutorial_hand.h"
 #include "game/ui_manager.h"
@@ -38,6 +24,21 @@
 #include "platform/cc_interface.h"
 #include "platform/cc_keep_objects.h"
 #include "platform/cc_push.h"
+#include "screens/all_levels_done.h"
+#include "screens/clear_of_panel.h"
+#include "screens/developer_panel.h"
+#include "screens/end_of_level_popups.h"
+#include "screens/gallery_screen.h"
+#include "screens/hint_button_look.h"
+#include "screens/language_panel.h"
+#include "screens/review_sheet_screen.h"
+#include "screens/right_to_left_layout.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
+#include "screens/screen_fit.h"
+#include "screens/settings_panel.h"
+#include "screens/sound_setup.h"
+#include "screens/video_notice.h"
 #include "settings/language_button.h"
 #include "settings/vibration_manager.h"
 
@@ -86,7 +87,8 @@ void buildHeader(engine::World& world, GameObject* screen, UIManager& ui) {
     scene::mirroredForRightToLeft(bar, true);  // fills from the right, the gift at its left end
 }
 
-void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery) {
+void buildControls(engine::World& world, GameObject* screen, UIManager& ui, GameObject* gallery,
+                   const std::string& soundsFolder) {
     ui::Button* restartButton = scene::roundButton(world, screen, "RestartButton", {-430, 850, 0}, 128, palette::orange,
                                                    "restart.svg", kHudOrder, nullptr);
     scene::mirroredForRightToLeft(restartButton->gameObject());
@@ -99,7 +101,7 @@ void buildControls(engine::World& world, GameObject* screen, UIManager& ui, Game
                                       ->gameObject());
 
     // The settings row along the bottom.
-    buildSound(world, screen, ui, kHudOrder);
+    buildSound(world, screen, ui, kHudOrder, soundsFolder);
     ui::Button* vibrate = scene::roundButton(world, screen, "VibrationButton", {-140, -836, 0}, 112, palette::coral,
                                              "vibrate_on.svg", kHudOrder, nullptr);
     auto* vibration = vibrate->gameObject()->addComponent<VibrationManager>();
@@ -271,7 +273,8 @@ void keepNextClearOfDeveloperPanel(UIManager& ui, GameObject* panel) {
 
 }  // namespace
 
-void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue) {
+void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& catalogue,
+                       const std::string& soundsFolder) {
     // Kept across reloads: the progress store's front door. A newcomer made by a reload removes itself.
     world.createObject("DataManager")->addComponent<DataManager>();
     // The facade lives for the whole run; the keeper goes first because a
@@ -305,7 +308,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
     holder->setLocalPosition({0, -40, 0});
     auto* levelManager = holder->addComponent<LevelManager>();
     for (const LoadedLevel& l : catalogue) levelManager->level.push_back(l.entry);
-    buildTouchFeedback(world, holder);
+    buildTouchFeedback(world, holder, soundsFolder);
 
     auto* hint = world.createObject("Hint")->addComponent<HelpButton>();
     hint->levelManager = holder;
@@ -333,7 +336,7 @@ void assembleGameScene(engine::World& world, const std::vector<LoadedLevel>& cat
 
     buildHeader(world, screen, *uiManager);
     GameObject* gallery = buildGalleryScreen(world, screen, *uiManager);
-    buildControls(world, screen, *uiManager, gallery);
+    buildControls(world, screen, *uiManager, gallery, soundsFolder);
     buildWinEffects(world, screen, *uiManager, *levelManager);
     buildEndOfLevelPopups(world, screen, *uiManager);
     ads->earlyCloseNotice = buildVideoNotice(world, screen);

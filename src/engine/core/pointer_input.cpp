@@ -1,4 +1,4 @@
-#include "engine/core/input.h"
+#include "engine/core/pointer_input.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "app/video_notice.h"
+#include "screens/video_notice.h"
 
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
 #include "engine/runtime/runtime.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
 
 using engine::GameObject;
 namespace palette = scene::palette;

@@ -1,4 +1,4 @@
-#include "app/scene_widgets.h"
+#include "screens/scene_widgets.h"
 
 #include "engine/i18n/localized_text.h"
 #include "settings/sound_manager.h"

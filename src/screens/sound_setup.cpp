@@ -1,15 +1,13 @@
-#include "app/sound_setup.h"
+#include "screens/sound_setup.h"
 
-#include <filesystem>
 #include <string>
 
-#include "app/game_app.h"
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
-#include "app/touch_feedback.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/sprite.h"
 #include "game/ui_manager.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
+#include "screens/touch_feedback.h"
 #include "settings/rubbing_sound.h"
 #include "settings/sound_level.h"
 #include "settings/sound_manager.h"
@@ -18,21 +16,22 @@ namespace palette = scene::palette;
 using scene::art;
 
 namespace {
-engine::ClipRef clip(const std::string& file) {
-    static const std::string folder = (std::filesystem::path(findContentDir()) / "sounds").string();
+engine::ClipRef clip(const std::string& folder, const std::string& file) {
     return engine::AudioClip::load(folder + "/" + file);
 }
 }  // namespace
 
-void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui, int order) {
+void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui, int order,
+                const std::string& soundsFolder) {
     engine::GameObject* object = world.createObject("SoundManager");
     auto* source = object->addComponent<engine::AudioSource>();
     auto* sound = object->addComponent<SoundManager>();
     sound->audioSource = source;
-    sound->tapSound = clip("tap.wav");
-    sound->winSound = {clip("win_1.wav"), clip("win_2.wav"), clip("win_3.wav"), clip("win_common.wav")};
-    sound->backgroundMusic = {clip("music_1.ogg"), clip("music_2.ogg")};
-    sound->failSound = clip("fail.wav");
+    sound->tapSound = clip(soundsFolder, "tap.wav");
+    sound->winSound = {clip(soundsFolder, "win_1.wav"), clip(soundsFolder, "win_2.wav"),
+                       clip(soundsFolder, "win_3.wav"), clip(soundsFolder, "win_common.wav")};
+    sound->backgroundMusic = {clip(soundsFolder, "music_1.ogg"), clip(soundsFolder, "music_2.ogg")};
+    sound->failSound = clip(soundsFolder, "fail.wav");
     ui.soundManager = sound;
 
     // The buttons click like all others; their own press switches the setting.
@@ -49,12 +48,12 @@ void buildSound(engine::World& world, engine::GameObject* screen, UIManager& ui,
 
     engine::GameObject* rub = world.createObject("RubbingSound");
     auto* rubSource = rub->addComponent<engine::AudioSource>();
-    rubSource->clip = clip("rub_loop.wav");
+    rubSource->clip = clip(soundsFolder, "rub_loop.wav");
     rubSource->loop = true;
     rub->addComponent<RubbingSound>()->audioSource = rubSource;
 }
 
-void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
+void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder, const std::string& soundsFolder) {
     levelHolder->addComponent<FrameShake>();
     levelHolder->addComponent<WrongPartFlash>()->crossPicture = art("cross.svg");
 
@@ -63,7 +62,7 @@ void buildTouchFeedback(engine::World& world, engine::GameObject* levelHolder) {
     engine::GameObject* cue = world.createObject("PhaseCue");
     engine::GameObject* sparkle = world.createObject("Sparkle", cue);
     auto* chime = sparkle->addComponent<engine::AudioSource>();
-    chime->clip = clip("phase.wav");
+    chime->clip = clip(soundsFolder, "phase.wav");
     sparkle->addComponent<SoundLevel>()->audioSource = chime;
     for (int i = 0; i < 10; ++i) {
         auto* star = world.createObject("Star", sparkle)->addComponent<engine::Sprite>();

@@ -1,4 +1,4 @@
-#include "game/prefab_level_controller_ticks.h"
+#include "game/tick_container.h"
 
 #include <algorithm>
 

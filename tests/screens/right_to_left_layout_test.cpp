@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/right_to_left_layout.h"
 #include "game/data_manager.h"
+#include "screens/right_to_left_layout.h"
 #include "support/game_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/touch_feedback.h"
+#include "screens/touch_feedback.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
-#include "engine/erase/surface_component.h"
+#include "engine/erase/erasable_surface.h"
 #include "engine/runtime/runtime.h"
 #include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"

@@ -1,4 +1,4 @@
-#include "app/busy_folder_notice.h"
+#include "screens/busy_folder_notice.h"
 
 #include <stdlib.h>
 
@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/scene_widgets.h"
 #include "engine/render/sdl_frontend.h"
 #include "engine/runtime/runtime.h"
+#include "screens/scene_widgets.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "app/right_to_left_layout.h"
+#include "screens/right_to_left_layout.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
-#include "app/language_panel.h"
+#include "screens/language_panel.h"
 
 #include <string>
 
-#include "app/right_to_left_layout.h"
-#include "app/scene_widgets.h"
-#include "app/screen_effects.h"
 #include "game/ui_manager.h"
+#include "screens/right_to_left_layout.h"
+#include "screens/scene_widgets.h"
+#include "screens/screen_effects.h"
 #include "settings/language_button.h"
 
 using engine::GameObject;
@@ -14,7 +14,7 @@ using scene::art;
 using scene::uiObject;
 
 namespace {
-constexpr int kPanelOrder = 70;
+constexpr int kLanguagePanelOrder = 70;
 
 struct Language {
     const char* name;  // as the translations name it; the entry's object carries it
@@ -34,12 +34,12 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
     // Component object → pane → (card, scroll → list → entries): the layout the panel reads.
     GameObject* root = uiObject(world, parent, "LanguagePanel", {0, 0, 0});
     GameObject* pane = uiObject(world, root, "Pane", {0, 0, 0});
-    scene::addImage(pane, "", {1080, 1920}, palette::dim, kPanelOrder, true)->fillsWindow = true;
+    scene::addImage(pane, "", {1080, 1920}, palette::dim, kLanguagePanelOrder, true)->fillsWindow = true;
 
     GameObject* card = uiObject(world, pane, "Card", {0, 0, 0});
-    scene::addImage(card, art("panel.svg"), {760, 1000}, palette::white, kPanelOrder + 1, true);
+    scene::addImage(card, art("panel.svg"), {760, 1000}, palette::white, kLanguagePanelOrder + 1, true);
     card->addComponent<PopIn>()->duration = 0.25f;
-    scene::caption(world, card, "Title", {0, 410, 0}, "LANGUAGE", 60, {560, 90}, palette::ink, kPanelOrder + 2);
+    scene::caption(world, card, "Title", {0, 410, 0}, "LANGUAGE", 60, {560, 90}, palette::ink, kLanguagePanelOrder + 2);
 
     GameObject* scroll = uiObject(world, pane, "Scroll", {0, -40, 0});
     GameObject* list = uiObject(world, scroll, "List", {0, 0, 0});
@@ -51,20 +51,20 @@ LanguageButton* buildLanguagePanel(engine::World& world, GameObject* parent, UIM
         // The frame comes first: the panel swaps its picture to mark the chosen entry.
         // Turned round in a right-to-left language, so its tick stays clear of the badge.
         GameObject* frame = scene::mirroredForRightToLeft(uiObject(world, entry, "Frame", {0, 0, 0}), true);
-        scene::addImage(frame, art("frame.svg"), {600, 144}, palette::white, kPanelOrder + 2);
-        scene::addButton(entry, "", {600, 144}, {1, 1, 1, 0}, kPanelOrder + 2,
+        scene::addImage(frame, art("frame.svg"), {600, 144}, palette::white, kLanguagePanelOrder + 2);
+        scene::addButton(entry, "", {600, 144}, {1, 1, 1, 0}, kLanguagePanelOrder + 2,
                          [panel] { panel->LanguageButtonOnClick(); });
         GameObject* badge = scene::mirroredForRightToLeft(uiObject(world, entry, "Badge", {-210, 0, 0}));
-        scene::addImage(badge, art("disc.svg"), {100, 100}, l.badge, kPanelOrder + 3);
+        scene::addImage(badge, art("disc.svg"), {100, 100}, l.badge, kLanguagePanelOrder + 3);
         scene::addText(uiObject(world, badge, "Code", {0, 3, 0}), l.code, 38, {80, 60}, palette::white,
-                       kPanelOrder + 4);
-        scene::mirroredForRightToLeft(
-            scene::caption(world, entry, "Name", {60, 2, 0}, l.caption, 50, {400, 80}, palette::ink, kPanelOrder + 3)
-                ->gameObject());
+                       kLanguagePanelOrder + 4);
+        scene::mirroredForRightToLeft(scene::caption(world, entry, "Name", {60, 2, 0}, l.caption, 50, {400, 80},
+                                                     palette::ink, kLanguagePanelOrder + 3)
+                                          ->gameObject());
     }
     engine::Ref<LanguageButton> self(panel);
     scene::mirroredForRightToLeft(scene::roundButton(world, card, "CloseButton", {340, 460, 0}, 96, palette::coral,
-                                                     "close.svg", kPanelOrder + 3,
+                                                     "close.svg", kLanguagePanelOrder + 3,
                                                      [self] {
                                                          if (self) self->LanguageButtonOnOff();
                                                      })
