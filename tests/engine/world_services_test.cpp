@@ -4,15 +4,21 @@
 #include <stdexcept>
 
 #include "engine/audio/audio_output.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/camera.h"
 #include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/erase/stroke_on_widgets.h"
 #include "engine/http/http_client.h"
 #include "engine/i18n/localization.h"
+#include "engine/i18n/localized_text.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/runtime/runtime.h"
 #include "engine/runtime/static_entry_seam.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/ui/widgets.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -67,6 +73,30 @@ TEST(WorldServices, AComponentFindsTheServicesOfItsOwnWorldAndNoneOutsideOne) {
     auto detached = engine::GameObject::create("template");
     Probe* outside = detached->addComponent<Probe>();
     EXPECT_EQ(engine::serviceFor<engine::PointerInput>(*outside), nullptr);
+}
+
+TEST(WorldServices, EngineComponentsInASceneWithoutServicesDoNothingRatherThanFail) {
+    engine::Clock clock;
+    clock.setFixedStep(1.0 / 60);
+    engine::World world{clock};
+    engine::GameObject* canvas = world.createObject("Canvas");
+    auto* events = canvas->addComponent<engine::ui::EventSystem>();
+    canvas->addComponent<engine::ui::CanvasScaler>()->setMatchWidthOrHeight(1);
+    auto* scroll = canvas->addComponent<engine::ui::ScrollView>();
+    scroll->content = world.createObject("Content", canvas);
+    canvas->addComponent<engine::ui::Text>()->text = "as built";
+    auto* label = canvas->addComponent<engine::LocalizedText>();
+    label->setTerm("Play");
+    auto* sound = canvas->addComponent<engine::AudioSource>();
+    sound->Play();
+    for (int i = 0; i < 3; ++i) {
+        clock.beginFrame(0);
+        world.runFrame();
+    }
+    EXPECT_TRUE(events->raycastAll({10, 10}).empty());
+    EXPECT_FALSE(events->releaseWasOnLayer(0));
+    EXPECT_EQ(canvas->getComponent<engine::ui::Text>()->text, "as built");
+    EXPECT_EQ(scroll->offset(), 0);
 }
 
 TEST(WorldServices, TheRuntimeProvidesItsServicesToItsWorld) {
