@@ -17,14 +17,12 @@
 namespace engine {
 class AudioOutput;
 class Runtime;
+template <class T>
+class ServiceInstallation;
 }  // namespace engine
 class AdMediationSdk;
-class AdMediationInstallation;
-class AnalyticsInstallation;
 class AnalyticsSdk;
 class Haptics;
-class HapticsInstallation;
-class StoreReviewInstallation;
 class StoreReviewService;
 class LevelFileWatch;
 
@@ -125,12 +123,12 @@ private:
     std::string levelFault_;
     std::unique_ptr<LevelFileWatch> levelWatch_;
     std::unique_ptr<Haptics> haptics_;
-    std::unique_ptr<HapticsInstallation> hapticsInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<Haptics>> hapticsInstalled_;
     std::unique_ptr<AnalyticsSdk> analytics_;
-    std::unique_ptr<AnalyticsInstallation> analyticsInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<AnalyticsSdk>> analyticsInstalled_;
     std::unique_ptr<AdMediationSdk> adNetwork_;
-    std::unique_ptr<AdMediationInstallation> adNetworkInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<AdMediationSdk>> adNetworkInstalled_;
     std::unique_ptr<StoreReviewService> storeReview_;
-    std::unique_ptr<StoreReviewInstallation> storeReviewInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<StoreReviewService>> storeReviewInstalled_;
     bool started_ = false;
 };

@@ -37,7 +37,7 @@ void CC_Ads::awake() {
         engine::logWarning("rewarded videos are off: " + why + " in the build settings");
         return;
     }
-    sdk_ = AdMediationSdk::current();
+    sdk_ = engine::serviceFor<AdMediationSdk>(*this);
     if (!sdk_) {
         engine::logWarning("rewarded videos are off: no ad network is installed");
         return;
@@ -55,7 +55,7 @@ void CC_Ads::update() {
 void CC_Ads::onDestroy() { unsubscribeAll(); }
 
 void CC_Ads::unsubscribeAll() {
-    if (sdk_ && sdk_ == AdMediationSdk::current())
+    if (sdk_ && sdk_ == engine::serviceFor<AdMediationSdk>(*this))
         for (auto& off : unsubscribe_) off();
     unsubscribe_.clear();
     rewardedHandlersSubscribed_ = false;

@@ -22,7 +22,8 @@ const engine::BuildSettings::Links& linksOf(const engine::Component& facade) { r
 void CC_Interface::awake() {
     // A newcomer whose removal had to wait for the end of the frame takes no part either.
     if (current != this) return;
-    if (StoreReviewService* service = StoreReviewService::current()) _reviewManager = service->makeClient();
+    if (StoreReviewService* service = engine::serviceFor<StoreReviewService>(*this))
+        _reviewManager = service->makeClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
 

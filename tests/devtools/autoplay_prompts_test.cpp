@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
-#include <optional>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -60,6 +60,20 @@ TEST(WorldServices, AGetterIsAskedAtEachUseSoAReplacedServiceIsTheOneFound) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST(WorldServices, AnInstallationStandsInForTheServiceBeforeItUntilItEnds) {
+    engine::Services services;
+    engine::Camera outer, inner;
+    {
+        const engine::ServiceInstallation<engine::Camera> first(services, outer);
+        {
+            const engine::ServiceInstallation<engine::Camera> second(services, inner);
+            EXPECT_EQ(services.find<engine::Camera>(), &inner);
+        }
+        EXPECT_EQ(services.find<engine::Camera>(), &outer);
+    }
+    EXPECT_EQ(services.find<engine::Camera>(), nullptr);
+}
+
 TEST(WorldServices, AComponentFindsTheServicesOfItsOwnWorldAndNoneOutsideOne) {
     engine::Clock clock;
     engine::World mine{clock}, other{clock};

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <optional>
 
 #include <chrono>
 #include <fstream>
@@ -8,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/runtime/static_entry_seam.h"
 #include "game/data_manager.h"
 #include "net/firebase_analytics.h"
 #include "platform/cc_interface.h"
@@ -34,7 +32,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 struct AnalyticsScene {
     explicit AnalyticsScene(bool available = true, std::chrono::milliseconds checkTime = std::chrono::milliseconds(5))
-        : sdk({scene.game.dataDir, available, checkTime}), installed(sdk) {
+        : sdk({scene.game.dataDir, available, checkTime}), installed(scene.game.rt->world.services(), sdk) {
         analytics = scene.game.rt->world.createObject("Firebase")->addComponent<Firebase_Analytics>();
         scene.frames(1);
     }
@@ -108,9 +106,7 @@ TEST(RulesAnalytics, TheBuildSettingDecidesWhetherTheLibraryIsThere) {
         TempDir dir;
         o.dataDir = dir.str();
         o.settings.analyticsAvailable = available;
-        std::optional<engine::StaticEntrySeam::Installation> staticEntries;
         engine::Runtime rt(o);
-        staticEntries.emplace(rt);
         SimulatedAnalyticsSdk::Options derived = SimulatedAnalyticsSdk::optionsFor(rt);
         EXPECT_EQ(derived.available, available);
         EXPECT_EQ(derived.dataDir, dir.str());
@@ -120,7 +116,7 @@ TEST(RulesAnalytics, TheBuildSettingDecidesWhetherTheLibraryIsThere) {
 TEST(RulesAnalytics, WithoutTheComponentEveryEventIsDropped) {
     RulesScene scene;
     SimulatedAnalyticsSdk sdk({scene.game.dataDir, true, std::chrono::milliseconds(0)});
-    AnalyticsInstallation installed(sdk);
+    AnalyticsInstallation installed(scene.game.rt->world.services(), sdk);
     sdk.setAnalyticsCollectionEnabled(true);
     CC_Interface::LogEventFirebase("POLL_A");
     EXPECT_TRUE(loggedEvents(sdk).empty());

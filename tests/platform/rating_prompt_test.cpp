@@ -41,7 +41,7 @@ struct RatingRun {
         rt->log.setCapture(true);
         // The desktop's review service, as the game's assembly installs it.
         review = std::make_unique<SimulatedStoreReviewService>(rt->settings());
-        reviewInstalled = std::make_unique<StoreReviewInstallation>(*review);
+        reviewInstalled = std::make_unique<StoreReviewInstallation>(rt->world.services(), *review);
         rt->world.setSceneBuilder([this, withSheet](engine::World& w) {
             engine::GameObject* facade = w.createObject("CC_Interface");
             facade->addComponent<CC_KeepObjects>();

@@ -34,4 +34,23 @@ private:
     std::unordered_map<std::type_index, std::function<void*()>> getters_;
 };
 
+// Provides a service for its own lifetime, and then again the one it stood in for.
+template <class T>
+class ServiceInstallation {
+public:
+    ServiceInstallation(Services& services, T& service) : services_(services), previous_(services.find<T>()) {
+        services_.provide(service);
+    }
+    ~ServiceInstallation() {
+        if (previous_) services_.provide(*previous_);
+        else services_.template withdraw<T>();
+    }
+    ServiceInstallation(const ServiceInstallation&) = delete;
+    ServiceInstallation& operator=(const ServiceInstallation&) = delete;
+
+private:
+    Services& services_;
+    T* previous_;
+};
+
 }  // namespace engine
