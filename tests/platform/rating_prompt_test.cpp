@@ -71,6 +71,7 @@ struct RatingRun {
         rt->frame();
     }
     ~RatingRun() {
+        reviewInstalled.reset();  // it withdraws the service from the runtime's world
         rt.reset();
         RemoteConfigManager::forgetForNewRun();
     }
