@@ -14,6 +14,7 @@
 #include "engine/platform/device_id.h"
 #include "engine/runtime/runtime.h"
 #include "game/level_components.h"
+#include "game/level_pictures.h"
 #include "platform/device_haptics.h"
 #include "platform/simulated_ad_network.h"
 #include "platform/simulated_analytics_sdk.h"
@@ -144,6 +145,7 @@ void GameAssembly::buildCatalogue() {
             run_.levelsDir.empty() ? (fs::path(contentDir_) / "levels").string() : run_.levelsDir;
         catalogue_ = withPlayableRules(loadLevelCatalogue(levelsDir, contentDir_, registry_));
     }
+    for (LoadedLevel& level : catalogue_) level.entry.pictures = levelPictureFiles(level, contentDir_);
     runtime_->log.info("level catalogue: " + std::to_string(catalogue_.size()) + " levels");
 }
 

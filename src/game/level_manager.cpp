@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/erase/erasable_surface.h"
+#include "engine/erase/svg_drawing.h"
 #include "engine/platform/milestones.h"
 #include "game/data_manager.h"
+#include "game/level_pictures.h"
 #include "game/prefab_level_controller_type3.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
@@ -69,6 +71,14 @@ void LevelManager::LoadLevel(int levelNumber) {
         uiManager->UpdateTextAndUI();
     }
     if (TimeManager::instance) TimeManager::instance->startTime = 0;
+}
+
+void LevelManager::preparePicturesFrom(int levelNumber) const {
+    engine::prepareSvgPictures(picturesInPlayOrder(level, levelNumber));
+}
+
+bool LevelManager::picturesReady(int levelNumber) const {
+    return level.empty() || engine::svgPicturesReady(level[catalogueIndex(levelNumber, level.size())].pictures);
 }
 
 void LevelManager::NextLevel() {

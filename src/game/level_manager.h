@@ -13,6 +13,7 @@ class UIManager;
 struct Level {
     std::shared_ptr<const engine::GameObject> levelPrefab;
     std::string titleTerm;
+    std::vector<std::string> pictures;  // its files, for a platform that decodes them ahead
 };
 
 // Places one level at a time under its own object, the level holder.
@@ -29,4 +30,9 @@ public:
 
     void LoadLevel(int levelNumber);
     void NextLevel();
+
+    // Asks the platform to get every level's pictures ready, in play order from this level on.
+    void preparePicturesFrom(int levelNumber) const;
+    // Whether this level's pictures can be drawn at once; if not, they are asked for first.
+    bool picturesReady(int levelNumber) const;
 };

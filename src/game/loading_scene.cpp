@@ -10,6 +10,8 @@
 void LoadingScene::start() {
     if (loadingPopup) loadingPopup->setActive(true);
     loadTimeRemain = loadTime;
+    // Where the platform decodes pictures beside the frames, they decode while the bar fills.
+    if (LevelManager::instance) LevelManager::instance->preparePicturesFrom(DataManager::currentLevel());
     startRoutine(loading());
 }
 
@@ -28,6 +30,9 @@ engine::Routine LoadingScene::loading() {
         }
         co_await engine::NextFrame{};
         if (value() >= 1) {
+            // The full bar waits for the first level's pictures, never drawn half-decoded.
+            while (LevelManager::instance && !LevelManager::instance->picturesReady(DataManager::currentLevel()))
+                co_await engine::NextFrame{};
             if (LevelManager::instance) LevelManager::instance->LoadLevel(DataManager::currentLevel());
             if (loadingPopup) loadingPopup->setActive(false);
         }

@@ -185,6 +185,9 @@ async function main() {
       const seen = classify(image);
       if (seen !== 'drawn') throw new Error('the screenshot after load shows ' + seen + ', not the level screen');
       await waitForLine(bot, /^autoplay: 6 levels solved$/, { seconds: 300, what: 'autoplay 6' });
+      // Level art decodes beside the frames: none may be drawn before it is ready, nor drawn wrong.
+      const early = bot.lines.find((l) => /simpler SVG renderer|has not decoded it yet/.test(l.text));
+      if (early) throw new Error('a picture was drawn without the browser\'s decoding: ' + early.text);
       return 'first level drawn at ' + Math.round(drawnAt) + ' ms, ' + sent.count + ' files before it';
     });
     await check('a reload with ?autoplay=1 solves level 7', async () => {

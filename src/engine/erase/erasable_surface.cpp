@@ -11,6 +11,7 @@
 #include "engine/erase/erase_activity.h"
 #include "engine/erase/picture_raster.h"
 #include "engine/erase/stroke_on_widgets.h"
+#include "engine/erase/svg_drawing.h"
 
 namespace engine {
 
@@ -30,8 +31,10 @@ void SharedPicture::prepare() {
     pending_ = startAside([path = path_, w = width_, h = height_] { return rasterisePictureQuietly(path, w, h); });
 }
 
+bool SharedPicture::waiting() { return !tried_ && !path_.empty() && !svgPicturesReady({path_}); }
+
 std::shared_ptr<const PixelImage> SharedPicture::pixels() {
-    if (tried_) return pixels_;
+    if (tried_ || waiting()) return pixels_;
     tried_ = true;
     PictureResult result = pending_.valid() ? pending_.get() : rasterisePictureQuietly(path_, width_, height_);
     if (result) {
@@ -57,13 +60,14 @@ bool ErasableSurface::ensureMask() {
 }
 
 void ErasableSurface::awake() {
-    if (!ensureMask() && source_)
+    if (!ensureMask() && source_ && !source_->waiting())
         logError("erasable part " + gameObject()->name() + " has no usable picture (\"" + picture +
                  "\"); it cannot be erased");
 }
 
 void ErasableSurface::update() {
-    if (!mask_) return;
+    // A picture still being decoded is taken up in the first frame it is ready.
+    if (!mask_ && !(source_ && ensureMask())) return;
     eraseAlongStroke();
     if (recomputeDue_) updateFraction();
 }

@@ -26,9 +26,12 @@ public:
     // Starts decoding on a worker thread, so that the frame that shows the picture finds
     // it ready; does nothing once started or decoded.
     void prepare();
-    // Null when the file could not be decoded (logged once). Waits for a decoding that
-    // prepare() started and that has not finished yet.
+    // Null when the file could not be decoded (logged once), or while waiting(). Waits for
+    // a decoding that prepare() started and that has not finished yet.
     std::shared_ptr<const PixelImage> pixels();
+    // Whether the platform's decoder still has the file on its way (a browser's SVG
+    // decoding); asks it for the file first.
+    bool waiting();
     const std::string& path() const { return path_; }
     // Whether decoding has started (ahead or not).
     bool started() const { return tried_ || pending_.valid(); }

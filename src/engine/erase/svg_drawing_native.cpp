@@ -65,4 +65,8 @@ Result<PixelImage> drawSvg(std::string_view bytes, const std::string&, SvgSize t
     return image;
 }
 
+// librsvg draws as it is asked: nothing to get ready ahead.
+void prepareSvgPictures(const std::vector<std::string>&) {}
+bool svgPicturesReady(const std::vector<std::string>&) { return true; }
+
 }  // namespace engine

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/erase/svg_drawing.h"
 
-// The page decodes every shipped SVG with the browser's own renderer before
-// main runs (web_prerun.js); drawing a decoded picture to a canvas is then
-// immediate, at any size, and matches the desktop's drawing.
+// The page decodes the shipped SVGs with the browser's own renderer (web_prerun.js);
+// drawing a decoded picture to a canvas is then immediate, at any size, and matches
+// the desktop's drawing.
 EM_JS(int, rubout_draw_decoded_svg, (const char* path, int width, int height, std::uint8_t* out), {
-    var pictures = Module.ruboutSvgPictures;
-    var picture = pictures && pictures[UTF8ToString(path)];
+    var svg = Module.ruboutSvg;
+    var picture = svg && svg.pictures[UTF8ToString(path)];
     if (!picture) return 0;
     var canvas = Module.ruboutSvgCanvas || (Module.ruboutSvgCanvas = document.createElement("canvas"));
     canvas.width = width;
@@ -25,6 +27,20 @@ EM_JS(int, rubout_draw_decoded_svg, (const char* path, int width, int height, st
     context.drawImage(picture, 0, 0, width, height);
     HEAPU8.set(context.getImageData(0, 0, width, height).data, out);
     return 1;
+});
+
+// Paths one to a line.
+EM_JS(void, rubout_prepare_svgs, (const char* paths), {
+    if (Module.ruboutSvg) Module.ruboutSvg.prepare(UTF8ToString(paths).split("\n"));
+});
+
+EM_JS(int, rubout_svgs_ready, (const char* paths), {
+    var svg = Module.ruboutSvg;
+    if (!svg) return 1;
+    var missing = UTF8ToString(paths).split("\n").filter(function(path) { return !svg.ready(path); });
+    if (missing.length == 0) return 1;
+    svg.prepare(missing);
+    return 0;
 });
 
 namespace engine {
@@ -38,7 +54,7 @@ struct FallbackRWopsCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
 
-// A picture the page did not decode (not shipped, or changed since): SDL_image's
+// A picture the page could not decode, or does not know (not shipped, or changed since): SDL_image's
 // own SVG drawing, which lacks some gradients and clip paths.
 Result<PixelImage> drawWithSdlImage(std::string_view bytes, const std::string& path, SvgSize target) {
     logWarning("picture \"" + path + "\" was not decoded by the page; drawn by the simpler SVG renderer");
@@ -67,16 +83,40 @@ Result<PixelImage> drawWithSdlImage(std::string_view bytes, const std::string& p
     return image;
 }
 
+// The page knows its pictures by their absolute paths.
+std::string pageKey(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::absolute(path, ec).lexically_normal().string();
+}
+
+std::string pageKeys(const std::vector<std::string>& paths) {
+    std::string lines;
+    for (const std::string& path : paths) {
+        if (!lines.empty()) lines += '\n';
+        lines += pageKey(path);
+    }
+    return lines;
+}
+
 }  // namespace
 
+void prepareSvgPictures(const std::vector<std::string>& paths) {
+    if (!paths.empty()) rubout_prepare_svgs(pageKeys(paths).c_str());
+}
+
+bool svgPicturesReady(const std::vector<std::string>& paths) {
+    return paths.empty() || rubout_svgs_ready(pageKeys(paths).c_str()) == 1;
+}
+
 Result<PixelImage> drawSvg(std::string_view bytes, const std::string& path, SvgSize target, SvgSize) {
-    std::error_code ec;
-    const std::string key = std::filesystem::absolute(path, ec).lexically_normal().string();
+    const std::string key = pageKey(path);
     PixelImage image;
     image.width = target.width;
     image.height = target.height;
     image.rgba.resize(static_cast<std::size_t>(target.width) * static_cast<std::size_t>(target.height) * 4);
     if (rubout_draw_decoded_svg(key.c_str(), target.width, target.height, image.rgba.data())) return image;
+    // Drawn now it would be drawn wrong; the callers wait for svgPicturesReady.
+    if (!svgPicturesReady({path})) return Failure{"the browser has not decoded it yet"};
     return drawWithSdlImage(bytes, path, target);
 }
 

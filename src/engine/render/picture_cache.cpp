@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/erase/picture_check.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/svg_drawing.h"
 
 namespace engine {
 
@@ -44,6 +45,8 @@ SDL_Texture* PictureCache::get(const std::string& path, float widthPx, float hei
 
 SDL_Texture* PictureCache::load(const std::string& path, int w, int h) {
     std::string full = (std::filesystem::path(contentDir_) / path).string();
+    // Still on its way from the platform's decoder: asked for first, drawn from a later frame.
+    if (w > 0 && !svgPicturesReady({full})) return nullptr;
     // The declared size and the file's size are checked before anything is decoded.
     if (PictureCheck check = checkPictureFile(full); !check) {
         logWarning("picture " + full + " cannot be drawn: " + check.error());
