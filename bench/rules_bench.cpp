@@ -8,7 +8,7 @@
 
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/erasable_part.h"
 #include "game/prefab_level_controller_type1.h"
 #include "game/prefab_level_controller_type3.h"
