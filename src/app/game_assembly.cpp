@@ -12,7 +12,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_id.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_components.h"
 #include "game/level_pictures.h"
 #include "platform/device_haptics.h"
@@ -105,6 +105,7 @@ engine::Result<void> GameAssembly::openStore() {
                                           : std::make_unique<engine::ReachabilityMonitor>();
 
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    staticEntries_.emplace(*runtime_);
     engine::Runtime& rt = *runtime_;
     if (run_.captureLog) {
         rt.log.setEchoToStderr(false);
@@ -163,15 +164,16 @@ void GameAssembly::installAdapters() {
     if (auto audio = a.audio ? a.audio(rt) : soundDevice(rt)) rt.setAudio(std::move(audio));
 
     haptics_ = a.haptics ? a.haptics(rt) : makeDeviceHaptics();
-    if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(*haptics_);
+    engine::Services& services = rt.world.services();
+    if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(services, *haptics_);
     analytics_ =
         a.analytics ? a.analytics(rt) : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));
-    if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(*analytics_);
+    if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(services, *analytics_);
     adNetwork_ =
         a.adNetwork ? a.adNetwork(rt) : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
-    if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(*adNetwork_);
+    if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(services, *adNetwork_);
     storeReview_ = a.storeReview ? a.storeReview(rt) : std::make_unique<SimulatedStoreReviewService>(rt.settings());
-    if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(*storeReview_);
+    if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(services, *storeReview_);
 }
 
 void GameAssembly::start(std::function<void()> onLevelReloaded) {

@@ -12,7 +12,7 @@
 #include "engine/core/log_text.h"
 #include "engine/platform/build_settings.h"
 #include "engine/render/sdl_frontend.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -101,12 +101,12 @@ bool GameSession::frame() {
         rt.frame();
         return true;
     }
-    if (!window_->pumpEvents(rt)) return false;
+    if (!window_->pumpEvents(rt.world)) return false;
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     rt.frame(dt);
-    presented_ = window_->draw(rt);
+    presented_ = window_->draw(rt.world);
     if (bot_ && !cl_.shotsDir.empty())
         if (std::optional<std::string> shot = bot_->takeShotRequest())
             if (!window_->saveScreenshot((fs::path(cl_.shotsDir) / (*shot + ".png")).string())) status_ = 2;

@@ -8,7 +8,7 @@
 #include "devtools/solution_planner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"

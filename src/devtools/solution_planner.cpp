@@ -9,7 +9,7 @@
 #include "engine/core/camera.h"
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/erasable_part.h"
@@ -197,9 +197,9 @@ void forEachInTree(GameObject& o, const std::function<void(GameObject&)>& visit)
 
 bool overUi(Vec3 world) {
     engine::ui::EventSystem* events = engine::ui::EventSystem::current;
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!events || !rt) return false;
-    for (auto* hit : events->raycastAll(rt->camera.worldToScreen(world)))
+    const engine::Camera* camera = events ? engine::serviceFor<engine::Camera>(*events) : nullptr;
+    if (!camera) return false;
+    for (auto* hit : events->raycastAll(camera->worldToScreen(world)))
         if (hit->gameObject()->layer() == engine::ui::kUiLayer) return true;
     return false;
 }

@@ -9,7 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/platform/region_timezone.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/client_time.h"
 #include "net/cs_remote_config.h"
 #include "net/message.h"
@@ -48,7 +49,7 @@ void NetManager::Start(const std::string& address) {
     uri = address;
     platform = "android";
     // Without an engine there is no app to describe; the sends below then log why they fail.
-    if (const engine::Runtime* rt = engine::Runtime::current()) {
+    if (const engine::Runtime* rt = engine::StaticEntrySeam::runtime()) {
         version = rt->settings().appVersion;
         country = rt->device().region;
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/localization.h"
-#include "engine/i18n/utf8.h"
 
 namespace {
 

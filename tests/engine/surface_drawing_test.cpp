@@ -12,7 +12,7 @@
 
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sdl_frontend.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
@@ -59,9 +59,9 @@ TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
     auto* surface = rt.world.add(std::move(tree))->getComponent<engine::ErasableSurface>();
 
     auto shot = [&] {
-        window->pumpEvents(rt);
+        window->pumpEvents(rt.world);
         rt.frame();
-        window->draw(rt);
+        window->draw(rt.world);
         const std::string file = dir.str() + "/shot.png";
         EXPECT_TRUE(window->saveScreenshot(file));
         return Shot{std::unique_ptr<SDL_Surface, ShotFree>(IMG_Load(file.c_str()))};

@@ -6,7 +6,7 @@
 
 #include "engine/render/sdl_frontend.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
@@ -25,9 +25,9 @@ TEST(WindowRedraw, DrawsAgainOnlyWhenTheFrameWouldDiffer) {
     auto* sprite = needle->addComponent<engine::Sprite>();
     sprite->picture = "art/needle.png";
     auto frame = [&] {
-        window->pumpEvents(rt);
+        window->pumpEvents(rt.world);
         rt.frame();
-        return window->draw(rt);
+        return window->draw(rt.world);
     };
     ASSERT_TRUE(frame());
     ASSERT_FALSE(frame()) << "an unchanged frame is not drawn again";

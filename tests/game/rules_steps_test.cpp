@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/erase/erasable_surface.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"

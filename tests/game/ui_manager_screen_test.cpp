@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"

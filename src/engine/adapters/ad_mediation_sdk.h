@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/services.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -58,25 +60,7 @@ public:
     virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
     // Delivers what has happened since the last call; the main loop calls it every frame.
     virtual void pump() = 0;
-
-    // The installed SDK, or none.
-    static AdMediationSdk* current() { return installed_; }
-
-private:
-    friend class AdMediationInstallation;
-    static AdMediationSdk* installed_;
 };
 
-// Makes an SDK the current one for its lifetime.
-class AdMediationInstallation {
-public:
-    explicit AdMediationInstallation(AdMediationSdk& sdk) : previous_(AdMediationSdk::installed_) {
-        AdMediationSdk::installed_ = &sdk;
-    }
-    ~AdMediationInstallation() { AdMediationSdk::installed_ = previous_; }
-    AdMediationInstallation(const AdMediationInstallation&) = delete;
-    AdMediationInstallation& operator=(const AdMediationInstallation&) = delete;
-
-private:
-    AdMediationSdk* previous_;
-};
+// Makes an SDK the one of a world's services for its lifetime.
+using AdMediationInstallation = engine::ServiceInstallation<AdMediationSdk>;

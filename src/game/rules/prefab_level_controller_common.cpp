@@ -1,7 +1,7 @@
 #include "game/rules/prefab_level_controller_common.h"
 
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/mouse_hover_ui.h"
 #include "game/time_manager.h"
@@ -9,9 +9,9 @@
 #include "net/log_manager.h"
 
 void PrefabLevelControllerBase::lateUpdate() {
-    engine::Runtime* rt = engine::Runtime::current();
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
     // A press that began on a button was meant for the button, not the picture.
-    if (rt && rt->pointer.releasedThisFrame() && !MouseHoverUI::PressBeganOnUIElement()) CheckLevelComplete();
+    if (pointer && pointer->releasedThisFrame() && !MouseHoverUI::PressBeganOnUIElement()) CheckLevelComplete();
 }
 
 namespace level_rules {

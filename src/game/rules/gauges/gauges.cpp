@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 
 namespace {
@@ -26,13 +26,13 @@ void PrefabLevelControllerLevel18Plugin::recompute() {
 }
 
 void PrefabLevelControllerLevel18Plugin::lateUpdate() {
-    const engine::PointerInput& pointer = engine::Runtime::current()->pointer;
-    if (pointer.releasedThisFrame()) {
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
+    if (pointer && pointer->releasedThisFrame()) {
         refresh(breadSmall);
         refresh(breadBig);
         recompute();
         turn(kim, {0, 180, 100});
-    } else if (pointer.held()) {
+    } else if (pointer && pointer->held()) {
         recompute();
         turn(kim, {0, 180, (100 - percent) * 2 - 100});
     }
@@ -46,12 +46,12 @@ void PrefabLevelControllerLevel18Plugin::remapReferences(const engine::CloneMap&
 }
 
 void PrefabLevelControllerNewLevel3Plugin::lateUpdate() {
-    const engine::PointerInput& pointer = engine::Runtime::current()->pointer;
-    if (pointer.releasedThisFrame()) {
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
+    if (pointer && pointer->releasedThisFrame()) {
         refresh(cloth);
         percent = 100 * fractionOf(cloth);
         turn(kim, {0, 0, -50});
-    } else if (pointer.held()) {
+    } else if (pointer && pointer->held()) {
         percent = 100 * fractionOf(cloth);
         turn(kim, {0, 0, percent - 50});
     }

@@ -1,25 +1,53 @@
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
-#include <cassert>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/audio/silent_audio.h"
 #include "engine/http/http_client.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/store_durability.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layers.h"
 
 namespace engine {
 
-Runtime* Runtime::current_ = nullptr;
+bool Runtime::OnlyOne::running_ = false;
+
+Runtime::OnlyOne::OnlyOne() {
+    if (running_) throw std::logic_error("engine: a second runtime was started while one runs");
+    running_ = true;
+}
+
+Runtime::OnlyOne::~OnlyOne() { running_ = false; }
 
 Runtime::Runtime(Options options) : options_(std::move(options)) {
-    assert(!current_ && "one engine runtime at a time");
-    current_ = this;
     Log::setCurrent(&log);
     if (!options_.logFile.empty() && !log.openFile(options_.logFile))
         log.error("cannot write the log file " + options_.logFile);
     if (options_.fixedStep > 0) clock.setFixedStep(options_.fixedStep);
     prefs_ = PreferenceStore::open(options_.dataDir, storeDurability());
+    provideServices();
+}
+
+void Runtime::provideServices() {
+    Services& services = world.services();
+    services.provide(*this);
+    services.provide(log);
+    services.provide(pointer);
+    services.provide(camera);
+    services.provide(localization);
+    services.provide(erasing);
+    services.provide(*prefs_);
+    services.provide(options_.settings);
+    services.provide(options_.device);
+    services.provide<HttpClient>([this]() -> HttpClient& { return http(); });
+    services.provide<AudioOutput>([this]() -> AudioOutput& { return audio(); });
+    strokeOnWidgets_.points = [] {
+        ui::EventSystem* events = ui::EventSystem::current;
+        return events ? &events->strokePointsOnLayer(ui::kUiLayer) : nullptr;
+    };
+    services.provide(strokeOnWidgets_);
 }
 
 Runtime::~Runtime() {
@@ -30,7 +58,6 @@ Runtime::~Runtime() {
     audio_.reset();
     prefs_.reset();
     Log::setCurrent(nullptr);
-    current_ = nullptr;
 }
 
 HttpClient& Runtime::http() {

@@ -12,6 +12,7 @@
 #include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
 #include "engine/erase/erase_activity.h"
+#include "engine/erase/stroke_on_widgets.h"
 #include "engine/i18n/localization.h"
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_info.h"
@@ -23,10 +24,25 @@ class PreferenceStore;
 class HttpClient;
 class UiSystem;
 
-// Everything the engine runs a game with: one per process, reached by the
-// game's static front doors (the preference store behind DataManager, the log,
-// the clock). Owns its services; the game scene lives in world.
+// Everything the engine runs a game with, one per process. Owns its services and
+// provides them to the scene through world.services(); the game's static front
+// doors reach it only through the seam the assembly installs (static_seam.h).
 class Runtime {
+    // Two would share the process's log and one data folder's store: a fault of the
+    // assembly, refused in every build. First of the members, so that a runtime that
+    // fails to start lets the next one start.
+    class OnlyOne {
+    public:
+        OnlyOne();
+        ~OnlyOne();
+        OnlyOne(const OnlyOne&) = delete;
+        OnlyOne& operator=(const OnlyOne&) = delete;
+
+    private:
+        static bool running_;
+    };
+    OnlyOne onlyOne_;
+
 public:
     struct Options {
         std::string dataDir;
@@ -45,8 +61,6 @@ public:
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
-
-    static Runtime* current() { return current_; }
 
     // One frame: input, clock, scene. measuredDt is ignored in fixed-step mode.
     void frame(double measuredDt = 0);
@@ -81,12 +95,13 @@ public:
 
 private:
     void paceToRealTime();
+    void provideServices();
 
-    static Runtime* current_;
     Options options_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<AudioOutput> audio_;
+    StrokeOnWidgets strokeOnWidgets_;
     std::chrono::steady_clock::time_point lastStoreCheckpoint_{};
     bool pacing_ = false;
     std::chrono::steady_clock::time_point paceStartReal_{};
