@@ -92,6 +92,8 @@ bool GameSession::frame() {
     if (bot_) {
         if (bot_->finished()) {
             status_ = bot_->exitCode();
+            // A frame the run was asked to keep and could not is a failed run too.
+            if (status_ == 0 && shotLost_) status_ = 2;
             if (status_ != 0) std::cerr << "rubout: autoplay: " << engine::escapeForLog(bot_->failure()) << "\n";
             return false;
         }
@@ -109,7 +111,7 @@ bool GameSession::frame() {
     presented_ = window_->draw(rt.world);
     if (bot_ && !cl_.shotsDir.empty())
         if (std::optional<std::string> shot = bot_->takeShotRequest())
-            if (!window_->saveScreenshot((fs::path(cl_.shotsDir) / (*shot + ".png")).string())) status_ = 2;
+            if (!window_->saveScreenshot((fs::path(cl_.shotsDir) / (*shot + ".png")).string())) shotLost_ = true;
     return true;
 }
 
