@@ -12,16 +12,12 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/erase/sdl_surface.h"
 #include "engine/erase/svg_drawing.h"
 
 namespace engine {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 struct RWopsCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }

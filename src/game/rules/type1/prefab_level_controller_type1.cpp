@@ -34,8 +34,8 @@ void PrefabLevelControllerType1::CheckLevelComplete() {
         return;
     }
     const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
-    FailedAttempt::Failure failure{FailedAttempt::erasedBeyond(dontDeleteThis, kTouched),
-                                   touched == 0 && oneTargetShort()};
+    FailedAttempt::WhatWentWrong failure{FailedAttempt::erasedBeyond(dontDeleteThis, kTouched),
+                                         touched == 0 && oneTargetShort()};
     sendFailRecord();
     if (DataManager::currentLevel() <= 3 && !MouseHoverUI::IsPointerOverUIElement()) TutorialHand::Show(*world());
     resetAll(deleteThis, dontDeleteThis, dontCareThis);

@@ -57,7 +57,7 @@ void PrefabLevelControllerType2::CheckLevelComplete() {
     }
     if (protectedErased != 0 || num != static_cast<int>(deleteThis.size())) {
         // Read before the reset puts them back.
-        FailedAttempt::Failure failure{FailedAttempt::erasedBeyond(dontDeleteThis, kErased)};
+        FailedAttempt::WhatWentWrong failure{FailedAttempt::erasedBeyond(dontDeleteThis, kErased)};
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
         if (rubbed && num == ticksBefore) FailedAttempt::raise(std::move(failure));
         return;

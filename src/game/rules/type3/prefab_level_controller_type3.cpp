@@ -30,7 +30,7 @@ void PrefabLevelControllerType3::CheckLevelComplete() {
     const int protectedErased = countErased(dontDeleteThis, kErased, false);
     if (targets < static_cast<int>(deleteThis.size()) || protectedErased != 0) {
         const bool rubbed = FailedAttempt::anyRubbed({&deleteThis, &dontDeleteThis, &dontCareThis});
-        FailedAttempt::Failure failure{FailedAttempt::erasedBeyond(dontDeleteThis, kErased)};
+        FailedAttempt::WhatWentWrong failure{FailedAttempt::erasedBeyond(dontDeleteThis, kErased)};
         resetAll(deleteThis, dontDeleteThis, dontCareThis);
         if (rubbed) FailedAttempt::raise(std::move(failure));
         return;
