@@ -27,7 +27,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) $(DEBUG_FLAGS) >/dev/null
+	@scripts/configure-build $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUBOUT_WERROR=$(WERROR) $(DEBUG_FLAGS)
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Every test in the normal build, again under the sanitizers, then a short run of each fuzz

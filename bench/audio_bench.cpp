@@ -39,12 +39,12 @@ BENCHMARK(BM_SilentAudioFrame)->Unit(benchmark::kMicrosecond);
 // Through SDL_mixer on the dummy driver (or whatever SDL_AUDIODRIVER names).
 static void BM_SdlMixerAudioFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    std::string why;
-    std::unique_ptr<engine::SdlMixerAudio> out = engine::SdlMixerAudio::open(why);
-    if (!out) {
-        state.SkipWithError(("no audio device: " + why).c_str());
+    engine::Result<std::unique_ptr<engine::SdlMixerAudio>> opened = engine::SdlMixerAudio::open();
+    if (!opened) {
+        state.SkipWithError(("no audio device: " + opened.error()).c_str());
         return;
     }
+    const std::unique_ptr<engine::SdlMixerAudio> out = std::move(opened).value();
     const int music = out->openVoice(), rub = out->openVoice();
     engine::ClipRef tap = shipped("tap.wav");
     out->prepare(tap);

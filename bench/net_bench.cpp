@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/http/http_client.h"
 #include "engine/loopback_http_server.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/log_manager.h"
 #include "net/net_monobehavior.h"
 #include "support/temp_dir.h"
@@ -35,6 +37,7 @@ struct Bench {
         o.settings.loggingEndpoints = {{"com.rubout.game", server.url("/?apikey=Zq8Xw2Lm4Np6Rt0Vy3Bc5Df7Gh9Jk1Ms")}};
         o.device.deviceId = "6f1e0c2a-5b3d-4c8e-9a7f-2d4b6c8e0f1a";
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         transport = rt->world.createObject("NetMonobehavior")->addComponent<NetMonobehavior>();
         transport->timeoutMs = 60000;
@@ -42,6 +45,7 @@ struct Bench {
     }
 
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     NetMonobehavior* transport = nullptr;
 };

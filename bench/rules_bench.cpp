@@ -8,10 +8,10 @@
 
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/erasable_part.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
+#include "game/rules/type3/prefab_level_controller_type3.h"
 #include "support/game_fixture.h"
 
 namespace {

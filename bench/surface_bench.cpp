@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/erase/erasable_surface.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "support/game_fixture.h"
 
 namespace {

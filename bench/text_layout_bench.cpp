@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "engine/core/utf8.h"
 #include "engine/i18n/text_cut.h"
-#include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_surface.h"

@@ -1,32 +1,26 @@
 #include "app/contact_sheet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <functional>
-#include <map>
 #include <ostream>
-#include <tuple>
+#include <sstream>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/erase/erasable_surface.h"
-#include "engine/erase/picture_raster.h"
 #include "engine/i18n/localization.h"
-#include "engine/render/font_chain.h"
-#include "engine/render/screen_orientation.h"
+#include "engine/render/canvas.h"
+#include "engine/render/drawable_scan.h"
+#include "engine/render/offscreen_canvas.h"
 #include "engine/render/sprite.h"
-#include "engine/render/text_surface.h"
-#include "engine/ui/widgets.h"
-#include "game/erasable_part.h"
 #include "game/level_catalogue.h"
 #include "game/level_check.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
+#include "game/rules/rule_set.h"
 
 namespace fs = std::filesystem;
 using engine::Color;
@@ -44,175 +38,81 @@ constexpr int kLabelH = 60;
 constexpr int kLevelsPerRow = 5;
 constexpr int kPairW = 2 * kCellW + kGap;
 
-// A straight-alpha RGBA picture to draw from: a decoded picture or a rendered text.
-struct Source {
-    const std::uint8_t* rgba;
-    int width, height, pitch;
-};
+// The middle rows of a portrait screen kScale pixels per world unit: the camera sees the
+// whole screen, the cell shows its middle.
+constexpr int kScreenH = static_cast<int>(engine::Camera::kReferenceHeight * kScale + 0.5f);
+constexpr int kCellTop = (kScreenH - kCellH) / 2;
 
-// The sheet: RGBA bytes in memory order, as IMG_SavePNG takes them.
-class Canvas {
-public:
-    Canvas(int w, int h) : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32)) {}
-    ~Canvas() {
-        if (surface_) SDL_FreeSurface(surface_);
-    }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-    bool ok() const { return surface_ != nullptr; }
-    SDL_Surface* surface() const { return surface_; }
-
-    void fill(int x, int y, int w, int h, Color c) {
-        SDL_Rect r{x, y, w, h};
-        SDL_FillRect(surface_, &r, SDL_MapRGBA(surface_->format, byte(c.r), byte(c.g), byte(c.b), byte(c.a)));
-    }
-
-    // Draws src w×h pixels large around a centre, turned clockwise by angle degrees and tinted,
-    // clipped to the cell. Nearest sampling is plenty at the sheet's scale.
-    void draw(const Source& src, float cx, float cy, float w, float h, float angle, bool mirrored, Color tint,
-              const SDL_Rect& clip) {
-        if (w < 0.5f || h < 0.5f || tint.a <= 0) return;
-        const float rad = angle * 3.14159265f / 180.0f, c = std::cos(rad), s = std::sin(rad);
-        const float ex = (std::abs(w * c) + std::abs(h * s)) / 2, ey = (std::abs(w * s) + std::abs(h * c)) / 2;
-        const int x0 = std::max(clip.x, static_cast<int>(std::floor(cx - ex)));
-        const int x1 = std::min(clip.x + clip.w, static_cast<int>(std::ceil(cx + ex)));
-        const int y0 = std::max(clip.y, static_cast<int>(std::floor(cy - ey)));
-        const int y1 = std::min(clip.y + clip.h, static_cast<int>(std::ceil(cy + ey)));
-        auto* pixels = static_cast<std::uint8_t*>(surface_->pixels);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-                const float lx = dx * c + dy * s, ly = -dx * s + dy * c;
-                float u = (lx / w + 0.5f) * src.width, v = (ly / h + 0.5f) * src.height;
-                if (u < 0 || v < 0 || u >= src.width || v >= src.height) continue;
-                if (mirrored) u = src.width - 1 - u;
-                const std::uint8_t* p = src.rgba + static_cast<int>(v) * src.pitch + static_cast<int>(u) * 4;
-                const float a = p[3] / 255.0f * tint.a;
-                if (a <= 0) continue;
-                std::uint8_t* d = pixels + y * surface_->pitch + x * 4;
-                const float rgb[3] = {p[0] * tint.r, p[1] * tint.g, p[2] * tint.b};
-                for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(rgb[k] * a + d[k] * (1 - a));
-                d[3] = static_cast<std::uint8_t>(255 * a + d[3] * (1 - a));
-            }
-    }
-
-private:
-    static std::uint8_t byte(float f) { return static_cast<std::uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255 + 0.5f); }
-    SDL_Surface* surface_;
-};
-
+// Draws level trees and labels onto the sheet with the window's own drawers.
 class SheetPainter {
 public:
-    SheetPainter(Canvas& canvas, std::string contentDir)
-        : canvas_(canvas), contentDir_(std::move(contentDir)), fonts_(engine::FontChain::defaultFiles(contentDir_)) {}
+    explicit SheetPainter(engine::OffscreenCanvas& sheet) : sheet_(sheet) { camera_.setScreenSize(kCellW, kScreenH); }
 
-    // A level tree (or the backdrop) into the cell whose top-left corner is at x, y.
-    void drawTree(const GameObject& root, int x, int y) {
-        const SDL_Rect clip{x, y, kCellW, kCellH};
-        struct Item {
-            int order, index;
-            const GameObject* object;
-            const engine::Component* what;
-        };
-        std::vector<Item> items;
-        std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
-            if (!o.activeSelf()) return;
-            for (auto& c : o.components()) {
-                if (!c->enabled()) continue;
-                if (auto* s = dynamic_cast<const engine::Sprite*>(c.get())) {
-                    if (s->color.a > 0) items.push_back({s->order, static_cast<int>(items.size()), &o, s});
-                } else if (auto* e = dynamic_cast<const engine::ErasableSurface*>(c.get())) {
-                    items.push_back({e->order, static_cast<int>(items.size()), &o, e});
-                } else if (auto* t = dynamic_cast<const engine::ui::Text*>(c.get())) {
-                    items.push_back({t->order, static_cast<int>(items.size()), &o, t});
-                }
-            }
-            for (auto& child : o.children()) walk(*child);
-        };
-        walk(root);
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return std::tie(a.order, a.index) < std::tie(b.order, b.index);
-        });
-        for (const Item& it : items) {
-            engine::Vec3 p = it.object->position(), ls = it.object->lossyScale();
-            engine::ScreenOrientation turn = engine::screenOrientation(*it.object);
-            const float cx = x + kCellW / 2.0f + p.x * kScale, cy = y + kCellH / 2.0f - p.y * kScale;
-            if (auto* s = dynamic_cast<const engine::Sprite*>(it.what)) {
-                drawPicture(s->picture, cx, cy, s->size.x * std::abs(ls.x), s->size.y * std::abs(ls.y), turn, s->color,
-                            clip);
-            } else if (auto* e = dynamic_cast<const engine::ErasableSurface*>(it.what)) {
-                drawPicture(e->picture, cx, cy, e->size.x * std::abs(ls.x), e->size.y * std::abs(ls.y), turn, e->color,
-                            clip);
-            } else if (auto* t = dynamic_cast<const engine::ui::Text*>(it.what)) {
-                drawText(t->text, t->fontSize * std::abs(ls.y) * kScale, cx, cy, t->color, clip, 0);
-            }
-        }
+    void fill(const SDL_Rect& box, Color c) {
+        sheet_.canvas().fillRect(SDL_FRect{static_cast<float>(box.x), static_cast<float>(box.y),
+                                           static_cast<float>(box.w), static_cast<float>(box.h)},
+                                 c);
     }
 
+    // A level tree (or the backdrop) into the cell whose top-left corner is at x, y, as the
+    // window would draw it. The tree is drawn from a copy whose erasable parts show as their
+    // untouched pictures: only a part in play keeps a mask to draw from.
+    void drawTree(const GameObject& root, int x, int y) {
+        std::unique_ptr<GameObject> copy = root.cloneTree();
+        showPartsWhole(*copy);
+        const engine::SceneView view{camera_};
+        SDL_Renderer* r = sheet_.renderer();
+        const SDL_Rect viewport{x, y - kCellTop, kCellW, kScreenH};
+        const SDL_Rect clip{0, kCellTop, kCellW, kCellH};
+        SDL_RenderSetViewport(r, &viewport);
+        SDL_RenderSetClipRect(r, &clip);
+        for (const engine::Drawable& d : engine::scanDrawables(*copy, view))
+            d.drawer->draw(sheet_.canvas(), *d.component, d.pose, view);
+        SDL_RenderSetViewport(r, nullptr);
+        SDL_RenderSetClipRect(r, nullptr);
+    }
+
+    // Centred on cx, cy and shrunk to fit the width of clip, within which it is drawn.
     void drawText(const std::string& text, float px, float cx, float cy, Color color, const SDL_Rect& clip,
                   int wrapWidth) {
         if (text.empty()) return;
-        engine::SurfacePtr s = engine::renderTextSurface(fonts_, text, std::max(6, static_cast<int>(std::lround(px))),
-                                                         wrapWidth, engine::TextAlign::Center);
-        if (!s) return;
-        // Text surfaces come as ARGB8888; the canvas takes RGBA bytes.
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0);
-        if (!rgba) return;
-        float w = static_cast<float>(rgba->w), h = static_cast<float>(rgba->h);
+        const engine::Canvas::Texture* t = sheet_.canvas().text(text, std::max(6, static_cast<int>(std::lround(px))),
+                                                                wrapWidth, engine::TextAlign::Center);
+        if (!t) return;
+        const float w = static_cast<float>(t->w), h = static_cast<float>(t->h);
         const float fit = std::min(1.0f, (clip.w - 4) / w);
-        canvas_.draw({static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch}, cx, cy, w * fit,
-                     h * fit, 0, false, color, clip);
-        SDL_FreeSurface(rgba);
+        const SDL_FRect box{cx - w * fit / 2, cy - h * fit / 2, w * fit, h * fit};
+        SDL_Renderer* r = sheet_.renderer();
+        SDL_RenderSetClipRect(r, &clip);
+        sheet_.canvas().tint(t->texture.get(), color);
+        SDL_RenderCopyF(r, t->texture.get(), nullptr, &box);
+        SDL_RenderSetClipRect(r, nullptr);
     }
 
 private:
-    void drawPicture(const std::string& picture, float cx, float cy, float worldW, float worldH,
-                     engine::ScreenOrientation turn, Color tint, const SDL_Rect& clip) {
-        const int w = std::max(1, static_cast<int>(std::lround(worldW * kScale)));
-        const int h = std::max(1, static_cast<int>(std::lround(worldH * kScale)));
-        auto key = std::make_tuple(picture, w, h);
-        auto it = pictures_.find(key);
-        if (it == pictures_.end()) {
-            engine::PictureResult r = engine::rasterisePicture((fs::path(contentDir_) / picture).string(), w, h);
-            it = pictures_.emplace(key, r ? std::optional<engine::PixelImage>(std::move(r).value()) : std::nullopt)
-                     .first;
+    static void showPartsWhole(GameObject& o) {
+        if (auto* surface = o.getComponent<engine::ErasableSurface>(); surface && surface->enabled()) {
+            auto* picture = o.addComponent<engine::Sprite>();
+            picture->picture = surface->picture;
+            picture->size = surface->size;
+            picture->color = surface->color;
+            picture->order = surface->order;
+            surface->setEnabled(false);
         }
-        if (!it->second) return;
-        const engine::PixelImage& img = *it->second;
-        canvas_.draw({img.rgba.data(), img.width, img.height, img.width * 4}, cx, cy, static_cast<float>(w),
-                     static_cast<float>(h), turn.angle, turn.mirrored, tint, clip);
+        for (auto& child : o.children()) showPartsWhole(*child);
     }
 
-    Canvas& canvas_;
-    std::string contentDir_;
-    engine::FontChain fonts_;
-    std::map<std::tuple<std::string, int, int>, std::optional<engine::PixelImage>> pictures_;
+    engine::OffscreenCanvas& sheet_;
+    engine::Camera camera_;
 };
 
-// A pick-one or poll level with no win template finishes in place: the picture as its rule
-// leaves it once the first choice is taken (the way the level tests solve it).
+// A level with no win template that finishes in place (a pick-one or a poll): the picture
+// as its rule leaves it once the first choice is taken (the way the level tests solve it).
 std::unique_ptr<GameObject> solvedInPlace(const GameObject& root) {
     auto solved = root.cloneTree();
-    if (auto* pick = solved->getComponent<PrefabLevelControllerLevel27>()) {
-        for (size_t i = 0; i < pick->deleteOneOfThis.size(); ++i) {
-            ErasablePart* candidate = pick->deleteOneOfThis[i].get();
-            if (!candidate) continue;
-            if (i > 0 && pick->go) {
-                auto stand = pick->go->cloneTree();
-                stand->setLocalPosition(solved->inverseTransformPoint(candidate->gameObject()->position()));
-                solved->adoptChild(std::move(stand));
-            }
-            candidate->gameObject()->setActive(false);
-        }
-        if (pick->emojiParticle) pick->emojiParticle->setActive(true);
-        return solved;
-    }
-    if (auto* poll = solved->getComponent<PrefabLevelControllerLevel40>()) {
-        if (!poll->deleteThis.empty() && poll->deleteThis[0]) poll->deleteThis[0]->gameObject()->setActive(false);
-        if (poll->emojiParticalSystem) poll->emojiParticalSystem->setActive(true);
-        return solved;
-    }
-    return nullptr;
+    RuleSet::Judging rule = gameRules().judgingRuleOn(*solved);
+    if (!rule || !rule.descriptor->showSolvedInPlace(*rule.component, *solved)) return nullptr;
+    return solved;
 }
 
 }  // namespace
@@ -226,7 +126,12 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     } restore;
 
     engine::Localization translations;
-    translations.loadFolder((fs::path(contentDir) / "i18n").string());
+    // Without translations the titles show their terms; the sheet is still worth drawing.
+    if (engine::Result<void> loaded = translations.loadFolder((fs::path(contentDir) / "i18n").string()); !loaded) {
+        std::istringstream faults(loaded.error());
+        for (std::string fault; std::getline(faults, fault);)
+            err << "rubout: --contact-sheet: titles left untranslated: " << engine::escapeForLog(fault) << "\n";
+    }
     translations.setCurrentLanguage("English");
     ComponentRegistry registry;
     registerGameComponents(registry);
@@ -242,13 +147,14 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
     const int columns = std::min(count, kLevelsPerRow), rows = (count + kLevelsPerRow - 1) / kLevelsPerRow;
     const int width = 2 * kMargin + columns * kPairW + (columns - 1) * kMargin;
     const int height = 2 * kMargin + rows * (kLabelH + kCellH) + (rows - 1) * kMargin;
-    Canvas canvas(width, height);
-    if (!canvas.ok()) {
-        err << "rubout: --contact-sheet: no memory for a " << width << "x" << height << " sheet\n";
+    engine::Result<std::unique_ptr<engine::OffscreenCanvas>> sheet =
+        engine::OffscreenCanvas::open(width, height, contentDir);
+    if (!sheet) {
+        err << "rubout: --contact-sheet: " << sheet.error() << "\n";
         return 2;
     }
-    canvas.fill(0, 0, width, height, {0.93f, 0.92f, 0.95f, 1});
-    SheetPainter painter(canvas, contentDir);
+    SheetPainter painter(*sheet.value());
+    painter.fill({0, 0, width, height}, {0.93f, 0.92f, 0.95f, 1});
     auto backdrop = GameObject::create("Backdrop");
     auto* sprite = backdrop->addComponent<engine::Sprite>();
     sprite->picture = "art/ui/background.svg";
@@ -267,7 +173,7 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
             const std::string& fault = usable.error();
             ++faulty;
             painter.drawText(name, 20, x + kPairW / 2.0f, y + 18, ink, label, 0);
-            canvas.fill(x, y + kLabelH, kPairW, kCellH, {0.55f, 0.08f, 0.12f, 1});
+            painter.fill({x, y + kLabelH, kPairW, kCellH}, {0.55f, 0.08f, 0.12f, 1});
             painter.drawText(fault, 18, x + kPairW / 2.0f, y + kLabelH + kCellH / 2.0f, {1, 1, 1, 1},
                              {x, y + kLabelH, kPairW, kCellH}, kPairW - 20);
             continue;
@@ -291,8 +197,8 @@ int runContactSheet(const std::string& outPng, const std::string& contentDir, st
             }
         }
     }
-    if (IMG_SavePNG(canvas.surface(), outPng.c_str()) != 0) {
-        err << "rubout: --contact-sheet: cannot write " << outPng << ": " << IMG_GetError() << "\n";
+    if (engine::Result<void> saved = sheet.value()->savePng(outPng); !saved) {
+        err << "rubout: --contact-sheet: " << saved.error() << "\n";
         return 2;
     }
     err << "contact sheet of " << count << " levels written to " << outPng;

@@ -11,7 +11,7 @@
 #include "engine/audio/sdl_mixer_audio.h"
 #include "engine/core/log.h"
 #include "engine/platform/device_id.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_components.h"
 #include "game/level_pictures.h"
 #include "platform/device_haptics.h"
@@ -35,9 +35,9 @@ std::vector<LoadedLevel> withPictureFiles(std::vector<LoadedLevel> levels, const
 
 std::unique_ptr<engine::AudioOutput> soundDevice(engine::Runtime& rt) {
     if (rt.headless()) return nullptr;
-    std::string noSound;
-    if (auto audio = engine::SdlMixerAudio::open(noSound)) return audio;
-    rt.log.warning("audio: no sound device could be opened (" + noSound + "); the game goes on silent");
+    engine::Result<std::unique_ptr<engine::SdlMixerAudio>> audio = engine::SdlMixerAudio::open();
+    if (audio) return std::move(audio).value();
+    rt.log.warning("audio: no sound device could be opened (" + audio.error() + "); the game goes on silent");
     return nullptr;
 }
 
@@ -102,6 +102,7 @@ engine::Result<void> GameAssembly::openStore() {
                                           : std::make_unique<engine::ReachabilityMonitor>();
 
     runtime_ = std::make_unique<engine::Runtime>(std::move(options));
+    staticEntries_.emplace(*runtime_);
     engine::Runtime& rt = *runtime_;
     if (run_.captureLog) {
         rt.log.setEchoToStderr(false);
@@ -131,8 +132,17 @@ void GameAssembly::chooseLevels(std::vector<LoadedLevel> levels) {
 
 void GameAssembly::buildCatalogue() {
     if (!run_.levelFile.empty()) {
-        catalogue_ =
-            CatalogueAside::ready(withPictureFiles(loadWatchedLevel(run_.levelFile, levelFault_), contentDir_));
+        // A broken file leaves the catalogue empty; its fault is shown over the game.
+        engine::Result<LoadedLevel> watched = loadWatchedLevel(run_.levelFile);
+        std::vector<LoadedLevel> levels;
+        if (watched) {
+            levelFault_.clear();
+            levels.push_back(std::move(watched).value());
+        } else {
+            levelFault_ = watched.error();
+            engine::logError("level file broken: " + levelFault_);
+        }
+        catalogue_ = CatalogueAside::ready(withPictureFiles(std::move(levels), contentDir_));
         levelWatch_ = std::make_unique<LevelFileWatch>(run_.levelFile, contentDir_, run_.levelWatchInterval);
     } else if (run_.levels) {
         catalogue_ = CatalogueAside::ready(withPictureFiles(withPlayableRules(std::move(*run_.levels)), contentDir_));
@@ -155,15 +165,16 @@ void GameAssembly::installAdapters() {
     if (auto audio = a.audio ? a.audio(rt) : soundDevice(rt)) rt.setAudio(std::move(audio));
 
     haptics_ = a.haptics ? a.haptics(rt) : makeDeviceHaptics();
-    if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(*haptics_);
+    engine::Services& services = rt.world.services();
+    if (haptics_) hapticsInstalled_ = std::make_unique<HapticsInstallation>(services, *haptics_);
     analytics_ =
         a.analytics ? a.analytics(rt) : std::make_unique<SimulatedAnalyticsSdk>(SimulatedAnalyticsSdk::optionsFor(rt));
-    if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(*analytics_);
+    if (analytics_) analyticsInstalled_ = std::make_unique<AnalyticsInstallation>(services, *analytics_);
     adNetwork_ =
         a.adNetwork ? a.adNetwork(rt) : std::make_unique<SimulatedAdNetwork>(rt, SimulatedAdNetwork::optionsFor(rt));
-    if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(*adNetwork_);
+    if (adNetwork_) adNetworkInstalled_ = std::make_unique<AdMediationInstallation>(services, *adNetwork_);
     storeReview_ = a.storeReview ? a.storeReview(rt) : std::make_unique<SimulatedStoreReviewService>(rt.settings());
-    if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(*storeReview_);
+    if (storeReview_) storeReviewInstalled_ = std::make_unique<StoreReviewInstallation>(services, *storeReview_);
 }
 
 void GameAssembly::start(std::function<void()> onLevelReloaded) {

@@ -11,20 +11,19 @@
 #include "engine/platform/build_settings.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/reachability.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/catalogue_aside.h"
 #include "game/level_catalogue.h"
 
 namespace engine {
 class AudioOutput;
 class Runtime;
+template <class T>
+class ServiceInstallation;
 }  // namespace engine
 class AdMediationSdk;
-class AdMediationInstallation;
-class AnalyticsInstallation;
 class AnalyticsSdk;
 class Haptics;
-class HapticsInstallation;
-class StoreReviewInstallation;
 class StoreReviewService;
 class LevelFileWatch;
 
@@ -118,18 +117,21 @@ private:
     std::string contentDir_;
     // Declared in the order they are made: each outlives what was made after it.
     std::unique_ptr<engine::ReachabilityMonitor> reachability_;
+    // The game's static entry points reach runtime_ through this for as long as the game
+    // runs, its scene's teardown included: so it is declared first and goes after it.
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries_;
     std::unique_ptr<engine::Runtime> runtime_;
     ComponentRegistry registry_;
     std::shared_ptr<CatalogueAside> catalogue_ = CatalogueAside::ready({});
     std::string levelFault_;
     std::unique_ptr<LevelFileWatch> levelWatch_;
     std::unique_ptr<Haptics> haptics_;
-    std::unique_ptr<HapticsInstallation> hapticsInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<Haptics>> hapticsInstalled_;
     std::unique_ptr<AnalyticsSdk> analytics_;
-    std::unique_ptr<AnalyticsInstallation> analyticsInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<AnalyticsSdk>> analyticsInstalled_;
     std::unique_ptr<AdMediationSdk> adNetwork_;
-    std::unique_ptr<AdMediationInstallation> adNetworkInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<AdMediationSdk>> adNetworkInstalled_;
     std::unique_ptr<StoreReviewService> storeReview_;
-    std::unique_ptr<StoreReviewInstallation> storeReviewInstalled_;
+    std::unique_ptr<engine::ServiceInstallation<StoreReviewService>> storeReviewInstalled_;
     bool started_ = false;
 };

@@ -12,7 +12,7 @@
 #include "engine/core/log_text.h"
 #include "engine/platform/build_settings.h"
 #include "engine/render/sdl_frontend.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -66,9 +66,10 @@ engine::Result<std::unique_ptr<GameSession>> GameSession::open(const CommandLine
         rt.log.error("host settings not used (" + hostSettingsProblem + "); starting with " + cl.settingsFile);
 
     if (!cl.headless) {
-        std::string why;
-        session->window_ = engine::SdlFrontend::open("Rubout", game.contentDir(), why);
-        if (!session->window_) return engine::Failure{why + "; to play without a window use --headless"};
+        engine::Result<std::unique_ptr<engine::SdlFrontend>> window =
+            engine::SdlFrontend::open("Rubout", game.contentDir());
+        if (!window) return engine::Failure{window.error() + "; to play without a window use --headless"};
+        session->window_ = std::move(window).value();
         if (!cl.screenshotFile.empty()) session->window_->keepFramesForScreenshots();
     }
     game.start([window = session->window_.get()] {
@@ -91,6 +92,8 @@ bool GameSession::frame() {
     if (bot_) {
         if (bot_->finished()) {
             status_ = bot_->exitCode();
+            // A frame the run was asked to keep and could not is a failed run too.
+            if (status_ == 0 && shotLost_) status_ = 2;
             if (status_ != 0) std::cerr << "rubout: autoplay: " << engine::escapeForLog(bot_->failure()) << "\n";
             return false;
         }
@@ -100,15 +103,15 @@ bool GameSession::frame() {
         rt.frame();
         return true;
     }
-    if (!window_->pumpEvents(rt)) return false;
+    if (!window_->pumpEvents(rt.world)) return false;
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last_).count();
     last_ = now;
     rt.frame(dt);
-    presented_ = window_->draw(rt);
+    presented_ = window_->draw(rt.world);
     if (bot_ && !cl_.shotsDir.empty())
         if (std::optional<std::string> shot = bot_->takeShotRequest())
-            if (!window_->saveScreenshot((fs::path(cl_.shotsDir) / (*shot + ".png")).string())) status_ = 2;
+            if (!window_->saveScreenshot((fs::path(cl_.shotsDir) / (*shot + ".png")).string())) shotLost_ = true;
     return true;
 }
 

@@ -53,4 +53,5 @@ private:
     Clock::time_point nextTick_;
     bool presented_ = false;
     int status_ = 0;
+    bool shotLost_ = false;
 };

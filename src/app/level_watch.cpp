@@ -204,16 +204,9 @@ std::string contentDirOfLevelFile(const std::string& levelFile) {
     return fs::absolute(fs::path(levelFile)).lexically_normal().parent_path().parent_path().string();
 }
 
-std::vector<LoadedLevel> loadWatchedLevel(const std::string& levelFile, std::string& fault) {
+engine::Result<LoadedLevel> loadWatchedLevel(const std::string& levelFile) {
     LevelFileWatch::Change first = readChange(levelFile);
     const std::string name = fs::path(levelFile).filename().string();
-    LevelReadResult read = first.text ? readWatchedLevel(*first.text, name, contentDirOfLevelFile(levelFile))
-                                      : LevelReadResult{engine::Failure{first.readError}};
-    if (read) {
-        fault.clear();
-        return {std::move(read).value()};
-    }
-    fault = read.error();
-    engine::logError("level file broken: " + fault);
-    return {};
+    if (!first.text) return engine::Failure{first.readError};
+    return readWatchedLevel(*first.text, name, contentDirOfLevelFile(levelFile));
 }

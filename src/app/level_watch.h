@@ -90,5 +90,5 @@ void addLevelReloader(engine::World& world, LevelFileWatch& watch, std::vector<L
 
 // The content folder of a level file: the one above its folder (data/ for data/levels/x.json).
 std::string contentDirOfLevelFile(const std::string& levelFile);
-// The one-level catalogue of rubout --level; empty, with the fault set and logged, when the file is broken.
-std::vector<LoadedLevel> loadWatchedLevel(const std::string& levelFile, std::string& fault);
+// The level of rubout --level, or what is wrong with its file.
+engine::Result<LoadedLevel> loadWatchedLevel(const std::string& levelFile);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -38,6 +40,17 @@ engine::Result<void> checkScreenshotFile(const std::string& path) {
     return {};
 }
 
+// The bot's frames need a folder: one that is missing is made, so that no frame is lost late in a run.
+engine::Result<void> checkShotsFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {};
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return engine::Failure{"--shots " + path + " is not a folder"};
+    if (!std::filesystem::create_directories(path, ec) && ec)
+        return engine::Failure{"--shots " + path + " cannot be made: " + ec.message()};
+    return {};
+}
+
 }  // namespace
 
 engine::Result<void> checkOptionFiles(const CommandLine& cl) {
@@ -45,5 +58,7 @@ engine::Result<void> checkOptionFiles(const CommandLine& cl) {
         if (engine::Result<void> usable = checkLogFile(cl.logFile); !usable) return usable;
     if (!cl.screenshotFile.empty())
         if (engine::Result<void> usable = checkScreenshotFile(cl.screenshotFile); !usable) return usable;
+    if (!cl.shotsDir.empty())
+        if (engine::Result<void> usable = checkShotsFolder(cl.shotsDir); !usable) return usable;
     return {};
 }

@@ -8,7 +8,7 @@
 #include "devtools/solution_planner.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
@@ -19,11 +19,12 @@
 #include "game/data_manager.h"
 #include "game/help_button.h"
 #include "game/level_manager.h"
-#include "game/prefab_level_controller_type1.h"
+#include "game/rules/rule_set.h"
 #include "game/ui_manager.h"
 #include "platform/ads_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/cc_push.h"
+#include "platform/internet_popup.h"
 #include "platform/rating_popup.h"
 #include "platform/review_sheet.h"
 #include "platform/simulated_video_screen.h"
@@ -62,6 +63,10 @@ GameObject* galleryOf(GameObject* successPopup) {
 // World units the finger moves per frame when the strokes are to be watched.
 constexpr float kVisibleStep = 18;
 constexpr double kVisiblePause = 0.35;
+// After a check that ends with the notice still up, the pause before the next press.
+constexpr double kNoticeRetryPause = 1.0;
+
+bool checking(const InternetPopup* popup) { return popup && popup->loadNetIcon && popup->loadNetIcon->activeSelf(); }
 
 }  // namespace
 
@@ -91,6 +96,7 @@ void Autoplay::requestShot(const std::string& name) {
 }
 
 void Autoplay::fail(const std::string& why) {
+    if (finished_) return;  // the first failure is the cause; what follows from it adds nothing
     failure_ = why;
     exitCode_ = 1;
     finished_ = true;
@@ -150,6 +156,7 @@ engine::Routine Autoplay::playLevel() {
     const int level = DataManager::currentLevel();
     const std::string title = LevelManager::instance ? LevelManager::instance->currentTerm : std::string();
     const std::string name = "level " + std::to_string(level) + (title.empty() ? "" : " (" + title + ")");
+    levelName_ = name;
     if (pastDeadline()) {
         fail(name + " did not appear within " + std::to_string(static_cast<int>(options_.levelTimeLimit)) +
              " seconds of game time");
@@ -178,7 +185,9 @@ engine::Routine Autoplay::playLevel() {
         if (GameObject* root = levelRoot()) {
             co_await wrongLift(*root);
         }
-    // A deliberate miss: a tap on the picture away from every part.
+    // A deliberate miss: a tap on the picture away from every part (under the notice every spot is covered).
+    co_await waitOutNotice();
+    if (finished_) co_return;
     if (GameObject* root = levelRoot()) {
         if (std::optional<Vec3> spot = solution::missSpot(*root)) {
             co_await tapAt(*spot);
@@ -190,6 +199,8 @@ engine::Routine Autoplay::playLevel() {
     engine::Ref<GameObject> lastRoot;
     std::string lastWhat;
     while (DataManager::currentLevel() == level && !pastDeadline()) {
+        co_await waitOutNotice();  // a stroke under the notice erases nothing
+        if (finished_) co_return;
         GameObject* root = levelRoot();
         std::optional<solution::Stroke> stroke = root ? solution::nextStroke(*root) : std::nullopt;
         if (!stroke) {
@@ -408,24 +419,83 @@ void Autoplay::checkGiftUnlocked(const std::string& level) {
 engine::Routine Autoplay::tap(GameObject* target) {
     if (!target) co_return;
     engine::Ref<GameObject> ref(target);
-    // Shown, grown to its size (it does not move between two frames) and on top.
-    Vec3 lastPosition{std::numeric_limits<float>::max(), 0, 0};
-    Vec3 lastScale{};
-    engine::WaitUntil settledOnTop{[this, ref, &lastPosition, &lastScale] {
-        if (pastDeadline()) return true;
-        GameObject* o = ref.get();
-        if (!o || !shown(o)) return false;
-        const Vec3 position = o->position(), scale = o->lossyScale();
-        const bool still = position == lastPosition && scale == lastScale;
-        lastPosition = position;
-        lastScale = scale;
-        return still && topmostAt(o);
-    }};
-    co_await settledOnTop;
-    if (!ref || pastDeadline()) co_return;
+    for (;;) {
+        // Shown, grown to its size (it does not move between two frames) and on top.
+        Vec3 lastPosition{std::numeric_limits<float>::max(), 0, 0};
+        Vec3 lastScale{};
+        engine::WaitUntil settledOnTop{[this, ref, &lastPosition, &lastScale] {
+            if (pastDeadline()) return true;
+            GameObject* o = ref.get();
+            if (!o || !shown(o)) return false;
+            if (noticeOver(o)) return true;
+            const Vec3 position = o->position(), scale = o->lossyScale();
+            const bool still = position == lastPosition && scale == lastScale;
+            lastPosition = position;
+            lastScale = scale;
+            return still && topmostAt(o);
+        }};
+        co_await settledOnTop;
+        if (!ref || pastDeadline()) co_return;
+        if (!noticeOver(ref.get())) break;
+        co_await waitOutNotice();
+        if (finished_) co_return;
+    }
     if (options_.visiblePace) co_await engine::WaitSeconds{kVisiblePause};
     if (!ref) co_return;
     co_await tapAt(ref->position());
+}
+
+GameObject* Autoplay::noticeOver(const GameObject* target) const {
+    UIManager* screen = rt_.world.findComponent<UIManager>();
+    GameObject* notice = screen ? screen->internetPopUp.get() : nullptr;
+    if (!shown(notice) || (target && target->isDescendantOf(notice))) return nullptr;
+    return notice;
+}
+
+engine::Routine Autoplay::waitOutNotice() {
+    GameObject* notice = noticeOver(nullptr);
+    if (!notice) co_return;
+    engine::Ref<GameObject> up(notice);
+    engine::Ref<InternetPopup> popup(notice->getComponent<InternetPopup>());
+    engine::Ref<GameObject> ok(findNamed(notice, "OkButton"));
+    if (!popup || !ok) {
+        fail("the no-connection notice over " + levelName_ + " has no OK button to answer it with");
+        co_return;
+    }
+    engine::logInfo("autoplay: the no-connection notice is up; pressing its OK until the connection is back");
+    const double since = rt_.clock.time();
+    requestShot("no-connection");
+    co_await engine::NextFrame{};
+    int presses = 0;
+    while (shown(up.get()) && !pastDeadline()) {
+        if (!checking(popup.get())) {
+            // Not tap(): the connection may come back, and the button go, before the press.
+            engine::WaitUntil okOnTop{
+                [this, up, ok] { return !shown(up.get()) || pastDeadline() || topmostAt(ok.get()); }};
+            co_await okOnTop;
+            if (!shown(up.get()) || pastDeadline()) break;
+            if (options_.visiblePace) co_await engine::WaitSeconds{kVisiblePause};
+            if (!ok) break;
+            co_await tapAt(ok->position());
+            if (++presses == 1) {
+                co_await engine::WaitSeconds{0.5};
+                requestShot("no-connection-check");
+            }
+        }
+        engine::WaitUntil checkOver{
+            [this, up, popup] { return !shown(up.get()) || !checking(popup.get()) || pastDeadline(); }};
+        co_await checkOver;
+        if (shown(up.get()) && !pastDeadline()) co_await engine::WaitSeconds{kNoticeRetryPause};
+    }
+    const int seconds = static_cast<int>(std::lround(rt_.clock.time() - since));
+    if (shown(up.get())) {
+        fail("the no-connection notice stayed over " + levelName_ + " for " + std::to_string(seconds) +
+             " seconds of game time (OK pressed " + std::to_string(presses) +
+             " times); the game cannot be played while the network is unreachable");
+        co_return;
+    }
+    engine::logInfo("autoplay: the connection is back after " + std::to_string(seconds) + " s (OK pressed " +
+                    std::to_string(presses) + " times); playing on");
 }
 
 engine::Routine Autoplay::tapAt(Vec3 world) {
@@ -439,9 +509,12 @@ engine::Routine Autoplay::tapAt(Vec3 world) {
 
 engine::Routine Autoplay::wrongLift(GameObject& root) {
     if (shotsTaken_.count("wrong-lift")) co_return;
-    auto* rule = root.getComponent<PrefabLevelControllerType1>();
-    if (!rule || rule->dontDeleteThis.empty() || !rule->dontDeleteThis.front()) co_return;
-    const Vec3 at = rule->dontDeleteThis.front()->gameObject()->position();
+    RuleSet::Judging rule = gameRules().judgingRuleOn(root);
+    engine::Ref<ErasablePart> wrong = rule ? rule.descriptor->partForAWrongAttempt(*rule.component) : nullptr;
+    if (!wrong) co_return;
+    co_await waitOutNotice();
+    if (finished_ || !wrong) co_return;
+    const Vec3 at = wrong->gameObject()->position();
     std::vector<Vec3> scribble{Vec3{at.x - 70, at.y - 20, 0}, Vec3{at.x + 70, at.y + 20, 0},
                                Vec3{at.x - 70, at.y + 40, 0}};
     co_await drag(std::move(scribble));

@@ -22,7 +22,10 @@ class GameObject;
 // After a win it answers every popup that is up, claiming each gift offered
 // through its video and opening and closing the gallery after each claim, and
 // presses the next-level button; a gift that comes due and is not unlocked is
-// a failure. After the last level it waits for the next level and for
+// a failure. While the no-connection notice covers the game it presses the
+// notice's OK, as often as the notice comes back, and plays on once the
+// connection is back; a notice that stays up for the level's time limit
+// ends the run with status 1 naming it. After the last level it waits for the next level and for
 // the HTTP requests in flight, then finishes with status 0; a level it cannot
 // solve within the time limit of game time finishes it with status 1.
 // While it lives, the links it follows (the store page of the fifth star, the
@@ -50,7 +53,8 @@ public:
     int exitCode() const { return exitCode_; }
     const std::string& failure() const { return failure_; }
     int levelsSolved() const { return solved_; }
-    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected";
+    // A moment worth a look has just been drawn ("video", "gallery", "picture", "gift-offer", "gift-collected",
+    // "no-connection", "no-connection-check";
     // with forShots also "wrong-lift", "hint-unavailable", "win-1" to "win-3", "all-levels-done"): the
     // window saves the frame under that name. Each moment is asked for once.
     std::optional<std::string> takeShotRequest();
@@ -73,8 +77,14 @@ private:
     engine::Routine tapWhenStill(engine::GameObject* target, std::string shot);
     // After a fifth win: the gift it brought is collected by now.
     void checkGiftUnlocked(const std::string& level);
-    // A press and release at the object's middle once it is shown, settled and on top.
+    // A press and release at the object's middle once it is shown, settled and on top;
+    // while the no-connection notice covers it, the notice is answered first.
     engine::Routine tap(engine::GameObject* target);
+    // While the no-connection notice is up: its OK pressed, and pressed again each time
+    // its check ends with the notice still up, until the connection is back.
+    engine::Routine waitOutNotice();
+    // The no-connection notice when it is shown and lies over the object (or over the picture).
+    engine::GameObject* noticeOver(const engine::GameObject* target) const;
     engine::Routine tapAt(engine::Vec3 world);
     engine::Routine drag(std::vector<engine::Vec3> points);
     // With forShots: rubs a part that must stay once in the run and asks for the frame 0.2 s after the lift.
@@ -94,6 +104,7 @@ private:
     int solved_ = 0;
     double deadline_ = 0;
     std::string failure_;
+    std::string levelName_;  // the level being played, for the failures that name it
     std::set<std::string> promotedGamesFollowed_;
     std::function<void(const std::string&)> openLinkBefore_;
     std::optional<std::string> shotRequest_;

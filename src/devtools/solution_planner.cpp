@@ -9,15 +9,11 @@
 #include "engine/core/camera.h"
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/erasable_part.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type2.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/rule_set.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -187,32 +183,11 @@ std::vector<Vec3> joined(const std::vector<Vec3>& points, const Plan& plan) {
     return out;
 }
 
-struct Step {
-    PartList erase;
-    PartList keep;
-};
-
-PartList shownOnly(const PartList& parts) {
-    PartList out;
-    for (auto& p : parts)
-        if (p && p->gameObject()->activeInHierarchy()) out.push_back(p);
-    return out;
-}
-
-std::optional<Step> stepFor(const GameObject& root) {
-    if (auto* r = root.getComponent<PrefabLevelControllerType1>(); r && r->enabled())
-        return Step{r->deleteThis, r->dontDeleteThis};
-    if (auto* r = root.getComponent<PrefabLevelControllerType2>(); r && r->enabled()) {
-        PartList left = shownOnly(r->deleteThis);
-        return Step{left.empty() ? PartList{} : PartList{left.front()}, r->dontDeleteThis};
-    }
-    if (auto* r = root.getComponent<PrefabLevelControllerType3>(); r && r->enabled())
-        return Step{r->deleteThis, r->dontDeleteThis};
-    if (auto* r = root.getComponent<PrefabLevelControllerLevel27>(); r && r->enabled() && !r->deleteOneOfThis.empty())
-        return Step{{r->deleteOneOfThis.front()}, PartList(r->deleteOneOfThis.begin() + 1, r->deleteOneOfThis.end())};
-    if (auto* r = root.getComponent<PrefabLevelControllerLevel40>(); r && r->enabled() && !r->deleteThis.empty())
-        return Step{{r->deleteThis.front()}, PartList(r->deleteThis.begin() + 1, r->deleteThis.end())};
-    return std::nullopt;
+// What the level's rule asks next; none once it stopped judging.
+std::optional<SolutionStep> stepFor(const GameObject& root) {
+    RuleSet::Judging rule = gameRules().judgingRuleOn(root);
+    if (!rule || !rule.component->enabled()) return std::nullopt;
+    return rule.descriptor->nextStep(*rule.component);
 }
 
 void forEachInTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
@@ -222,9 +197,9 @@ void forEachInTree(GameObject& o, const std::function<void(GameObject&)>& visit)
 
 bool overUi(Vec3 world) {
     engine::ui::EventSystem* events = engine::ui::EventSystem::current;
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!events || !rt) return false;
-    for (auto* hit : events->raycastAll(rt->camera.worldToScreen(world)))
+    const engine::Camera* camera = events ? engine::serviceFor<engine::Camera>(*events) : nullptr;
+    if (!camera) return false;
+    for (auto* hit : events->raycastAll(camera->worldToScreen(world)))
         if (hit->gameObject()->layer() == engine::ui::kUiLayer) return true;
     return false;
 }
@@ -240,7 +215,7 @@ GameObject* currentLevelRoot(GameObject& holder) {
 bool judging(const GameObject& root) { return stepFor(root).has_value(); }
 
 std::optional<Stroke> nextStroke(GameObject& levelRoot) {
-    std::optional<Step> step = stepFor(levelRoot);
+    std::optional<SolutionStep> step = stepFor(levelRoot);
     if (!step) return std::nullopt;
     float brush = engine::ErasableSurface::kDefaultBrushRadius;
     for (const PartList* list : {&step->erase, &step->keep})

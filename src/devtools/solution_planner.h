@@ -7,12 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 
-// How a tester's bot plays a level: the strokes that erase the level's solution
-// while keeping the brush off the parts that must stay, read from the level's rule:
-//   Type 1: every deleteThis part, in one stroke;
-//   Type 2: the next deleteThis part still shown, one stroke each;
-//   Type 3: every deleteThis part of the phase, one stroke per phase;
-//   Level 27: the first candidate; Level 40: the first option.
+// How a tester's bot plays a level: the strokes that erase the level's solution while
+// keeping the brush off the parts that must stay. Which parts those are, stroke by stroke,
+// each rule type's descriptor says (its nextStep); this plans the strokes around them.
 namespace solution {
 
 // World points of one stroke: pressed at the first, lifted at the last.

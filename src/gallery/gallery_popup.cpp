@@ -5,7 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "gallery/big_picture_popup.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gift_video_ads.h"
@@ -14,16 +14,14 @@
 namespace ui = engine::ui;
 
 namespace {
-std::string translated(const char* term) {
-    engine::Runtime* rt = engine::Runtime::current();
-    return rt ? rt->localization.translate(term) : std::string(term);
+std::string translated(const engine::Localization* localization, const char* term) {
+    return localization ? localization->translate(term) : std::string(term);
 }
 
 // A right-to-left text comes in display order, so the number that ends the sentence goes on
 // its left, as the level label has it.
-std::string withNumber(const std::string& words, const std::string& number) {
-    engine::Runtime* rt = engine::Runtime::current();
-    const bool rightToLeft = rt && engine::Localization::isRightToLeft(rt->localization.currentLanguage());
+std::string withNumber(const engine::Localization* localization, const std::string& words, const std::string& number) {
+    const bool rightToLeft = localization && engine::Localization::isRightToLeft(localization->currentLanguage());
     return rightToLeft ? number + " " + words : words + " " + number;
 }
 
@@ -66,6 +64,7 @@ void GiftDisplay::remapReferences(const engine::CloneMap& map) {
 }
 
 void GalleryPopup::DisplayGift() {
+    const engine::Localization* localization = engine::serviceFor<engine::Localization>(*this);
     GalleryInformation* gallery = GalleryInformation::instance;
     if (!gallery) return;
     // Read once: each read goes to the store.
@@ -85,14 +84,14 @@ void GalleryPopup::DisplayGift() {
                 setPicture(tile->buttonImage.get(), buttonBackGroundLocked, false);
                 if (tile->buttonText)
                     tile->buttonText->text =
-                        withNumber(translated("Unlock At Level"),
+                        withNumber(localization, translated(localization, "Unlock At Level"),
                                    std::to_string(announcedLevel(gift.levelUnlock, currentLevel, levelPlayed)));
                 break;
             case GiftStatus::waittounlock:
                 tile->showMainPicture(gift.imageSprite);
                 setPicture(tile->statusIconImage.get(), adsIcon, true);
                 setPicture(tile->buttonImage.get(), buttonBackGroundWaitToUnlock, false);
-                if (tile->buttonText) tile->buttonText->text = translated("Watch To Unlock");
+                if (tile->buttonText) tile->buttonText->text = translated(localization, "Watch To Unlock");
                 if (button)
                     button->addListener([position] {
                         if (GiftVideoAds::current) GiftVideoAds::current->ShowAdsForGiftGallery(position);
@@ -103,7 +102,7 @@ void GalleryPopup::DisplayGift() {
                 tile->showMainPicture(gift.imageSprite);
                 if (tile->statusIconImage) tile->statusIconImage->color = {0, 0, 0, 0};
                 setPicture(tile->buttonImage.get(), buttonBackGroundUnlocked, false);
-                if (tile->buttonText) tile->buttonText->text = translated("Collected");
+                if (tile->buttonText) tile->buttonText->text = translated(localization, "Collected");
                 const engine::Picture picture = gift.imageSprite;
                 if (button)
                     button->addListener([picture] {

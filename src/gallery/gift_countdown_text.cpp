@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/i18n/localization.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 
 int GiftCountdownText::levelsToNextGift(int levelsSolved) {
@@ -12,11 +12,11 @@ int GiftCountdownText::levelsToNextGift(int levelsSolved) {
 }
 
 void GiftCountdownText::onEnable() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!text || !rt) return;
-    const std::string words = rt->localization.translate("NEXT_GIFT_COUNT");
+    const auto* localization = engine::serviceFor<engine::Localization>(*this);
+    if (!text || !localization) return;
+    const std::string words = localization->translate("NEXT_GIFT_COUNT");
     const std::string number = std::to_string(levelsToNextGift(DataManager::levelPlayed()));
     // A right-to-left text comes in display order, so its end is on the left.
-    text->text = engine::Localization::isRightToLeft(rt->localization.currentLanguage()) ? number + " " + words
-                                                                                         : words + " " + number;
+    text->text = engine::Localization::isRightToLeft(localization->currentLanguage()) ? number + " " + words
+                                                                                      : words + " " + number;
 }

@@ -1,16 +1,24 @@
 #include "game/data_manager.h"
 
 #include <climits>
+#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/constant.h"
 #include "game/remote_config_in_force.h"
 #include "net/remote_config_data.h"
 
 namespace {
-engine::PreferenceStore& store() { return engine::Runtime::current()->prefs(); }
+// The data manager's operations are static; the store is the one of the runtime the assembly installed.
+engine::Runtime& runtime() {
+    engine::Runtime* rt = engine::StaticEntrySeam::runtime();
+    if (!rt) throw std::logic_error("data manager: no engine running");
+    return *rt;
+}
+engine::PreferenceStore& store() { return runtime().prefs(); }
 
 int getInt(const char* key, int fallback) { return store().getInt(key, fallback); }
 void setInt(const char* key, int value) { store().setInt(key, value); }
@@ -51,7 +59,7 @@ bool DataManager::cheatEnableStatus() { return getBool(CONSTANT::CHEATING, false
 void DataManager::setCheatEnableStatus(bool on) { setBool(CONSTANT::CHEATING, on); }
 
 std::string DataManager::languageStatus() {
-    return store().getString(CONSTANT::LANGUAGE, engine::Runtime::current()->device().systemLanguage);
+    return store().getString(CONSTANT::LANGUAGE, runtime().device().systemLanguage);
 }
 void DataManager::setLanguageStatus(const std::string& value) { store().setString(CONSTANT::LANGUAGE, value); }
 std::string DataManager::dataGiftInfo() { return store().getString(CONSTANT::DATA_GIFT_INFO, ""); }

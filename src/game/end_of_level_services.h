@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/interface_ref.h"
+#include "engine/core/object.h"
 
 namespace engine {
 class GameObject;
@@ -31,7 +31,7 @@ protected:
 // The gift catalogue (GalleryInformation), published while it is the live one.
 class DueGiftOffer {
 public:
-    static inline engine::InterfaceRef<DueGiftOffer> current;
+    static inline engine::Ref<DueGiftOffer> current;
 
     // After the gift routine's wait: the gift that levelPlayed has reached, if any,
     // else a gift caught up at a load that has not been shown yet.
@@ -49,7 +49,7 @@ void warnNoGiftCatalogue(int levelPlayed);
 // The cross-promotion (CC_Push), published while it is the live one.
 class PromotedGame {
 public:
-    static inline engine::InterfaceRef<PromotedGame> current;
+    static inline engine::Ref<PromotedGame> current;
 
     // True once the promoted game has been opened.
     virtual bool IsGameDownloaded() const = 0;

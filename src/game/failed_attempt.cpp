@@ -10,8 +10,8 @@ engine::Notification& listeners() {
     return n;
 }
 
-Failure& raising() {
-    static Failure f;
+WhatWentWrong& raising() {
+    static WhatWentWrong f;
     return f;
 }
 }  // namespace
@@ -22,15 +22,15 @@ engine::Notification::Id subscribe(std::function<void()> listener) {
 
 void unsubscribe(engine::Notification::Id id) { listeners().unsubscribe(id); }
 
-void raise() { raise(Failure{}); }
+void raise() { raise(WhatWentWrong{}); }
 
-void raise(Failure failure) {
+void raise(WhatWentWrong failure) {
     raising() = std::move(failure);
     listeners().raise();
-    raising() = Failure{};
+    raising() = WhatWentWrong{};
 }
 
-const Failure& current() { return raising(); }
+const WhatWentWrong& current() { return raising(); }
 
 bool anyRubbed(std::initializer_list<const std::vector<engine::Ref<ErasablePart>>*> lists) {
     for (const auto* parts : lists)

@@ -11,7 +11,7 @@
 // listens; the rules themselves are not changed by it.
 namespace FailedAttempt {
 
-struct Failure {
+struct WhatWentWrong {
     // Parts that had to stay and were rubbed too far: what the player did wrong.
     std::vector<engine::Ref<ErasablePart>> wrongParts;
     // Every target was started and only one fell short: no mistake, just not enough.
@@ -21,9 +21,9 @@ struct Failure {
 engine::Notification::Id subscribe(std::function<void()> listener);
 void unsubscribe(engine::Notification::Id id);
 void raise();
-void raise(Failure failure);
+void raise(WhatWentWrong failure);
 // The failure being raised, for listeners that show what went wrong; empty otherwise.
-const Failure& current();
+const WhatWentWrong& current();
 
 // Whether any of the parts has erased pixels: only then does a reset undo anything.
 bool anyRubbed(std::initializer_list<const std::vector<engine::Ref<ErasablePart>>*> lists);

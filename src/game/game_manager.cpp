@@ -1,8 +1,9 @@
 #include "game/game_manager.h"
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 
 void GameManager::start() {
-    engine::Runtime::current()->localization.setCurrentLanguage(DataManager::languageStatus());
+    if (auto* localization = engine::serviceFor<engine::Localization>(*this))
+        localization->setCurrentLanguage(DataManager::languageStatus());
 }

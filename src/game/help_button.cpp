@@ -6,11 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "game/erasable_part.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type2.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/rule_set.h"
 
 float HelpButton::pingPong(float t) {
     float m = std::fmod(t, 2.0f);
@@ -28,26 +24,17 @@ engine::GameObject* HelpButton::loadedLevel() const {
 
 bool HelpButton::LevelWithoutHint() const {
     engine::GameObject* root = loadedLevel();
-    return root &&
-           (root->getComponent<PrefabLevelControllerType2>() || root->getComponent<PrefabLevelControllerType3>());
+    if (!root) return false;
+    RuleSet::Judging rule = gameRules().judgingRuleOn(*root);
+    return rule && !rule.descriptor->givesHint();
 }
 
 void HelpButton::HelpFuntion() {
     engine::GameObject* root = loadedLevel();
     if (!root) return;
-    if (auto* rule = root->getComponent<PrefabLevelControllerType1>()) {
-        for (auto& part : rule->deleteThis)
-            if (part && !part->isLerping) startRoutine(ColorLerp(part));
-    }
-    if (auto* rule = root->getComponent<PrefabLevelControllerLevel40>()) {
-        if (rule->deleteThis.size() >= 3 && rule->deleteThis[2]) startRoutine(ColorLerp(rule->deleteThis[2]));
-        else engine::logWarning("hint: the poll has fewer than three options; nothing to highlight");
-    }
-    if (auto* rule = root->getComponent<PrefabLevelControllerLevel27>()) {
-        if (rule->deleteOneOfThis.size() >= 2 && rule->deleteOneOfThis[1])
-            startRoutine(ColorLerp(rule->deleteOneOfThis[1]));
-        else engine::logWarning("hint: the level has fewer than two candidates; nothing to highlight");
-    }
+    if (RuleSet::Judging rule = gameRules().judgingRuleOn(*root))
+        rule.descriptor->hint(*rule.component,
+                              [this](engine::Ref<ErasablePart> part) { startRoutine(ColorLerp(part)); });
 }
 
 namespace {

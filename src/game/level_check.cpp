@@ -14,11 +14,7 @@
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
 #include "game/level_design_check.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type2.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/rule_set.h"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -173,17 +169,6 @@ LevelFolderCheck checkLevelFolder(const std::string& levelsDir, const std::strin
 }
 
 const GameObject* winPictureOf(const GameObject& root) {
-    auto& r = const_cast<GameObject&>(root);
-    if (auto* t = r.getComponent<PrefabLevelControllerType1>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerType2>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerLevel27>()) return t->winPrefab.get();
-    if (auto* t = r.getComponent<PrefabLevelControllerLevel40>()) return t->winPrefab.get();
-    const GameObject* phase = &root;
-    for (int guard = 0; phase && guard < 64; ++guard) {
-        auto* rule = const_cast<GameObject*>(phase)->getComponent<PrefabLevelControllerType3>();
-        if (!rule) return nullptr;
-        if (rule->isThisFinalPhase) return rule->winPrefab.get();
-        phase = rule->nextPhasePrefab.get();
-    }
-    return nullptr;
+    RuleSet::Judging rule = gameRules().judgingRuleOn(root);
+    return rule ? rule.descriptor->winPicture(*rule.component) : nullptr;
 }

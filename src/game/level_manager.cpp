@@ -10,7 +10,7 @@
 #include "game/catalogue_aside.h"
 #include "game/data_manager.h"
 #include "game/level_pictures.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/rule_set.h"
 #include "game/time_manager.h"
 #include "game/ui_manager.h"
 #include "net/log_manager.h"
@@ -21,10 +21,9 @@ namespace {
 void preparePictures(const engine::GameObject& root, bool laterPhasesOnly) {
     std::vector<const engine::GameObject*> trees{&root};
     for (size_t i = 0; i < trees.size() && i < 16; ++i) {
-        auto* phase = const_cast<engine::GameObject*>(trees[i])->getComponent<PrefabLevelControllerType3>();
-        if (phase && phase->nextPhasePrefab &&
-            std::find(trees.begin(), trees.end(), phase->nextPhasePrefab.get()) == trees.end())
-            trees.push_back(phase->nextPhasePrefab.get());
+        RuleSet::Judging rule = gameRules().judgingRuleOn(*trees[i]);
+        const engine::GameObject* next = rule ? rule.descriptor->nextPhase(*rule.component) : nullptr;
+        if (next && std::find(trees.begin(), trees.end(), next) == trees.end()) trees.push_back(next);
     }
     std::vector<const engine::GameObject*> todo(trees.begin() + (laterPhasesOnly ? 1 : 0), trees.end());
     while (!todo.empty()) {

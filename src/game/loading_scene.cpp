@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 
@@ -33,8 +33,9 @@ engine::Routine LoadingScene::loading() {
         loadTimeRemain -= clock().deltaTime();
         if (loadingText) {
             long percent = engine::roundHalfEven(static_cast<double>(slider->value()) * 100.0);
-            loadingText->text =
-                engine::Runtime::current()->localization.translate("LOADING") + " " + std::to_string(percent) + "%";
+            const auto* localization = engine::serviceFor<engine::Localization>(*this);
+            const std::string words = localization ? localization->translate("LOADING") : std::string("LOADING");
+            loadingText->text = words + " " + std::to_string(percent) + "%";
         }
         co_await engine::NextFrame{};
         takeLevels();

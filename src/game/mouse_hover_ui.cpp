@@ -1,16 +1,17 @@
 #include "game/mouse_hover_ui.h"
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 
 const int MouseHoverUI::UILayer = engine::ui::kUiLayer;
 
 bool MouseHoverUI::IsPointerOverUIElement() {
     // At a release the rules ask after the click handlers ran; what counts is what the finger lifted from.
-    engine::Runtime* rt = engine::Runtime::current();
-    if (rt && rt->pointer.releasedThisFrame() && engine::ui::EventSystem::current)
-        return engine::ui::EventSystem::current->releaseWasOnLayer(UILayer);
+    // The pointer is the one of the scene the event system lives in.
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
+    const engine::PointerInput* pointer = events ? engine::serviceFor<engine::PointerInput>(*events) : nullptr;
+    if (pointer && pointer->releasedThisFrame()) return events->releaseWasOnLayer(UILayer);
     return IsPointerOverUIElement(GetEventSystemRaycastResults());
 }
 
@@ -19,9 +20,10 @@ bool MouseHoverUI::PressBeganOnUIElement() {
 }
 
 std::vector<engine::ui::Widget*> MouseHoverUI::GetEventSystemRaycastResults() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt || !engine::ui::EventSystem::current) return {};
-    return engine::ui::EventSystem::current->raycastAll(rt->pointer.position());
+    engine::ui::EventSystem* events = engine::ui::EventSystem::current;
+    const engine::PointerInput* pointer = events ? engine::serviceFor<engine::PointerInput>(*events) : nullptr;
+    if (!pointer) return {};
+    return events->raycastAll(pointer->position());
 }
 
 bool MouseHoverUI::IsPointerOverUIElement(const std::vector<engine::ui::Widget*>& hits) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/interface_ref.h"
+#include "engine/core/object.h"
 
 struct DataRemote;
 
@@ -8,7 +8,7 @@ struct DataRemote;
 // published here while it is the live one; the game screen and the progress store read it.
 class RemoteConfigHolder {
 public:
-    static inline engine::InterfaceRef<RemoteConfigHolder> current;
+    static inline engine::Ref<RemoteConfigHolder> current;
 
     // None before the holder has taken a configuration.
     virtual const DataRemote* configInForce() const = 0;

@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 
@@ -44,8 +44,8 @@ void SwipingHand::update() {
         const float k = stroke(elapsed_);
         gameObject()->setLocalPosition(place_ + engine::Vec3{swipe.x * k, swipe.y * k, 0});
     }
-    const engine::Runtime* rt = engine::Runtime::current();
-    setSeen(!(rt && rt->pointer.held()));
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
+    setSeen(!(pointer && pointer->held()));
 }
 
 void SwipingHand::setSeen(bool seen) {

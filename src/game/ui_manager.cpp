@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/end_of_level_services.h"
 #include "game/level_manager.h"
@@ -35,15 +35,16 @@ void UIManager::update() {
 
 void UIManager::EraserVisible() {
     if (!eraser) return;
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::serviceFor<engine::Runtime>(*this);
+    if (!rt) return;
     engine::Vec3 world = rt->camera.screenToWorld(rt->pointer.position(), 0);
     eraser->setPosition(world - engine::Vec3{0, 0, rt->camera.position().z});
     eraser->setActive(rt->pointer.held() && !MouseHoverUI::IsPointerOverUIElement());
 }
 
 void UIManager::ShowInternetPopUp() {
-    engine::Runtime* rt = engine::Runtime::current();
-    setShown(internetPopUp, !rt->networkReachable());
+    engine::Runtime* rt = engine::serviceFor<engine::Runtime>(*this);
+    setShown(internetPopUp, rt && !rt->networkReachable());
 }
 
 void UIManager::WinGameUIEnable() {
@@ -114,7 +115,9 @@ void UIManager::HideWinUI() {
 }
 
 void UIManager::UpdateTextAndUI() {
-    auto& loc = engine::Runtime::current()->localization;
+    engine::Localization* found = engine::serviceFor<engine::Localization>(*this);
+    if (!found) return;
+    auto& loc = *found;
     const std::string language = DataManager::languageStatus();
     loc.setCurrentLanguage(language);
     if (textLevel) {

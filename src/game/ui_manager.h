@@ -2,7 +2,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/interface_ref.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/ui/widgets.h"
@@ -29,8 +29,8 @@ public:
     engine::Ref<engine::GameObject> moregamesPopUp;
     engine::Ref<engine::GameObject> giftOfferPopUp;
     engine::Ref<engine::GameObject> successGiftOfferPopUp;
-    engine::InterfaceRef<WinSound> soundManager;    // the SoundManager
-    engine::InterfaceRef<EndOfLevelAd> adsManager;  // the AdsManager
+    engine::Ref<WinSound> soundManager;    // the SoundManager
+    engine::Ref<EndOfLevelAd> adsManager;  // the AdsManager
 
     // Called by the completion rule that solved the level, after it advanced the counters.
     void WinGameUIEnable();

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 
 void Firebase_Analytics::start() {
-    AnalyticsSdk* sdk = AnalyticsSdk::current();
+    AnalyticsSdk* sdk = engine::serviceFor<AnalyticsSdk>(*this);
     if (!sdk) {
         engine::logError("analytics dependencies are not resolved: no analytics library in this build");
         return;

@@ -9,7 +9,8 @@
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/platform/region_timezone.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/client_time.h"
 #include "net/cs_remote_config.h"
 #include "net/message.h"
@@ -37,31 +38,7 @@ std::string localDateTimeText() {
 
 }  // namespace
 
-Notification::Subscription Notification::subscribe(std::function<void()> subscriber) {
-    const Subscription id = next_++;
-    subscribers_.emplace_back(id, std::move(subscriber));
-    return id;
-}
-
-void Notification::unsubscribe(Subscription subscription) {
-    std::erase_if(subscribers_, [subscription](const auto& entry) { return entry.first == subscription; });
-}
-
-void Notification::raise() {
-    // Subscribers may subscribe or unsubscribe while they run.
-    std::vector<Subscription> order;
-    order.reserve(subscribers_.size());
-    for (const auto& entry : subscribers_) order.push_back(entry.first);
-    for (Subscription id : order) {
-        auto it = std::find_if(subscribers_.begin(), subscribers_.end(),
-                               [id](const auto& entry) { return entry.first == id; });
-        if (it == subscribers_.end()) continue;
-        std::function<void()> subscriber = it->second;
-        subscriber();
-    }
-}
-
-Notification NetManager::OnCallback;
+engine::Notification NetManager::OnCallback;
 
 NetManager& NetManager::Instance() {
     static NetManager instance;
@@ -72,7 +49,7 @@ void NetManager::Start(const std::string& address) {
     uri = address;
     platform = "android";
     // Without an engine there is no app to describe; the sends below then log why they fail.
-    if (const engine::Runtime* rt = engine::Runtime::current()) {
+    if (const engine::Runtime* rt = engine::StaticEntrySeam::runtime()) {
         version = rt->settings().appVersion;
         country = rt->device().region;
     }

@@ -6,26 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/notification.h"
 #include "engine/core/result.h"
 #include "net/web_callback.h"
 
 class CSMessage;
-
-// A notification without arguments. Subscribers run in subscription order;
-// one that unsubscribes while it is raised is not called again.
-class Notification {
-public:
-    using Subscription = uint64_t;
-
-    Subscription subscribe(std::function<void()> subscriber);
-    void unsubscribe(Subscription subscription);
-    void raise();
-    bool empty() const { return subscribers_.empty(); }
-
-private:
-    std::vector<std::pair<Subscription, std::function<void()>>> subscribers_;
-    Subscription next_ = 1;
-};
 
 // Process-wide values every record is stamped with, the logging address, and
 // the send operations. Until the transport starts, records carry the initial
@@ -43,7 +28,7 @@ public:
     std::string country = "EN";
 
     // Raised each time a fresh remote configuration has been installed.
-    static Notification OnCallback;
+    static engine::Notification OnCallback;
 
     // Stores the logging address, stamps the app's values, then posts the
     // user notice and starts the one remote-configuration query of the run.

@@ -8,7 +8,8 @@
 
 #include "engine/core/log_text.h"
 #include "engine/http/http_client.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/net_manager.h"
 #include "net/running_engine.h"
 
@@ -29,8 +30,9 @@ std::vector<std::string> secretsOf(const std::string& accessKey, const std::map<
 }  // namespace
 
 void NetMonobehavior::awake() {
-    if (!isInstance() || !engine::Runtime::current()) return;
-    const engine::BuildSettings& settings = engine::Runtime::current()->settings();
+    const engine::BuildSettings* found = engine::serviceFor<engine::BuildSettings>(*this);
+    if (!isInstance() || !found) return;
+    const engine::BuildSettings& settings = *found;
     endpoints = settings.loggingEndpoints;
     accessKey = settings.accessKey;
     remoteApiHost = settings.remoteApiHost;
@@ -43,8 +45,9 @@ void NetMonobehavior::awake() {
 }
 
 void NetMonobehavior::start() {
-    if (!isInstance() || !engine::Runtime::current()) return;
-    const std::string address = endpointFor(engine::Runtime::current()->settings().packageId);
+    const engine::BuildSettings* settings = engine::serviceFor<engine::BuildSettings>(*this);
+    if (!isInstance() || !settings) return;
+    const std::string address = endpointFor(settings->packageId);
     logLine(engine::Log::Level::Info, "Start Connect With: " + address);
     NetManager::Instance().Start(address);
 }
@@ -65,7 +68,7 @@ NetMonobehavior::Started NetMonobehavior::startRequest(engine::HttpRequestSpec s
     } else if (!isWebAddress(spec.url)) {
         started.refusal = "not sent: the address is not an http or https address";
     } else {
-        started.request = runningEngine().http().start(std::move(spec));
+        started.request = runningEngine(*this).http().start(std::move(spec));
     }
     return started;
 }
@@ -168,7 +171,7 @@ std::string NetMonobehavior::remoteConfigAddress(const std::string& keyValue, co
 
 void NetMonobehavior::LoadEvent(const std::string& keyValue, WebCallback callbackSuccess, WebCallback callbackError) {
     try {
-        const std::string address = remoteConfigAddress(keyValue, runningEngine().device().deviceId);
+        const std::string address = remoteConfigAddress(keyValue, runningEngine(*this).device().deviceId);
         logLine(engine::Log::Level::Info, "_url: " + address);
         startRoutine(IEGet(address, std::move(callbackSuccess), std::move(callbackError)));
     } catch (const std::exception& e) {
@@ -186,7 +189,7 @@ void NetMonobehavior::logLine(engine::Log::Level level, std::string_view text) c
 
 std::string NetMonobehavior::redactForLog(std::string_view text) {
     if (NetMonobehavior* live = _instance.get()) return live->redact(text);
-    if (const engine::Runtime* rt = engine::Runtime::current()) {
+    if (const engine::Runtime* rt = engine::StaticEntrySeam::runtime()) {
         return SecretRedactor(secretsOf(rt->settings().accessKey, rt->settings().loggingEndpoints))(text);
     }
     return redactAddressSecrets(text);

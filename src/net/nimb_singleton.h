@@ -8,7 +8,8 @@
 #include "engine/core/object.h"
 #include "engine/core/single_instance.h"
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 
 namespace nimb_detail {
 
@@ -27,7 +28,7 @@ std::string objectNameFor() {
 template <class T>
 T* findOrCreate(engine::InstanceSlot<T>& slot) {
     if (T* live = slot.get()) return live;
-    engine::Runtime* runtime = engine::Runtime::current();
+    engine::Runtime* runtime = engine::StaticEntrySeam::runtime();
     if (!runtime) throw std::logic_error("no engine running to hold " + objectNameFor<T>());
     if (T* found = runtime->world.findComponent<T>(); found && !found->gameObject()->pendingDestroy()) {
         slot = found;

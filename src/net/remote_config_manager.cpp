@@ -4,7 +4,8 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/net_monobehavior.h"
 
 std::shared_ptr<RemoteConfigData> RemoteConfigManager::_remoteConfigData;
@@ -12,7 +13,7 @@ std::shared_ptr<RemoteConfigData> RemoteConfigManager::_remoteConfigData;
 namespace {
 
 engine::PreferenceStore* store() {
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::StaticEntrySeam::runtime();
     return rt ? &rt->prefs() : nullptr;
 }
 

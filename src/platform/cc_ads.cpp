@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "platform/ad_keys.h"
 
 namespace {
@@ -20,8 +20,9 @@ float CC_Ads::retryDelaySeconds(int failures) {
 }
 
 void CC_Ads::awake() {
-    engine::Runtime* rt = engine::Runtime::current();
-    const auto& ads = rt->settings().ads;
+    static const engine::BuildSettings kNone{};
+    const engine::BuildSettings* settings = engine::serviceFor<engine::BuildSettings>(*this);
+    const auto& ads = (settings ? *settings : kNone).ads;
     if (RewardAdUnitId.empty()) RewardAdUnitId = ads.rewardedAdUnitId;
     // The keys are never written to the log, not even when they are wrong.
     std::vector<std::string> wrong;
@@ -36,7 +37,7 @@ void CC_Ads::awake() {
         engine::logWarning("rewarded videos are off: " + why + " in the build settings");
         return;
     }
-    sdk_ = AdMediationSdk::current();
+    sdk_ = engine::serviceFor<AdMediationSdk>(*this);
     if (!sdk_) {
         engine::logWarning("rewarded videos are off: no ad network is installed");
         return;
@@ -54,7 +55,7 @@ void CC_Ads::update() {
 void CC_Ads::onDestroy() { unsubscribeAll(); }
 
 void CC_Ads::unsubscribeAll() {
-    if (sdk_ && sdk_ == AdMediationSdk::current())
+    if (sdk_ && sdk_ == engine::serviceFor<AdMediationSdk>(*this))
         for (auto& off : unsubscribe_) off();
     unsubscribe_.clear();
     rewardedHandlersSubscribed_ = false;

@@ -4,25 +4,26 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_ads.h"
 #include "platform/open_link.h"
 
 namespace {
-// Links of the running build; none (all empty, so refused) without an engine.
-const engine::BuildSettings& settings() {
+// Links of the running build; none (all empty, so refused) outside an engine's scene.
+const engine::BuildSettings& settingsOf(const engine::Component& facade) {
     static const engine::BuildSettings none{};
-    const engine::Runtime* rt = engine::Runtime::current();
-    return rt ? rt->settings() : none;
+    const engine::BuildSettings* settings = engine::serviceFor<engine::BuildSettings>(facade);
+    return settings ? *settings : none;
 }
-const engine::BuildSettings::Links& links() { return settings().links; }
+const engine::BuildSettings::Links& linksOf(const engine::Component& facade) { return settingsOf(facade).links; }
 }  // namespace
 
 void CC_Interface::awake() {
     // A newcomer whose removal had to wait for the end of the frame takes no part either.
     if (current != this) return;
-    if (StoreReviewService* service = StoreReviewService::current()) _reviewManager = service->makeClient();
+    if (StoreReviewService* service = engine::serviceFor<StoreReviewService>(*this))
+        _reviewManager = service->makeClient();
     configSubscription_ = NetManager::OnCallback.subscribe([this] { GetRemoteConfig(); });
 }
 
@@ -42,7 +43,7 @@ void CC_Interface::GetRemoteConfig() {
     dataRemote = std::shared_ptr<DataRemote>(config, &config->data);
 }
 
-void CC_Interface::OpenUpdate() { openLink(links().storeAppPage + settings().packageId); }
+void CC_Interface::OpenUpdate() { openLink(linksOf(*this).storeAppPage + settingsOf(*this).packageId); }
 
 void CC_Interface::OnOpenGamePush() {
     if (!linkPush.empty()) openLink(linkPush);
@@ -50,10 +51,10 @@ void CC_Interface::OnOpenGamePush() {
 
 void CC_Interface::JoinGroup() {
     const double t0 = clock().sceneTime();
-    openLink(links().communityDeepLink);
+    openLink(linksOf(*this).communityDeepLink);
     // The web page follows unless the clock moved on meanwhile, which it
     // does not within one frame: both open, the web page second.
-    if (clock().sceneTime() - t0 <= 1.0) openLink(links().communityWebPage);
+    if (clock().sceneTime() - t0 <= 1.0) openLink(linksOf(*this).communityWebPage);
 }
 
 void CC_Interface::ShowRewardAds(std::function<void(bool)> callback, const std::string&, int) {
@@ -61,7 +62,7 @@ void CC_Interface::ShowRewardAds(std::function<void(bool)> callback, const std::
     else engine::logWarning("a rewarded video was asked for, but the game has no ads component");
 }
 
-void CC_Interface::OpenMoreGame() { openLink(links().storeDeveloperPage); }
+void CC_Interface::OpenMoreGame() { openLink(linksOf(*this).storeDeveloperPage); }
 
 void CC_Interface::InitReviewAndroid() { startRoutine(WaitInit()); }
 
@@ -83,8 +84,8 @@ engine::Routine CC_Interface::WaitInit() {
 engine::Routine CC_Interface::WaitReview() {
     if (!_playReviewInfo || !_reviewManager) {
         engine::logInfo("RATE IN GOOGLE PLAY");
-        engine::logInfo("package" + settings().packageId);
-        openLink(links().storeAppPage + settings().packageId);
+        engine::logInfo("package" + settingsOf(*this).packageId);
+        openLink(linksOf(*this).storeAppPage + settingsOf(*this).packageId);
         co_return;
     }
     engine::logInfo("PlayerReviewInfo not null");

@@ -63,5 +63,5 @@ public:
     const DataRemote* configInForce() const override { return dataRemote.get(); }
 
 private:
-    Notification::Subscription configSubscription_ = 0;
+    engine::Notification::Id configSubscription_ = 0;
 };

@@ -4,7 +4,7 @@
 #include "engine/http/web_picture_download.h"
 #include "engine/i18n/text_cut.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "net/remote_config_manager.h"
 #include "platform/open_link.h"
 #include "platform/open_link_policy.h"
@@ -34,13 +34,14 @@ engine::Routine CC_Push::IELoadData(float delay) {
     if (config.Push_Adr_linkIcon) adr_LinkIconPush = *config.Push_Adr_linkIcon;
     if (config.Push_Adr_linkGame) adr_LinkPush = *config.Push_Adr_linkGame;
     if (config.Push_Adr_nameGame) adr_NameGamePush = shownName(*config.Push_Adr_nameGame);
-    isGameDownloaded = engine::Runtime::current()->prefs().hasKey(GetPackageName());
+    if (const auto* store = engine::serviceFor<engine::PreferenceStore>(*this))
+        isGameDownloaded = store->hasKey(GetPackageName());
 }
 
 void CC_Push::CreateIconPush(engine::ui::Image* img) { startRoutine(IECreateIconPush(img)); }
 
 engine::Routine CC_Push::IECreateIconPush(engine::Ref<engine::ui::Image> img) {
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::serviceFor<engine::Runtime>(*this);
     if (adr_LinkIconPush.empty() || !rt) co_return;
     const std::string address = adr_LinkIconPush;
     // Capped in size, time and pixels: the address comes from the remote configuration.
@@ -77,7 +78,9 @@ bool CC_Push::DownloadGame() {
 }
 
 bool CC_Push::SaveGameDownload() {
-    auto& store = engine::Runtime::current()->prefs();
+    engine::PreferenceStore* found = engine::serviceFor<engine::PreferenceStore>(*this);
+    if (!found) return false;
+    engine::PreferenceStore& store = *found;
     const std::string key = GetPackageName();
     engine::logInfo("==============> Packake name: " + key);
     if (store.hasKey(key)) {

@@ -1,12 +1,13 @@
 #include "platform/open_link.h"
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "platform/open_link_policy.h"
 #include "platform/system_link.h"
 
 void openLink(const std::string& link) {
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::StaticEntrySeam::runtime();
     if (!rt) {
         engine::logWarning("open-link: no engine running; not opened: " + printableLink(link));
         return;

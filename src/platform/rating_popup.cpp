@@ -1,7 +1,7 @@
 #include "platform/rating_popup.h"
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
@@ -25,10 +25,10 @@ engine::Routine RatePopUp::thankYou() {
 
 int RatingStarsGlow::pointedStar() const {
     engine::ui::EventSystem* events = engine::ui::EventSystem::current;
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!events || !rt) return 0;
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
+    if (!events || !pointer) return 0;
     engine::ui::Selectable* under = events->pressed();
-    if (!under) under = events->selectableAt(rt->pointer.position());
+    if (!under) under = events->selectableAt(pointer->position());
     engine::GameObject* o = under ? under->gameObject() : nullptr;
     if (!o || o->parent() != gameObject()) return 0;
     RatePopUp* star = o->getComponent<RatePopUp>();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 bool ReviewSheet::isOpen() const { return sheet && sheet->activeSelf(); }
 
@@ -13,8 +13,9 @@ void ReviewSheet::open() {
     chosen_ = 0;
     if (comment) {
         comment->setText("");
-        if (const engine::Runtime* rt = engine::Runtime::current(); rt && !commentTerm.empty())
-            comment->placeholder = rt->localization.translate(commentTerm);
+        if (const auto* localization = engine::serviceFor<engine::Localization>(*this);
+            localization && !commentTerm.empty())
+            comment->placeholder = localization->translate(commentTerm);
     }
     showStars();
     if (sheet) sheet->setActive(true);

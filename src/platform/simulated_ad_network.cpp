@@ -7,7 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "platform/simulated_video_screen.h"
 
 namespace {

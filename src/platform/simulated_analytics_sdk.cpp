@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace fs = std::filesystem;
 

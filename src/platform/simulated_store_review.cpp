@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "platform/review_sheet.h"
 
 namespace {
 
 std::uint64_t frameNow() {
-    const engine::Runtime* rt = engine::Runtime::current();
+    const engine::Runtime* rt = engine::StaticEntrySeam::runtime();
     return rt ? rt->clock.frameCount() : 0;
 }
 

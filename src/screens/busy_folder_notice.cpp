@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/render/sdl_frontend.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "screens/scene_widgets.h"
 
 namespace fs = std::filesystem;
@@ -41,9 +41,9 @@ bool showBusyFolderNotice(const std::string& line, const std::string& contentDir
                           const std::string& screenshotFile) {
     ScratchFolder scratch;
     if (scratch.path().empty()) return false;
-    std::string why;
-    std::unique_ptr<engine::SdlFrontend> window = engine::SdlFrontend::open("Rubout", contentDir, why);
-    if (!window) return false;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("Rubout", contentDir);
+    if (!opened) return false;
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
     if (!screenshotFile.empty()) window->keepFramesForScreenshots();
     engine::Runtime::Options options;
     options.dataDir = scratch.path();
@@ -61,11 +61,12 @@ bool showBusyFolderNotice(const std::string& line, const std::string& contentDir
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     auto last = Clock::now();
-    while (Clock::now() < end && window->pumpEvents(rt)) {
+    while (Clock::now() < end && window->pumpEvents(rt.world)) {
         const auto now = Clock::now();
         rt.frame(std::chrono::duration<double>(now - last).count());
         last = now;
-        if (!(window->draw(rt) && window->pacedByDisplay())) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        if (!(window->draw(rt.world) && window->pacedByDisplay()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (!screenshotFile.empty()) window->saveScreenshot(screenshotFile);
     return true;

@@ -2,7 +2,7 @@
 
 #include "engine/i18n/localized_text.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
@@ -282,8 +282,8 @@ void assembleGameScene(engine::World& world, std::shared_ptr<CatalogueAside> cat
     engine::GameObject* facade = world.createObject("CC_Interface");
     facade->addComponent<CC_KeepObjects>();
     facade->addComponent<CC_Interface>();
-    if (CC_Interface::current && engine::Runtime::current())
-        CC_Interface::current->linkPush = engine::Runtime::current()->settings().links.promotedLink;
+    if (const auto* settings = world.services().find<engine::BuildSettings>(); CC_Interface::current && settings)
+        CC_Interface::current->linkPush = settings->links.promotedLink;
     // The analytics library is brought up once per run; a reloaded duplicate removes its object.
     engine::GameObject* analytics = world.createObject("Firebase_Analytics");
     analytics->addComponent<CC_KeepObjects>();

@@ -2,19 +2,20 @@
 
 #include <cmath>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 void RightToLeftMirror::awake() {
     restPosition_ = gameObject()->localPosition();
     restScale_ = gameObject()->localScale();
     haveRest_ = true;
-    if (engine::Runtime* rt = engine::Runtime::current()) subscription_ = rt->localization.watch([this] { apply(); });
+    if (auto* localization = engine::serviceFor<engine::Localization>(*this))
+        subscription_ = localization->watch([this] { apply(); });
 }
 
 void RightToLeftMirror::apply() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt || !haveRest_) return;
-    const bool rtl = engine::Localization::isRightToLeft(rt->localization.currentLanguage());
+    const auto* localization = engine::serviceFor<engine::Localization>(*this);
+    if (!localization || !haveRest_) return;
+    const bool rtl = engine::Localization::isRightToLeft(localization->currentLanguage());
     engine::Vec3 p = restPosition_;
     if (rtl) p.x = -p.x;
     gameObject()->setLocalPosition(p);

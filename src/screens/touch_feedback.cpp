@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/erase/erasable_surface.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/failed_attempt.h"
 #include "game/mouse_hover_ui.h"
 #include "game/phase_change.h"
@@ -123,7 +123,7 @@ void PhaseSparkle::update() {
 void PhaseSparkle::remapReferences(const engine::CloneMap& map) { map.remap(sparkle); }
 
 void FingerPuff::lateUpdate() {
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::serviceFor<engine::Runtime>(*this);
     if (!rt || !ring) return;
     const double now = clock().time();
     if (rt->pointer.held() && !rt->erasing.erasedIn(clock().frameCount()) && !MouseHoverUI::IsPointerOverUIElement()) {

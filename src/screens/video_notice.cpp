@@ -1,6 +1,6 @@
 #include "screens/video_notice.h"
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "screens/scene_widgets.h"
 #include "screens/screen_effects.h"
 
@@ -15,9 +15,8 @@ constexpr int kNoticeOrder = 90;
 }  // namespace
 
 void HidesAfter::update() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt) return;
-    shownFor_ += rt->clock.deltaTime();
+    if (!world()) return;
+    shownFor_ += clock().deltaTime();
     if (shownFor_ >= seconds) gameObject()->setActive(false);
 }
 

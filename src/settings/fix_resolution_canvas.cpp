@@ -4,12 +4,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
-engine::Vec2 FixResolutionCanvas::measureScreen() {
-    const engine::Runtime* rt = engine::Runtime::current();
-    if (!rt) return {0, 0};
-    return {static_cast<float>(rt->camera.screenWidth()), static_cast<float>(rt->camera.screenHeight())};
+engine::Vec2 FixResolutionCanvas::measureScreen() const {
+    const engine::Camera* camera = engine::serviceFor<engine::Camera>(*this);
+    if (!camera) return {0, 0};
+    return {static_cast<float>(camera->screenWidth()), static_cast<float>(camera->screenHeight())};
 }
 
 void FixResolutionCanvas::awake() {

@@ -31,7 +31,7 @@ public:
     void remapReferences(const engine::CloneMap& map) override;
 
 private:
-    static engine::Vec2 measureScreen();
+    engine::Vec2 measureScreen() const;
     void sortTemplates();
     void apply();
     void applyTemplate(const ScreenTemplate& t, bool setMatch);

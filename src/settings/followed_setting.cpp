@@ -1,10 +1,11 @@
 #include "settings/followed_setting.h"
 
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 
 bool FollowedSetting::get() {
-    engine::Runtime* rt = engine::Runtime::current();
+    engine::Runtime* rt = engine::StaticEntrySeam::runtime();
     if (!rt) return read_();
     const engine::PreferenceStore& store = rt->prefs();
     if (&store != store_ || store.changes() != seenChanges_) {

@@ -1,7 +1,7 @@
 #include "settings/language_button.h"
 
 #include "engine/core/log.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
@@ -57,7 +57,8 @@ void LanguageButton::LanguageButtonOnClick() {
     frameEntries(DataManager::languageStatus(), khung1);
     DataManager::setLanguageStatus(pressed->name());
     const std::string language = DataManager::languageStatus();
-    engine::Runtime::current()->localization.setCurrentLanguage(language);
+    if (auto* localization = engine::serviceFor<engine::Localization>(*this))
+        localization->setCurrentLanguage(language);
     frameEntries(language, khungChon);
     if (objLanguagePane) objLanguagePane->setActive(false);
     if (uiManager) uiManager->UpdateTextAndUI();

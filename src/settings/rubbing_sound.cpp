@@ -1,18 +1,19 @@
 #include "settings/rubbing_sound.h"
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 
 void RubbingSound::lateUpdate() {
-    engine::Runtime* rt = engine::Runtime::current();
-    if (!rt || !audioSource) return;
-    const bool held = rt->pointer.held();
+    const engine::PointerInput* pointer = engine::serviceFor<engine::PointerInput>(*this);
+    if (!pointer || !audioSource) return;
+    const bool held = pointer->held();
     if (!held || !sound_.get()) {
         stop();
         return;
     }
     const double now = clock().time();
-    if (rt->erasing.erasedIn(clock().frameCount())) lastErased_ = now;
+    const engine::EraseActivity* erasing = engine::serviceFor<engine::EraseActivity>(*this);
+    if (erasing && erasing->erasedIn(clock().frameCount())) lastErased_ = now;
     const bool rubbing = lastErased_ >= 0 && now - lastErased_ <= holdOver + 1e-6;
     if (rubbing && !started_) {
         audioSource->loop = true;

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
 #include "game/failed_attempt.h"
@@ -20,7 +20,9 @@ void showPicture(const engine::Ref<engine::GameObject>& button, const std::strin
 
 void SoundManager::awake() {
     // Decoded while the loading screen is up, not at the first tap.
-    engine::AudioOutput& out = engine::Runtime::current()->audio();
+    engine::AudioOutput* output = engine::serviceFor<engine::AudioOutput>(*this);
+    if (!output) return;
+    engine::AudioOutput& out = *output;
     out.prepare(tapSound);
     out.prepare(failSound);
     for (auto& clip : winSound) out.prepare(clip);

@@ -152,6 +152,7 @@ TEST(RuboutBinary, FilesNamedOnTheCommandLineAreRefusedWhenUnsafeWithOneLineAndS
         {"--headless --log " + fifo, "is a pipe that nothing reads"},
         {"--screenshot " + notes, "exists and is not a PNG"},
         {"--screenshot " + dir.str(), "exists and is not a PNG"},
+        {"--autoplay 1 --shots " + notes, "is not a folder"},
     };
     for (auto& [args, expected] : cases) {
         // A refusal comes before any window or game time; a hang would show as the test's time-out.

@@ -5,6 +5,9 @@
 
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/contact_sheet.h"
 #include "support/process_run.h"
@@ -95,6 +98,42 @@ TEST(ContactSheet, APickOneLevelWithoutAWinTemplateIsDrawnAsItsRuleLeavesIt) {
     EXPECT_FALSE(erased.g > 200 && erased.r < 60) << "the chosen candidate is gone";
     EXPECT_GT(stone.r, 200);
     EXPECT_LT(stone.g, 60);
+}
+
+// Titles then show their terms; the sheet is drawn all the same and says why once per fault.
+TEST(ContactSheet, TranslationsThatCannotBeReadAreNamedAndTheSheetIsStillDrawn) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> files;
+        std::vector<const char*> named;
+    };
+    const Case cases[] = {
+        {"no translations folder", {}, {"cannot list the translations folder"}},
+        {"one broken file", {{"i18n/terms.json", "{"}}, {"terms.json: not a JSON object"}},
+        {"two broken files",
+         {{"i18n/a.json", R"({"languages": 3, "terms": {}})"}, {"i18n/b.json", "[]"}},
+         {"a.json: \"languages\" must be", "b.json: not a JSON object"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir content;
+        content.write("art/green.svg", square("#00ff00"));
+        content.write("levels/01-green.json", R"({"title": "T", "root": {"name": "Level", "components": [
+            {"type": "PrefabLevelControllerType1", "deleteThis": ["Green"]}],
+            "children": [{"name": "Green", "sprite": "art/green.svg", "size": [600, 600]}]}})");
+        for (const auto& [path, text] : c.files) content.write(path, text);
+        const std::string out = content.str() + "/sheet.png";
+        std::ostringstream err;
+        ASSERT_EQ(runContactSheet(out, content.str(), err), 0) << err.str();
+        std::vector<std::string> lines;
+        std::istringstream read(err.str());
+        for (std::string line; std::getline(read, line);)
+            if (line.starts_with("rubout: --contact-sheet: titles left untranslated: ")) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.named.size()) << err.str();
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.named[i]), std::string::npos) << lines[i];
+        EXPECT_NE(err.str().find("contact sheet of 1 levels written"), std::string::npos) << err.str();
+        EXPECT_TRUE(loadRgba(out)) << IMG_GetError();
+    }
 }
 
 TEST(ContactSheet, TheCommandWritesTheShippedLevelsSheetAndRefusesAnUnwritablePath) {

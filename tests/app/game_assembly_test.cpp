@@ -12,6 +12,7 @@
 #include "app/game_assembly.h"
 #include "engine/adapters/ad_mediation_sdk.h"
 #include "engine/adapters/haptics.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/level_components.h"
 #include "game/level_manager.h"
 #include "net/firebase_analytics.h"
@@ -81,14 +82,15 @@ LoadedLevel phasedLevel(const TempDir& content, const std::string& file, const s
 TEST(GameAssembly, TheHeadlessGameRunsTheDesktopAdaptersThatMainInstalls) {
     HeadlessGame game(1.0 / 60, "", RewardScene::adSettings());
     game.startShippedGame();
+    const engine::Services& services = game.rt->world.services();
 
-    auto* haptics = dynamic_cast<DesktopHaptics*>(&Haptics::current());
+    auto* haptics = dynamic_cast<DesktopHaptics*>(&Haptics::in(services));
     ASSERT_NE(haptics, nullptr);
     EXPECT_EQ(haptics, game.assembly->haptics());
     VibrationManager::DoVibrate();
     EXPECT_TRUE(game.logContains("haptic pulse: " + Haptics::patternName(Haptics::Pattern::Success)));
 
-    auto* analytics = dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current());
+    auto* analytics = dynamic_cast<SimulatedAnalyticsSdk*>(services.find<AnalyticsSdk>());
     ASSERT_NE(analytics, nullptr);
     ASSERT_TRUE(
         playUntil(game, [] { return Firebase_Analytics::current && Firebase_Analytics::current->isInit_firebase(); }));
@@ -99,7 +101,7 @@ TEST(GameAssembly, TheHeadlessGameRunsTheDesktopAdaptersThatMainInstalls) {
     EXPECT_NE(events[0].find("\"ASSEMBLY_CHECK\""), std::string::npos) << events[0];
     EXPECT_FALSE(game.logContains("no analytics library"));
 
-    auto* network = dynamic_cast<SimulatedAdNetwork*>(AdMediationSdk::current());
+    auto* network = dynamic_cast<SimulatedAdNetwork*>(services.find<AdMediationSdk>());
     ASSERT_NE(network, nullptr);
     ASSERT_NE(CC_Ads::Current, nullptr);
     EXPECT_TRUE(game.runUntil([] { return CC_Ads::Current->isRewardedAdReady(); }, 60 * 5))
@@ -122,20 +124,21 @@ TEST(GameAssembly, AnAdapterOfTheTestsOwnStandsInForTheDesktopOne) {
     {
         HeadlessGame game(run);
         game.startShippedGame();
+        const engine::Services& services = game.rt->world.services();
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(&Haptics::current(), made);
+        EXPECT_EQ(&Haptics::in(services), made);
         VibrationManager::DoVibrate();
         EXPECT_EQ(made->pulses, 1);
         EXPECT_FALSE(game.logContains("haptic pulse: "));
-        EXPECT_NE(dynamic_cast<SimulatedAnalyticsSdk*>(AnalyticsSdk::current()), nullptr)
+        EXPECT_NE(dynamic_cast<SimulatedAnalyticsSdk*>(services.find<AnalyticsSdk>()), nullptr)
             << "the others stay the desktop's";
-        EXPECT_NE(dynamic_cast<SimulatedStoreReviewService*>(StoreReviewService::current()), nullptr);
+        EXPECT_NE(dynamic_cast<SimulatedStoreReviewService*>(services.find<StoreReviewService>()), nullptr);
+        EXPECT_NE(services.find<AdMediationSdk>(), nullptr);
     }
-    EXPECT_EQ(AnalyticsSdk::current(), nullptr) << "a closed game leaves no adapter behind";
-    EXPECT_EQ(AdMediationSdk::current(), nullptr);
-    EXPECT_EQ(StoreReviewService::current(), nullptr);
-    EXPECT_EQ(dynamic_cast<CountingHaptics*>(&Haptics::current()), nullptr);
-    EXPECT_EQ(dynamic_cast<DesktopHaptics*>(&Haptics::current()), nullptr) << "only the log-only stand-in is left";
+    EXPECT_EQ(engine::StaticEntrySeam::runtime(), nullptr) << "a closed game leaves no way in to its adapters behind";
+    const engine::Services none;
+    EXPECT_EQ(dynamic_cast<CountingHaptics*>(&Haptics::in(none)), nullptr);
+    EXPECT_EQ(dynamic_cast<DesktopHaptics*>(&Haptics::in(none)), nullptr) << "without one, only the log-only stand-in";
 }
 
 TEST(GameAssembly, AGivenCatalogueKeepsOnlyTheLevelsTheRulesCanPlay) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/utf8.h"
 #include "engine/erase/erasable_surface.h"
-#include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"

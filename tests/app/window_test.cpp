@@ -141,8 +141,8 @@ TEST(Window, AVideoAndTheGalleryWithCollectedGiftsAreDrawn) {
         seed.rt->prefs().setInt("CurrentLevelPlayed", 9);
         seed.rt->prefs().setString("dataGiftInfo", "2 ");
     }
-    const std::string shots = dir.str() + "/shots";
-    std::filesystem::create_directories(shots);
+    // A folder for the frames that is not there yet is made by the game.
+    const std::string shots = dir.str() + "/shots/run-1";
     const std::string last = dir.str() + "/level.png";
     std::string command = "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 720x1280x24' " +
                           shellQuoted(RUBOUT_BINARY) + " --data-dir " + shellQuoted(data) + " --autoplay 1 --shots " +

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/level_manager.h"
 #include "game/loading_scene.h"
 #include "game/ui_manager.h"
+#include "platform/internet_popup.h"
 #include "support/game_fixture.h"
 #include "support/level_json.h"
 #include "support/temp_dir.h"
@@ -151,6 +153,64 @@ TEST(AutoplayBot, ANextLevelButtonThatNeverComesIsNamedAsTheFault) {
     EXPECT_EQ(bot.levelsSolved(), 1);
     EXPECT_NE(bot.failure().find("no next-level button appeared after level 1 (TITLE_TEST)"), std::string::npos)
         << bot.failure();
+}
+
+TEST(AutoplayBot, AnswersTheNoConnectionNoticeThroughItsOkAndPlaysOnOnceTheConnectionIsBack) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int lostOnLevel;        // the connection goes when this level comes up
+        double offlineSeconds;  // and comes back this much later
+        double levelTimeLimit;
+        int exitCode;
+        int solved;
+        int minChecks;  // checks of the notice run by presses of its OK
+    };
+    const std::vector<Case> cases = {
+        {"offline from the start, back after 20 s", 1, 20, 120, 0, 2, 4},
+        {"lost at the first win, back after 10 s", 2, 10, 120, 0, 2, 2},
+        {"never back", 1, kNever, 15, 1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool online = true;  // outlives the game that asks it
+        BotRun run({typeOneLevel(200, 100), typeOneLevel(-200, -250)});
+        run.game.rt->networkReachable = [&online] { return online; };
+        Autoplay bot(*run.game.rt, {2, false, c.levelTimeLimit});
+        double lostAt = -1;
+        int checks = 0;
+        bool wasChecking = false;
+        for (int i = 0; i < 60 * 400 && !bot.finished(); ++i) {
+            const double now = run.game.rt->clock.time();
+            if (lostAt < 0 && DataManager::currentLevel() >= c.lostOnLevel) lostAt = now;
+            online = lostAt < 0 || now - lostAt >= c.offlineSeconds;
+            bot.beforeFrame();
+            run.game.frame();
+            auto* screen = run.game.rt->world.findComponent<UIManager>();
+            auto* popup =
+                screen && screen->internetPopUp ? screen->internetPopUp->getComponent<InternetPopup>() : nullptr;
+            const bool isChecking = popup && popup->loadNetIcon->activeInHierarchy();
+            if (isChecking && !wasChecking) ++checks;
+            wasChecking = isChecking;
+        }
+        ASSERT_TRUE(bot.finished());
+        EXPECT_EQ(bot.exitCode(), c.exitCode) << bot.failure();
+        EXPECT_EQ(bot.levelsSolved(), c.solved);
+        EXPECT_GE(checks, c.minChecks);
+        if (c.exitCode == 0) {
+            EXPECT_EQ(DataManager::currentLevel(), 3);
+            EXPECT_EQ(run.count("autoplay: the connection is back"), 1);
+        } else {
+            EXPECT_NE(bot.failure().find("the no-connection notice stayed over level 1 (TITLE_TEST) for 15 seconds"),
+                      std::string::npos)
+                << bot.failure();
+            EXPECT_NE(bot.failure().find("(OK pressed " + std::to_string(checks) + " times)"), std::string::npos)
+                << bot.failure();
+            // Nothing was rubbed under the notice, so nothing was judged.
+            EXPECT_EQ(run.count(R"("status":"fail")"), 0);
+            EXPECT_EQ(DataManager::currentLevel(), 1);
+        }
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "devtools/autoplay_test_backend.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
 #include "screens/gallery_screen.h"

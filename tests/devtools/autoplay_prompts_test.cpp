@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devtools/autoplay.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/data_manager.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
@@ -116,7 +118,9 @@ TEST(AutoplayPrompts, LinksTheBotFollowsOnlyReachTheLogEvenWithAWindow) {
     o.dataDir = dir.str();
     o.headless = false;  // as in a window: links would go to the desktop
     o.fixedStep = 1.0 / 60.0;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;
     engine::Runtime rt(std::move(o));
+    staticEntries.emplace(rt);
     rt.log.setEchoToStderr(false);
     rt.log.setCapture(true);
     std::vector<std::string> handedToDesktop;

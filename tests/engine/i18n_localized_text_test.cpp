@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/i18n/localized_text.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "support/temp_dir.h"
 
@@ -59,6 +59,9 @@ TEST_F(LocalizedTextTest, ABindingCanWriteAnotherObjectsTextAndItsClonesFollowOn
     auto* caption = tmpl->createChild("Caption")->addComponent<engine::ui::Text>();
     auto* binding = tmpl->addComponent<engine::LocalizedText>();
     binding->target = caption;
+    binding->setTerm("Play");
+    EXPECT_EQ(caption->text, "") << "outside a scene, a binding has no translations unless it is given them";
+    binding->useTranslations(loc());
     binding->setTerm("Play");
     EXPECT_EQ(caption->text, "Play");
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/utf8.h"
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/localization.h"
-#include "engine/i18n/utf8.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ TEST(RightToLeftText, ATranslationAskedAgainComesAsItCameTheFirstTime) {
 
 TEST(LanguageChanges, ADroppedSubscriptionIsNotCalledAndMayOutliveItsSource) {
     auto loc = std::make_unique<engine::Localization>();
-    loc->loadText(R"({"languages": ["English", "French"], "terms": {}})");
+    ASSERT_TRUE(loc->loadText(R"({"languages": ["English", "French"], "terms": {}})"));
     int kept = 0, dropped = 0;
     engine::Localization::Subscription keep = loc->watch([&] { ++kept; });
     {

@@ -51,3 +51,16 @@ TEST(Result, AValueThatCannotBeCopiedIsMovedOut) {
     ASSERT_TRUE(taken);
     EXPECT_EQ(*taken, 7);
 }
+
+// A caller that skipped the check must not read a value that is not there, whatever the build.
+TEST(ResultDeathTest, AskingAFailureForItsValueEndsTheProcessNamingTheFailure) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    engine::Result<std::string> failed = engine::Failure{"cannot read levels/01.json"};
+    const engine::Result<std::string>& constant = failed;
+    const std::string named = "value of a failed Result.*cannot read levels/01.json";
+    EXPECT_DEATH((void)failed.value(), named) << "a changeable value";
+    EXPECT_DEATH((void)constant.value(), named) << "a constant value";
+    EXPECT_DEATH((void)std::move(failed).value(), named) << "a value moved out";
+    EXPECT_DEATH((void)failed->size(), named) << "a member reached through ->";
+    EXPECT_DEATH((void)constant->size(), named) << "a member of a constant reached through ->";
+}

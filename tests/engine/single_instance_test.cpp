@@ -198,7 +198,7 @@ TEST_F(SingleInstanceTest, ReloadsKeepTheFirstOnlyWhereTheTypeAsksForIt) {
 
 // What a lower layer knows of a single-instance type.
 struct Speaker {
-    static inline InterfaceRef<Speaker> current;
+    static inline Ref<Speaker> current;
     virtual std::string name() const = 0;
 
 protected:

@@ -12,19 +12,19 @@
 
 #include "engine/erase/erasable_surface.h"
 #include "engine/render/sdl_frontend.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct SurfaceDeleter {
+struct ShotFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
 // The colour of one pixel of a saved frame.
 struct Shot {
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> image;
+    std::unique_ptr<SDL_Surface, ShotFree> image;
     SDL_Color at(int x, int y) const {
         SDL_Color c{};
         const auto* p =
@@ -46,9 +46,9 @@ TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
     WindowedRuntime windowed;
     engine::Runtime& rt = *windowed.rt;
     const TempDir& dir = windowed.dir;
-    std::string why;
-    auto window = engine::SdlFrontend::open("surface test", dir.str(), why);
-    if (!window) GTEST_SKIP() << "no window: " << why;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("surface test", dir.str());
+    if (!opened) GTEST_SKIP() << "no window: " << opened.error();
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
 
     auto tree = engine::GameObject::create("Part");
     auto* configured = tree->addComponent<engine::ErasableSurface>();
@@ -59,12 +59,12 @@ TEST(SurfaceDrawing, TheWindowShowsWhatTheMaskLeaves) {
     auto* surface = rt.world.add(std::move(tree))->getComponent<engine::ErasableSurface>();
 
     auto shot = [&] {
-        window->pumpEvents(rt);
+        window->pumpEvents(rt.world);
         rt.frame();
-        window->draw(rt);
+        window->draw(rt.world);
         const std::string file = dir.str() + "/shot.png";
         EXPECT_TRUE(window->saveScreenshot(file));
-        return Shot{std::unique_ptr<SDL_Surface, SurfaceDeleter>(IMG_Load(file.c_str()))};
+        return Shot{std::unique_ptr<SDL_Surface, ShotFree>(IMG_Load(file.c_str()))};
     };
     Shot before = shot();
     ASSERT_NE(before.image, nullptr);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/erase/erasable_surface.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/widgets.h"

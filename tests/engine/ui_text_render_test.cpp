@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/utf8.h"
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/localization.h"
 #include "engine/i18n/text_cut.h"
-#include "engine/i18n/utf8.h"
 #include "engine/render/font_chain.h"
 #include "engine/render/shape_surfaces.h"
 #include "engine/render/text_layout.h"

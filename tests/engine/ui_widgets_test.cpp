@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"

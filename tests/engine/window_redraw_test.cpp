@@ -6,7 +6,7 @@
 
 #include "engine/render/sdl_frontend.h"
 #include "engine/render/sprite.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "support/headless_runtime.h"
 #include "support/temp_dir.h"
 
@@ -17,17 +17,17 @@ TEST(WindowRedraw, DrawsAgainOnlyWhenTheFrameWouldDiffer) {
     WindowedRuntime windowed;
     engine::Runtime& rt = *windowed.rt;
     const TempDir& dir = windowed.dir;
-    std::string why;
-    auto window = engine::SdlFrontend::open("redraw test", dir.str(), why);
-    if (!window) GTEST_SKIP() << "no window: " << why;
+    engine::Result<std::unique_ptr<engine::SdlFrontend>> opened = engine::SdlFrontend::open("redraw test", dir.str());
+    if (!opened) GTEST_SKIP() << "no window: " << opened.error();
+    const std::unique_ptr<engine::SdlFrontend> window = std::move(opened).value();
 
     engine::GameObject* needle = rt.world.createObject("Needle");
     auto* sprite = needle->addComponent<engine::Sprite>();
     sprite->picture = "art/needle.png";
     auto frame = [&] {
-        window->pumpEvents(rt);
+        window->pumpEvents(rt.world);
         rt.frame();
-        return window->draw(rt);
+        return window->draw(rt.world);
     };
     ASSERT_TRUE(frame());
     ASSERT_FALSE(frame()) << "an unchanged frame is not drawn again";

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/tween/easing.h"
 #include "engine/ui/scroll_view.h"
 #include "gallery/big_picture_popup.h"

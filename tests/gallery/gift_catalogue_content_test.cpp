@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/erase/picture_raster.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/scroll_view.h"
 #include "gallery/gallery_information.h"
 #include "gallery/gallery_popup.h"

@@ -7,8 +7,8 @@
 #include "engine/render/sprite.h"
 #include "game/erasable_part.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
+#include "game/rules/type3/prefab_level_controller_type3.h"
 #include "rules_fixture.h"
 
 using engine::GameObject;

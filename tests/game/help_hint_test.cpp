@@ -9,7 +9,7 @@
 #include "game/data_manager.h"
 #include "game/erasable_part.h"
 #include "game/help_button.h"
-#include "game/prefab_level_controller_level40.h"
+#include "game/rules/level40/prefab_level_controller_level40.h"
 #include "platform/ads_manager.h"
 #include "rules_fixture.h"
 

@@ -85,7 +85,7 @@ TEST_F(ProgressionTest, LevelNumbersBelowOneLoadTheFirstLevelWithALogLine) {
 TEST_F(ProgressionTest, RestartRebuildsTheSceneKeepsTheStoreAndLoadsTheStoredLevel) {
     waitForFirstLevel();
     // A handle, not an address: the new manager may well be made where the old one was.
-    engine::Ref<LevelManager> before(LevelManager::instance);
+    engine::Ref<LevelManager> before(LevelManager::instance.get());
     DataManager* keeper = DataManager::instance;
     DataManager::setCurrentLevel(3);  // the win already advanced it
     game.rt->world.requestReload();

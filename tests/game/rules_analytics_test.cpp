@@ -32,7 +32,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit 
 
 struct AnalyticsScene {
     explicit AnalyticsScene(bool available = true, std::chrono::milliseconds checkTime = std::chrono::milliseconds(5))
-        : sdk({scene.game.dataDir, available, checkTime}), installed(sdk) {
+        : sdk({scene.game.dataDir, available, checkTime}), installed(scene.game.rt->world.services(), sdk) {
         analytics = scene.game.rt->world.createObject("Firebase")->addComponent<Firebase_Analytics>();
         scene.frames(1);
     }
@@ -116,7 +116,7 @@ TEST(RulesAnalytics, TheBuildSettingDecidesWhetherTheLibraryIsThere) {
 TEST(RulesAnalytics, WithoutTheComponentEveryEventIsDropped) {
     RulesScene scene;
     SimulatedAnalyticsSdk sdk({scene.game.dataDir, true, std::chrono::milliseconds(0)});
-    AnalyticsInstallation installed(sdk);
+    AnalyticsInstallation installed(scene.game.rt->world.services(), sdk);
     sdk.setAnalyticsCollectionEnabled(true);
     CC_Interface::LogEventFirebase("POLL_A");
     EXPECT_TRUE(loggedEvents(sdk).empty());

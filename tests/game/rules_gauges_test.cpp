@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
-#include "game/gauges.h"
+#include "game/rules/gauges/gauges.h"
 #include "rules_fixture.h"
 
 using engine::GameObject;

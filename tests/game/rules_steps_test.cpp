@@ -3,15 +3,15 @@
 #include <string>
 
 #include "engine/erase/erasable_surface.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
-#include "game/prefab_level_controller_level27.h"
-#include "game/prefab_level_controller_level40.h"
-#include "game/prefab_level_controller_type1.h"
-#include "game/prefab_level_controller_type2.h"
-#include "game/prefab_level_controller_type3.h"
+#include "game/rules/level27/prefab_level_controller_level27.h"
+#include "game/rules/level40/prefab_level_controller_level40.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
+#include "game/rules/type2/prefab_level_controller_type2.h"
+#include "game/rules/type3/prefab_level_controller_type3.h"
 #include "game/tick_container.h"
 #include "rules_fixture.h"
 

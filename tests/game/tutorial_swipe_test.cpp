@@ -9,7 +9,7 @@
 #include "game/erasable_part.h"
 #include "game/level_catalogue.h"
 #include "game/level_components.h"
-#include "game/prefab_level_controller_type1.h"
+#include "game/rules/type1/prefab_level_controller_type1.h"
 #include "game/tutorial_hand.h"
 #include "rules_fixture.h"
 #include "support/game_fixture.h"

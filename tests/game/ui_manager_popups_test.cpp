@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/widgets.h"
 #include "gallery/gallery_popup.h"
 #include "gallery/gift_offer.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "net/remote_config_data.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
@@ -98,8 +98,8 @@ TEST(ScreenText, LevelLabelPutsTheNumberFirstOnlyInArabic) {
 
 TEST(ScreenText, TitleFollowsTheLoadedLevel) {
     GameScreen s;
-    s.game.rt->localization.loadText(
-        R"({"languages": ["English"], "terms": {"TITLE_A": {"English": "First"}, "TITLE_B": {"English": "Second"}}})");
+    ASSERT_TRUE(s.game.rt->localization.loadText(
+        R"({"languages": ["English"], "terms": {"TITLE_A": {"English": "First"}, "TITLE_B": {"English": "Second"}}})"));
     LevelManager::instance->LoadLevel(2);
     s.game.frame();
     EXPECT_EQ(s.ui->textTitle->text, "Second");
@@ -148,10 +148,10 @@ TEST(GiftProgressBar, TheFifthWinOfAGroupFillsItAndTheNextLoadEmptiesIt) {
 // level's number, title and picture stay together, and the bar keeps the win it just took.
 TEST(ScreenText, ALanguageChangeOnTheEndScreenKeepsTheSolvedLevelTogether) {
     GameScreen s;
-    s.game.rt->localization.loadText(R"({"languages": ["English", "French"], "terms": {)"
-                                     R"("Level": {"English": "Level", "French": "Niveau"},)"
-                                     R"("TITLE_A": {"English": "First", "French": "Premier"},)"
-                                     R"("TITLE_B": {"English": "Second", "French": "Deuxième"}}})");
+    ASSERT_TRUE(s.game.rt->localization.loadText(R"({"languages": ["English", "French"], "terms": {)"
+                                                 R"("Level": {"English": "Level", "French": "Niveau"},)"
+                                                 R"("TITLE_A": {"English": "First", "French": "Premier"},)"
+                                                 R"("TITLE_B": {"English": "Second", "French": "Deuxième"}}})"));
     s.setPrompts(1000, 5, 1000, 5);
     DataManager::setLevelPlayed(4);
     DataManager::setCurrentLevel(1);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/audio/silent_audio.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "game/ui_manager.h"
 #include "screens/touch_feedback.h"

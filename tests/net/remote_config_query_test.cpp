@@ -42,7 +42,7 @@ public:
     int count = 0;
 
 private:
-    Notification::Subscription id_;
+    engine::Notification::Id id_;
 };
 
 }  // namespace

@@ -10,12 +10,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/loopback_http_server.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "net/net_manager.h"
 #include "net/net_monobehavior.h"
 #include "net/redact.h"
@@ -79,6 +81,7 @@ public:
         o.settings = std::move(settings);
         o.device = std::move(device);
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
     }
@@ -147,6 +150,8 @@ public:
     }
 
     const std::string& dataDir() const { return dataDir_; }
+
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
 
     std::unique_ptr<engine::Runtime> rt;
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "game/data_manager.h"
 #include "game/remote_config_in_force.h"
 #include "net/net_manager.h"
@@ -37,6 +39,7 @@ struct FacadeRun {
         o.fixedStep = 1.0 / 60.0;
         o.settings = std::move(settings);
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         rt->world.setSceneBuilder([](engine::World& w) {
@@ -59,6 +62,7 @@ struct FacadeRun {
     }
 
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,7 +24,8 @@
 #include "engine/loopback_http_server.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/web_picture_decode.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "engine/ui/widgets.h"
 #include "net/remote_config_manager.h"
 #include "platform/cc_push.h"
@@ -100,6 +102,7 @@ struct PromotionRun {
         // Like a local backend: the icon servers of these tests are on loopback too.
         o.settings.remoteApiHost = remoteApiHost;
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         rt->world.setSceneBuilder([this](engine::World& w) {
@@ -148,6 +151,7 @@ struct PromotionRun {
     }
 
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     CC_Push* push = nullptr;
     engine::GameObject* popup = nullptr;

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "platform/internet_popup.h"
 #include "support/temp_dir.h"
 
@@ -11,6 +12,7 @@ using engine::GameObject;
 
 struct InternetPopupTest : ::testing::Test {
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     GameObject* notice = nullptr;
     GameObject* noNet = nullptr;
@@ -22,6 +24,7 @@ struct InternetPopupTest : ::testing::Test {
         o.dataDir = dir.str();
         o.fixedStep = 0.05;  // 20 frames a second: 3 seconds are 60 frames
         rt = std::make_unique<engine::Runtime>(o);
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         notice = rt->world.createObject("InternetPopup");
         noNet = rt->world.createObject("NoNetIcon", notice);

@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "platform/open_link.h"
 #include "support/temp_dir.h"
 
@@ -178,11 +180,13 @@ struct LinkRun {
         o.fixedStep = 1.0 / 60.0;
         o.settings = hostileLinkSettings();
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         if (withHook) rt->openLink = [this](const std::string& link) { handed.push_back(link); };
     }
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     std::vector<std::string> handed;
 };

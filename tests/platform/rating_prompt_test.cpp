@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "engine/ui/event_system.h"
 #include "game/data_manager.h"
 #include "net/remote_config_manager.h"
@@ -34,11 +36,12 @@ struct RatingRun {
         o.settings.links.storeAppPage = "https://play.google.com/store/apps/details?id=";
         o.settings.storeReview = failures;
         rt = std::make_unique<engine::Runtime>(std::move(o));
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         // The desktop's review service, as the game's assembly installs it.
         review = std::make_unique<SimulatedStoreReviewService>(rt->settings());
-        reviewInstalled = std::make_unique<StoreReviewInstallation>(*review);
+        reviewInstalled = std::make_unique<StoreReviewInstallation>(rt->world.services(), *review);
         rt->world.setSceneBuilder([this, withSheet](engine::World& w) {
             engine::GameObject* facade = w.createObject("CC_Interface");
             facade->addComponent<CC_KeepObjects>();
@@ -68,6 +71,7 @@ struct RatingRun {
         rt->frame();
     }
     ~RatingRun() {
+        reviewInstalled.reset();  // it withdraws the service from the runtime's world
         rt.reset();
         RemoteConfigManager::forgetForNewRun();
     }
@@ -86,6 +90,7 @@ struct RatingRun {
     }
 
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     std::unique_ptr<SimulatedStoreReviewService> review;
     std::unique_ptr<StoreReviewInstallation> reviewInstalled;

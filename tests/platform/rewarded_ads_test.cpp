@@ -183,7 +183,7 @@ TEST(RewardedAds, AReloadedSceneStartsTheSdkAgainAndItsVideosStillPay) {
     CC_Ads::Current->ShowRewardedAd(heard.callback());
     s.seconds(2);
     EXPECT_EQ(heard.calls, (std::vector<bool>{true})) << "heard once: the old instance's handlers are gone";
-    EXPECT_EQ(s.network->OnAdHiddenEvent.subscribers(), 1u);
+    EXPECT_EQ(s.network->OnAdHiddenEvent.size(), 1u);
 }
 
 TEST(RewardedAds, TheHintIsFreeOnLevelsOneToThreeAndPaidByAWatchedVideoFromFour) {

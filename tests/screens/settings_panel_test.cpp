@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/build_settings.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_manager.h"
 #include "game/ui_manager.h"
 #include "support/game_fixture.h"

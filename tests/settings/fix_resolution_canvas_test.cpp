@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/canvas_scaler.h"
 #include "settings/fix_resolution_canvas.h"
 #include "support/game_fixture.h"

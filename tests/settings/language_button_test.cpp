@@ -7,7 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/i18n/bidi.h"
 #include "engine/i18n/localized_text.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 #include "game/data_manager.h"
@@ -32,6 +33,7 @@ Vec2 screenOf(float x, float y) { return {540 + x, 960 - y}; }
 // The panel as the scene lays it out: component object → pane → (title, scroll → list → entries).
 struct LanguagePanelTest : ::testing::Test {
     TempDir dir;
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;  // as the assembly installs its runtime
     std::unique_ptr<engine::Runtime> rt;
     LanguageButton* panel = nullptr;
     UIManager* screen = nullptr;
@@ -45,6 +47,7 @@ struct LanguagePanelTest : ::testing::Test {
         o.fixedStep = 1.0 / 60;
         o.device.systemLanguage = "English";
         rt = std::make_unique<engine::Runtime>(o);
+        staticEntries.emplace(*rt);
         rt->log.setEchoToStderr(false);
         rt->log.setCapture(true);
         ASSERT_TRUE(rt->localization.loadText(kTable));

@@ -5,7 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/erase/erasable_surface.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/data_manager.h"
 #include "settings/rubbing_sound.h"
 #include "sound_scene.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/audio/audio_source.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 
 namespace {
 void put32(std::string& s, std::uint32_t v) {

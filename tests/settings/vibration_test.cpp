@@ -40,7 +40,7 @@ TEST(Vibration, AFreshInstallationVibratesAndShowsTheOnPicture) {
     VibrationScene scene;
     EXPECT_EQ(scene.image->sprite, "art/ui/vibrate_on.svg");
     RecordingHaptics haptics;
-    HapticsInstallation installed(haptics);
+    HapticsInstallation installed(scene.game.rt->world.services(), haptics);
     VibrationManager::DoVibrate();
     EXPECT_EQ(haptics.played, std::vector<Haptics::Pattern>{Haptics::Pattern::Success});
 }
@@ -48,7 +48,7 @@ TEST(Vibration, AFreshInstallationVibratesAndShowsTheOnPicture) {
 TEST(Vibration, TheButtonFlipsTheSettingAndThePictureAndTwoPressesGoBack) {
     VibrationScene scene;
     RecordingHaptics haptics;
-    HapticsInstallation installed(haptics);
+    HapticsInstallation installed(scene.game.rt->world.services(), haptics);
     DataManager::setSoundStatus(false);
 
     scene.manager->VibrateOnOff();

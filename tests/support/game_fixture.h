@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/game_assembly.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_catalogue.h"
 #include "support/temp_dir.h"
 

@@ -6,6 +6,7 @@ HeadlessRuntime::HeadlessRuntime(double step, bool headless) {
     o.headless = headless;
     o.fixedStep = step;
     rt = std::make_unique<engine::Runtime>(o);
+    staticEntries.emplace(*rt);
     rt->log.setEchoToStderr(false);
     rt->log.setCapture(true);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "support/temp_dir.h"
 
 // The engine alone, headless on the fixed-step clock, with a data folder of its
@@ -15,6 +17,8 @@ struct HeadlessRuntime {
     }
 
     TempDir dir;
+    // Installed as the assembly installs its runtime, and gone after it.
+    std::optional<engine::StaticEntrySeam::Installation> staticEntries;
     std::unique_ptr<engine::Runtime> rt;
 
 protected:

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
 #include "game/level_catalogue.h"
 
 // Plays a level's solution through the real pointer path, stroke by stroke as the

@@ -3,17 +3,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "admin_token.h"
 #include "config_form.h"
+#include "console_log.h"
 #include "engine/platform/build_settings.h"
+#include "maker_page.h"
 #include "net/remote_config_data.h"
 #include "record_kinds.h"
+#include "request_store.h"
 #include "support/temp_dir.h"
 
 namespace maker_page_test {
@@ -274,6 +279,39 @@ TEST(MakerFigures, PerLevelTableAndPlacementsFromRecords) {
     EXPECT_EQ(summary.placements[0].levels, std::vector<int>{2});
     EXPECT_EQ(summary.placements[1].kind, "rewarded video");
     EXPECT_EQ(summary.placements[1].records, 1);
+}
+
+// The page keeps answering with what it could read, and the console says why it read nothing.
+TEST(MakerPage, ReceivedRequestsThatCannotBeReadAreNamedOnTheConsole) {
+    TempDir dir;
+    const std::string db = dir.str() + "/requests.sqlite3";
+    engine::Result<std::unique_ptr<RequestStore>> store = RequestStore::open(db, RequestStore::Access::ReadWrite);
+    ASSERT_TRUE(store) << store.error();
+    // Another program takes the table away under the running backend.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    const int dropped = sqlite3_exec(other, "DROP TABLE requests", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(dropped, SQLITE_OK);
+
+    ConsoleLog log;
+    ConfigFile config(dir.str() + "/remote_config.json");
+    const MakerPage page({"/", "token", OpenLinkPolicy::fromSettings(engine::BuildSettings{})}, *store.value(), config,
+                         log);
+    for (const char* route : {"/maker/api/requests", "/maker/api/summary"}) {
+        SCOPED_TRACE(route);
+        Incoming request;
+        request.method = "GET";
+        request.path = route;
+        request.params.emplace("token", "token");
+        testing::internal::CaptureStderr();
+        const Answer answer = page.answer(request);
+        const std::string console = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer.status, 200) << answer.body;
+        EXPECT_NE(console.find("the maker's page cannot read the received requests: no such table: requests"),
+                  std::string::npos)
+            << console;
+    }
 }
 
 }  // namespace maker_page_test

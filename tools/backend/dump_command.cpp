@@ -6,23 +6,19 @@
 namespace backend {
 
 int runDump(const std::string& dbPath, std::ostream& out, std::ostream& err) {
-    std::string error;
     // Read-only: a mistyped name must not leave an empty database behind.
-    auto store = RequestStore::open(dbPath, RequestStore::Access::ReadOnly, error);
+    engine::Result<std::unique_ptr<RequestStore>> store = RequestStore::open(dbPath, RequestStore::Access::ReadOnly);
     if (!store) {
-        err << "rubout-backend: " << error << "\n";
+        err << "rubout-backend: " << store.error() << "\n";
         return 2;
     }
-    const bool read = store->forEach(
-        [&out](const RequestRow& row) {
-            out << row.receivedAt << ' ' << escapeForLine(row.method) << ' ' << escapeForLine(row.path) << ' '
-                << row.status << " access-key:" << (row.hasAccessKey ? "yes" : "no") << ' ' << escapeForLine(row.body)
-                << '\n';
-        },
-        error);
+    const engine::Result<void> read = store.value()->forEach([&out](const RequestRow& row) {
+        out << row.receivedAt << ' ' << escapeForLine(row.method) << ' ' << escapeForLine(row.path) << ' ' << row.status
+            << " access-key:" << (row.hasAccessKey ? "yes" : "no") << ' ' << escapeForLine(row.body) << '\n';
+    });
     out.flush();
     if (!read) {
-        err << "rubout-backend: cannot read " << dbPath << ": " << error << "\n";
+        err << "rubout-backend: cannot read " << dbPath << ": " << read.error() << "\n";
         return 2;
     }
     return 0;

@@ -29,10 +29,11 @@ std::string param(const Incoming& request, const std::string& name) {
 
 bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
 
-std::vector<RequestRow> allRows(RequestStore& store) {
+// A store that cannot be read shows what was read before the fault, and the console says why.
+std::vector<RequestRow> allRows(RequestStore& store, ConsoleLog& log) {
     std::vector<RequestRow> rows;
-    std::string error;
-    store.forEach([&](const RequestRow& row) { rows.push_back(row); }, error);
+    if (engine::Result<void> read = store.forEach([&](const RequestRow& row) { rows.push_back(row); }); !read)
+        log.error("the maker's page cannot read the received requests: " + read.error());
     return rows;
 }
 
@@ -91,7 +92,7 @@ Answer MakerPage::requests(const Incoming& request) const {
     } catch (const std::exception&) {
         return {400, "after must be a request number\n", "text/plain"};
     }
-    const std::vector<RequestRow> rows = allRows(store_);
+    const std::vector<RequestRow> rows = allRows(store_, log_);
     const std::vector<ReadRecord> records = readRecords(rows);
     Json list = Json::array();
     for (auto record = records.rbegin(); record != records.rend() && list.size() < kMostRowsSent; ++record) {
@@ -112,7 +113,7 @@ Answer MakerPage::requests(const Incoming& request) const {
 }
 
 Answer MakerPage::summary() const {
-    const std::vector<RequestRow> rows = allRows(store_);
+    const std::vector<RequestRow> rows = allRows(store_, log_);
     const Summary figures = summarize(readRecords(rows));
     Json levels = Json::array();
     for (const LevelFigures& level : figures.levels) {

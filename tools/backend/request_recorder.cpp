@@ -23,8 +23,8 @@ void RequestRecorder::record(const Exchange& exchange) {
                        std::to_string(row.body.size()) + " bytes" + (row.hasAccessKey ? ", access key" : "") + ")";
     log_.info(line);
 
-    std::string error;
-    if (!store_.insert(row, error)) log_.error("the request above was not kept: " + error);
+    if (engine::Result<void> kept = store_.insert(row); !kept)
+        log_.error("the request above was not kept: " + kept.error());
 }
 
 }  // namespace backend

@@ -38,50 +38,41 @@ RequestStore::~RequestStore() {
     insert_.reset();
 }
 
-std::unique_ptr<RequestStore> RequestStore::open(const std::string& path, Access access, std::string& error) {
+engine::Result<std::unique_ptr<RequestStore>> RequestStore::open(const std::string& path, Access access) {
     const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
     Database db(raw);
-    if (opened != SQLITE_OK) {
-        error = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(opened));
-        return nullptr;
-    }
+    if (opened != SQLITE_OK)
+        return engine::Failure{"cannot open " + path + ": " + (db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(opened))};
     // A dump may read while the server writes.
     sqlite3_busy_timeout(db.get(), 2000);
     auto store = std::make_unique<RequestStore>(OpenKey{}, std::move(db));
     if (access == Access::ReadWrite) {
         char* message = nullptr;
         if (sqlite3_exec(store->db_.get(), kCreateTable, nullptr, nullptr, &message) != SQLITE_OK) {
-            error = path + " cannot be used: " + (message ? message : "unknown error");
+            std::string why = path + " cannot be used: " + (message ? message : "unknown error");
             sqlite3_free(message);
-            return nullptr;
+            return engine::Failure{std::move(why)};
         }
         // Preparing now finds a table of another shape before any request is lost.
-        if (!store->prepare(kInsert, store->insert_, error)) {
-            error = path + " cannot be used: " + error;
-            return nullptr;
-        }
+        engine::Result<Statement> insert = store->prepare(kInsert);
+        if (!insert) return engine::Failure{path + " cannot be used: " + insert.error()};
+        store->insert_ = std::move(insert).value();
     }
     return store;
 }
 
-bool RequestStore::prepare(const char* sql, Statement& statement, std::string& error) {
+engine::Result<RequestStore::Statement> RequestStore::prepare(const char* sql) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db_.get());
-        return false;
-    }
-    statement.reset(raw);
-    return true;
+    if (sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr) != SQLITE_OK)
+        return engine::Failure{sqlite3_errmsg(db_.get())};
+    return Statement(raw);
 }
 
-bool RequestStore::insert(const RequestRow& row, std::string& error) {
+engine::Result<void> RequestStore::insert(const RequestRow& row) {
     std::lock_guard lock(mutex_);
-    if (!insert_) {
-        error = "the file was opened read-only";
-        return false;
-    }
+    if (!insert_) return engine::Failure{"the file was opened read-only"};
     sqlite3_stmt* statement = insert_.get();
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
@@ -90,18 +81,19 @@ bool RequestStore::insert(const RequestRow& row, std::string& error) {
                        sqlite3_bind_int(statement, 4, row.hasAccessKey ? 1 : 0) == SQLITE_OK &&
                        bindText(statement, 5, row.body) && sqlite3_bind_int(statement, 6, row.status) == SQLITE_OK;
     if (!bound || sqlite3_step(statement) != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
+        engine::Failure failed{sqlite3_errmsg(db_.get())};
         sqlite3_reset(statement);
-        return false;
+        return failed;
     }
     sqlite3_reset(statement);
-    return true;
+    return {};
 }
 
-bool RequestStore::forEach(const std::function<void(const RequestRow&)>& visit, std::string& error) {
+engine::Result<void> RequestStore::forEach(const std::function<void(const RequestRow&)>& visit) {
     std::lock_guard lock(mutex_);
-    Statement select;
-    if (!prepare(kSelectAll, select, error)) return false;
+    engine::Result<Statement> prepared = prepare(kSelectAll);
+    if (!prepared) return prepared.failure();
+    const Statement select = std::move(prepared).value();
     int step;
     while ((step = sqlite3_step(select.get())) == SQLITE_ROW) {
         RequestRow row;
@@ -114,11 +106,8 @@ bool RequestStore::forEach(const std::function<void(const RequestRow&)>& visit, 
         row.id = sqlite3_column_int64(select.get(), 6);
         visit(row);
     }
-    if (step != SQLITE_DONE) {
-        error = sqlite3_errmsg(db_.get());
-        return false;
-    }
-    return true;
+    if (step != SQLITE_DONE) return engine::Failure{sqlite3_errmsg(db_.get())};
+    return {};
 }
 
 }  // namespace backend

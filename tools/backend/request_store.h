@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -28,10 +30,9 @@ class RequestStore {
 public:
     enum class Access { ReadWrite, ReadOnly };
 
-    // Opens the file (ReadWrite makes it and its table when missing). On
-    // failure returns null and says why; a file that is not ours is never
-    // changed.
-    static std::unique_ptr<RequestStore> open(const std::string& path, Access access, std::string& error);
+    // Opens the file (ReadWrite makes it and its table when missing). A
+    // failure says why; a file that is not ours is never changed.
+    static engine::Result<std::unique_ptr<RequestStore>> open(const std::string& path, Access access);
 
     // Only open() can make one; the key keeps the constructor to itself.
     class OpenKey {
@@ -48,10 +49,10 @@ public:
     RequestStore(const RequestStore&) = delete;
     RequestStore& operator=(const RequestStore&) = delete;
 
-    // False (with the reason) when the row could not be written.
-    bool insert(const RequestRow& row, std::string& error);
+    // Fails with the reason when the row could not be written.
+    engine::Result<void> insert(const RequestRow& row);
     // Calls `visit` for every row in the order received.
-    bool forEach(const std::function<void(const RequestRow&)>& visit, std::string& error);
+    engine::Result<void> forEach(const std::function<void(const RequestRow&)>& visit);
 
 private:
     struct StatementFinalizer {
@@ -59,7 +60,7 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    bool prepare(const char* sql, Statement& statement, std::string& error);
+    engine::Result<Statement> prepare(const char* sql);
 
     std::mutex mutex_;
     Database db_;

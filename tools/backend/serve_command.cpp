@@ -109,20 +109,22 @@ int runServe(const ServeOptions& options) {
     const CheckedKeys keys = resolveKeys(options, log);
     if (!keys.ok || !checkFiles(options, log)) return 2;
 
-    std::string error;
-    auto store = RequestStore::open(options.dbPath, RequestStore::Access::ReadWrite, error);
-    if (!store) {
-        log.error(error);
+    engine::Result<std::unique_ptr<RequestStore>> opened =
+        RequestStore::open(options.dbPath, RequestStore::Access::ReadWrite);
+    if (!opened) {
+        log.error(opened.error());
         return 2;
     }
+    const std::unique_ptr<RequestStore> store = std::move(opened).value();
 
     std::optional<WebFiles> web;
     if (!options.webDir.empty()) {
-        web = WebFiles::open(options.webDir, error);
-        if (!web) {
-            log.error(error);
+        engine::Result<WebFiles> served = WebFiles::open(options.webDir);
+        if (!served) {
+            log.error(served.error());
             return 2;
         }
+        web = std::move(served).value();
     }
 
     const std::string tokenFile = options.tokenFile.empty()

@@ -68,13 +68,11 @@ std::string contentTypeFor(const fs::path& file) {
     return "application/octet-stream";
 }
 
-std::optional<WebFiles> WebFiles::open(const std::string& folder, std::string& error) {
+engine::Result<WebFiles> WebFiles::open(const std::string& folder) {
     std::error_code ec;
     const fs::path root = fs::canonical(folder, ec);
-    if (ec || !fs::is_directory(root, ec)) {
-        error = "the web folder " + folder + " is not a readable folder";
-        return std::nullopt;
-    }
+    if (ec || !fs::is_directory(root, ec))
+        return engine::Failure{"the web folder " + folder + " is not a readable folder"};
     return WebFiles(root);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "endpoints.h"
+#include "engine/core/result.h"
 #include "packed_files.h"
 
 namespace backend {
@@ -17,8 +18,8 @@ std::string contentTypeFor(const std::filesystem::path& file);
 // it: a path with "..", a hidden name or a symlink leading out is not found.
 class WebFiles {
 public:
-    // Nothing, with the reason, when the folder cannot be served.
-    static std::optional<WebFiles> open(const std::string& folder, std::string& error);
+    // A failure with the reason when the folder cannot be served.
+    static engine::Result<WebFiles> open(const std::string& folder);
 
     // The file for a decoded request path, "/" being index.html; 404 when
     // there is none inside the folder. Text goes gzipped to a browser that

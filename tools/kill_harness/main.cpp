@@ -30,7 +30,8 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 #include "gift_round.h"
 #include "progress_model.h"
 #include "write_tripwire.h"
@@ -69,6 +70,7 @@ struct Run {
         options.dataDir = dataDir;
         options.logFile = dataDir + "/../child.log";
         engine::Runtime rt(std::move(options));
+        const engine::StaticEntrySeam::Installation staticEntries(rt);
         for (long op = firstOp; op < firstOp + ops; ++op) {
             perform(op);
             Message m{op, 0};

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "engine/core/services.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/notification.h"
 
 // What the ad network tells about one ad.
 struct AdInfo {
@@ -24,32 +28,9 @@ struct AdReward {
     int amount = 0;
 };
 
-// An event of the SDK with its subscribers, called in the order they subscribed.
+// An event of the SDK with its subscribers.
 template <class... Args>
-class SdkEvent {
-public:
-    using Handler = std::function<void(Args...)>;
-    using Subscription = uint64_t;
-
-    Subscription subscribe(Handler handler) {
-        handlers_.emplace_back(next_, std::move(handler));
-        return next_++;
-    }
-    void unsubscribe(Subscription id) {
-        std::erase_if(handlers_, [id](const auto& h) { return h.first == id; });
-    }
-    // A handler may subscribe or unsubscribe while the event runs.
-    void raise(Args... args) const {
-        const auto now = handlers_;
-        for (const auto& [id, h] : now)
-            if (h) h(args...);
-    }
-    size_t subscribers() const { return handlers_.size(); }
-
-private:
-    std::vector<std::pair<Subscription, Handler>> handlers_;
-    Subscription next_ = 1;
-};
+using SdkEvent = engine::BasicNotification<Args...>;
 
 // What the game needs of an ad mediation SDK for rewarded videos. A device
 // build installs its vendor's adapter; the desktop installs the simulated
@@ -79,25 +60,7 @@ public:
     virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
     // Delivers what has happened since the last call; the main loop calls it every frame.
     virtual void pump() = 0;
-
-    // The installed SDK, or none.
-    static AdMediationSdk* current() { return installed_; }
-
-private:
-    friend class AdMediationInstallation;
-    static AdMediationSdk* installed_;
 };
 
-// Makes an SDK the current one for its lifetime.
-class AdMediationInstallation {
-public:
-    explicit AdMediationInstallation(AdMediationSdk& sdk) : previous_(AdMediationSdk::installed_) {
-        AdMediationSdk::installed_ = &sdk;
-    }
-    ~AdMediationInstallation() { AdMediationSdk::installed_ = previous_; }
-    AdMediationInstallation(const AdMediationInstallation&) = delete;
-    AdMediationInstallation& operator=(const AdMediationInstallation&) = delete;
-
-private:
-    AdMediationSdk* previous_;
-};
+// Makes an SDK the one of a world's services for its lifetime.
+using AdMediationInstallation = engine::ServiceInstallation<AdMediationSdk>;

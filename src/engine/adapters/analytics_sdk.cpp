@@ -1,7 +1,5 @@
 #include "engine/adapters/analytics_sdk.h"
 
-AnalyticsSdk* AnalyticsSdk::installed_ = nullptr;
-
 std::string AnalyticsSdk::statusName(DependencyStatus status) {
     switch (status) {
         case DependencyStatus::Available: return "Available";
@@ -15,12 +13,6 @@ std::string AnalyticsSdk::statusName(DependencyStatus status) {
     }
     return "UnavailableOther";
 }
-
-AnalyticsInstallation::AnalyticsInstallation(AnalyticsSdk& sdk) : previous_(AnalyticsSdk::installed_) {
-    AnalyticsSdk::installed_ = &sdk;
-}
-
-AnalyticsInstallation::~AnalyticsInstallation() { AnalyticsSdk::installed_ = previous_; }
 
 bool AnalyticsSdk::validEventName(const std::string& name) {
     if (name.empty() || name.size() > 40) return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/services.h"
+
 #include <functional>
 #include <string>
 
@@ -32,23 +34,7 @@ public:
     virtual void setAnalyticsCollectionEnabled(bool enabled) = 0;
     // Main thread. Dropped while collection is off.
     virtual void logEvent(const std::string& name) = 0;
-
-    // The installed library, or none.
-    static AnalyticsSdk* current() { return installed_; }
-
-private:
-    friend class AnalyticsInstallation;
-    static AnalyticsSdk* installed_;
 };
 
-// Makes a library the current one for its lifetime.
-class AnalyticsInstallation {
-public:
-    explicit AnalyticsInstallation(AnalyticsSdk& sdk);
-    ~AnalyticsInstallation();
-    AnalyticsInstallation(const AnalyticsInstallation&) = delete;
-    AnalyticsInstallation& operator=(const AnalyticsInstallation&) = delete;
-
-private:
-    AnalyticsSdk* previous_;
-};
+// Makes a library the one of a world's services for its lifetime.
+using AnalyticsInstallation = engine::ServiceInstallation<AnalyticsSdk>;

@@ -2,8 +2,6 @@
 
 #include "engine/core/log.h"
 
-Haptics* Haptics::installed_ = nullptr;
-
 namespace {
 class LogOnlyHaptics : public Haptics {
 public:
@@ -20,13 +18,8 @@ std::string Haptics::patternName(Pattern pattern) {
 
 void Haptics::logPulse(Pattern pattern) { engine::logInfo("haptic pulse: " + patternName(pattern)); }
 
-Haptics& Haptics::current() {
+Haptics& Haptics::in(const engine::Services& services) {
     static LogOnlyHaptics unplugged;
-    return installed_ ? *installed_ : unplugged;
+    Haptics* installed = services.find<Haptics>();
+    return installed ? *installed : unplugged;
 }
-
-HapticsInstallation::HapticsInstallation(Haptics& haptics) : previous_(Haptics::installed_) {
-    Haptics::installed_ = &haptics;
-}
-
-HapticsInstallation::~HapticsInstallation() { Haptics::installed_ = previous_; }

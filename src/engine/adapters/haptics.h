@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/services.h"
+
 #include <string>
 
 // The haptics facility: plays predefined feedback patterns by name. The assembly
@@ -16,22 +18,9 @@ public:
     // The log line of one pulse, for adapters that have no motor to drive.
     static void logPulse(Pattern pattern);
 
-    // The installed adapter, or the log-only one.
-    static Haptics& current();
-
-private:
-    friend class HapticsInstallation;
-    static Haptics* installed_;
+    // The adapter installed among the services, or the log-only one.
+    static Haptics& in(const engine::Services& services);
 };
 
-// Makes an adapter the current one for its lifetime.
-class HapticsInstallation {
-public:
-    explicit HapticsInstallation(Haptics& haptics);
-    ~HapticsInstallation();
-    HapticsInstallation(const HapticsInstallation&) = delete;
-    HapticsInstallation& operator=(const HapticsInstallation&) = delete;
-
-private:
-    Haptics* previous_;
-};
+// Makes an adapter the one of a world's services for its lifetime.
+using HapticsInstallation = engine::ServiceInstallation<Haptics>;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/services.h"
+
 #include <memory>
 #include <optional>
 
@@ -36,24 +38,7 @@ class StoreReviewService {
 public:
     virtual ~StoreReviewService() = default;
     virtual std::shared_ptr<StoreReviewClient> makeClient() = 0;
-
-    static StoreReviewService* current() { return installed_; }
-
-private:
-    friend class StoreReviewInstallation;
-    static inline StoreReviewService* installed_ = nullptr;
 };
 
-// Makes a service the current one for its lifetime.
-class StoreReviewInstallation {
-public:
-    explicit StoreReviewInstallation(StoreReviewService& service) : previous_(StoreReviewService::installed_) {
-        StoreReviewService::installed_ = &service;
-    }
-    ~StoreReviewInstallation() { StoreReviewService::installed_ = previous_; }
-    StoreReviewInstallation(const StoreReviewInstallation&) = delete;
-    StoreReviewInstallation& operator=(const StoreReviewInstallation&) = delete;
-
-private:
-    StoreReviewService* previous_;
-};
+// Makes a service the one of a world's services for its lifetime.
+using StoreReviewInstallation = engine::ServiceInstallation<StoreReviewService>;

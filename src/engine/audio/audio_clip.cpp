@@ -19,12 +19,10 @@ std::uint32_t le32(const unsigned char* p) {
 }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
-double wavLength(std::ifstream& in, std::string& why) {
+Result<double> wavLength(std::ifstream& in) {
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff + 8, "WAVE", 4) != 0) {
-        why = "not a WAVE file";
-        return -1;
-    }
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return Failure{"not a WAVE file"};
     std::uint32_t byteRate = 0;
     unsigned char head[8];
     while (in.read(reinterpret_cast<char*>(head), 8)) {
@@ -32,10 +30,7 @@ double wavLength(std::ifstream& in, std::string& why) {
         if (std::memcmp(head, "fmt ", 4) == 0) {
             unsigned char fmt[16];
             if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) break;
-            if (le16(fmt) != 1) {
-                why = "a WAVE file that is not plain PCM";
-                return -1;
-            }
+            if (le16(fmt) != 1) return Failure{"a WAVE file that is not plain PCM"};
             byteRate = le32(fmt + 8);
             in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(head, "data", 4) == 0) {
@@ -45,13 +40,12 @@ double wavLength(std::ifstream& in, std::string& why) {
             in.seekg(size + (size & 1), std::ios::cur);
         }
     }
-    why = "a WAVE file without its format or sound data";
-    return -1;
+    return Failure{"a WAVE file without its format or sound data"};
 }
 
 // Sample rate from the identification header on the first page; samples from the
 // granule position of the last page.
-double oggLength(std::ifstream& in, std::string& why) {
+Result<double> oggLength(std::ifstream& in) {
     std::vector<unsigned char> head(4096);
     in.seekg(0);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
@@ -62,10 +56,7 @@ double oggLength(std::ifstream& in, std::string& why) {
             id = &head[i];
             break;
         }
-    if (!id) {
-        why = "an Ogg file without a Vorbis stream";
-        return -1;
-    }
+    if (!id) return Failure{"an Ogg file without a Vorbis stream"};
     const std::uint32_t rate = le32(id + 12);
     in.clear();
     in.seekg(0, std::ios::end);
@@ -83,33 +74,28 @@ double oggLength(std::ifstream& in, std::string& why) {
         }
         if (i == 0) break;
     }
-    why = "an Ogg Vorbis file without a readable last page";
-    return -1;
+    return Failure{"an Ogg Vorbis file without a readable last page"};
 }
 }  // namespace
 
-double soundFileLength(const std::string& path, std::string& why) {
+Result<double> soundFileLength(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        why = "cannot be read";
-        return -1;
-    }
+    if (!in) return Failure{"cannot be read"};
     char magic[4] = {};
     in.read(magic, 4);
     in.seekg(0);
-    if (std::memcmp(magic, "RIFF", 4) == 0) return wavLength(in, why);
-    if (std::memcmp(magic, "OggS", 4) == 0) return oggLength(in, why);
-    why = "neither a WAVE nor an Ogg Vorbis file";
-    return -1;
+    if (std::memcmp(magic, "RIFF", 4) == 0) return wavLength(in);
+    if (std::memcmp(magic, "OggS", 4) == 0) return oggLength(in);
+    return Failure{"neither a WAVE nor an Ogg Vorbis file"};
 }
 
 std::shared_ptr<const AudioClip> AudioClip::load(const std::string& path) {
-    std::string why;
-    const double length = soundFileLength(path, why);
-    if (length < 0) {
-        logWarning("sound " + path + ": " + why + "; it stays silent");
+    const Result<double> read = soundFileLength(path);
+    if (!read) {
+        logWarning("sound " + path + ": " + read.error() + "; it stays silent");
         return nullptr;
     }
+    const double length = read.value();
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = std::filesystem::path(path).filename().string();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // A sound file by path, with its length read from the file's header (the
@@ -19,8 +21,8 @@ struct AudioClip {
 
 using ClipRef = std::shared_ptr<const AudioClip>;
 
-// Lengths of WAV (PCM) and Ogg Vorbis files from their headers; negative when the
-// bytes are not such a file.
-double soundFileLength(const std::string& path, std::string& why);
+// Lengths of WAV (PCM) and Ogg Vorbis files from their headers; a failure naming what
+// is wrong when the bytes are not such a file.
+Result<double> soundFileLength(const std::string& path);
 
 }  // namespace engine

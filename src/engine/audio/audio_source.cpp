@@ -1,14 +1,11 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio_output.h"
-#include "engine/runtime.h"
+#include "engine/core/world.h"
 
 namespace engine {
 
-AudioOutput* AudioSource::output() const {
-    Runtime* rt = Runtime::current();
-    return rt ? &rt->audio() : nullptr;
-}
+AudioOutput* AudioSource::output() const { return serviceFor<AudioOutput>(*this); }
 
 bool AudioSource::ensureVoice() {
     if (voice_ < 0)

@@ -69,18 +69,12 @@ struct SdlMixerAudio::Impl {
     bool validVoice(int voice) const { return voice >= 0 && voice < kVoiceChannels && voiceInUse[voice]; }
 };
 
-std::unique_ptr<SdlMixerAudio> SdlMixerAudio::open(std::string& why) {
+Result<std::unique_ptr<SdlMixerAudio>> SdlMixerAudio::open() {
     auto impl = std::make_unique<Impl>();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{SDL_GetError()};
     impl->audioUp = true;
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        why = Mix_GetError();
-        return nullptr;
-    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return Failure{Mix_GetError()};
     impl->mixerOpen = true;
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kVoiceChannels);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/audio_output.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -12,8 +13,8 @@ namespace engine {
 // streamed from their file, one at a time.
 class SdlMixerAudio : public AudioOutput {
 public:
-    // Null, with the reason in why, when no audio device can be opened.
-    static std::unique_ptr<SdlMixerAudio> open(std::string& why);
+    // A failure with the reason when no audio device can be opened.
+    static Result<std::unique_ptr<SdlMixerAudio>> open();
     ~SdlMixerAudio() override;
     SdlMixerAudio(const SdlMixerAudio&) = delete;
     SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/i18n/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <unordered_map>
 
@@ -20,17 +21,23 @@ private:
     std::shared_ptr<char> life_;
 };
 
-// A handle to an object that may be removed: reads as absent once it is.
+// A handle to an object that may be removed: reads as absent once it is. T may also be
+// an interface of the object that is no Object itself (for a lower layer that must not
+// know the object's class); such a handle is filled from the object's own class.
 template <class T>
 class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : target_(target) {
+    template <class Target>
+    Ref(Target* target) requires std::convertible_to<Target*, T*> : target_(target) {
         if (target) life_ = target->lifeToken();
     }
+    // The object's life token goes along, so U may be an interface as well.
     template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    Ref(const Ref<U>& other) : target_(static_cast<T*>(other.get())) {
+        if (target_) life_ = other.life_;
+    }
 
     T* get() const { return target_ && !life_.expired() ? target_ : nullptr; }
     T* operator->() const { return get(); }
@@ -40,6 +47,9 @@ public:
     bool operator==(const T* p) const { return get() == p; }
 
 private:
+    template <class>
+    friend class Ref;
+
     T* target_ = nullptr;
     std::weak_ptr<char> life_;
 };

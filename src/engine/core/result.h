@@ -14,26 +14,38 @@ struct Failure {
     std::string message;
 };
 
+// Ends the process with a message naming the failure whose value was asked for.
+[[noreturn]] void valueOfFailure(const std::string& error);
+
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : value_(std::move(value)) {}
     Result(Failure failure) : error_(std::move(failure.message)) {}
 
     bool ok() const { return value_.has_value(); }
     explicit operator bool() const { return ok(); }
-    // Only valid when ok().
-    const T& value() const& { return *value_; }
-    T& value() & { return *value_; }
-    T&& value() && { return std::move(*value_); }
-    const T* operator->() const { return &*value_; }
-    T* operator->() { return &*value_; }
+    // Asking a failure for its value ends the process with its message, in every build.
+    const T& value() const& { return checked(); }
+    T& value() & { return checked(); }
+    T&& value() && { return std::move(checked()); }
+    const T* operator->() const { return &checked(); }
+    T* operator->() { return &checked(); }
     // Empty when ok().
     const std::string& error() const { return error_; }
     // Hands this failure on to a caller of another result type.
     Failure failure() const { return Failure{error_}; }
 
 private:
+    const T& checked() const {
+        if (!value_) valueOfFailure(error_);
+        return *value_;
+    }
+    T& checked() {
+        if (!value_) valueOfFailure(error_);
+        return *value_;
+    }
+
     std::optional<T> value_;
     std::string error_;
 };
@@ -41,7 +53,7 @@ private:
 // For operations that only succeed or fail. A failure stays one even when its
 // message is empty.
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Failure failure) : failed_(true), error_(std::move(failure.message)) {}

@@ -15,7 +15,7 @@ class Clock;
 // A timed routine: a coroutine that runs at once up to its first wait and
 // resumes only in later frames. Its owner (a component) holds it; dropping
 // the Routine destroys the coroutine frame, which ends the routine.
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         enum class Wait { None, Frame, Seconds, Until, Child };

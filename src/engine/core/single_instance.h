@@ -2,7 +2,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
-#include "engine/core/interface_ref.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 
@@ -71,7 +70,7 @@ private:
 // engine at creation, before awake(), by the given rule; T publishes it under
 // its own name, e.g. `static constexpr engine::InstanceSlot<T>& instance = slot;`.
 // Published are interfaces through which lower folders reach the live one: each
-// has a `static engine::InterfaceRef<I> current`, filled whenever T takes the slot.
+// has a `static engine::Ref<I> current`, filled whenever T takes the slot.
 template <class T, Newcomer rule, AcrossReloads reloads = AcrossReloads::dropped, class Base = Component,
           class... Published>
 class SingleInstance : public ComponentOf<T, Base> {
@@ -86,7 +85,7 @@ protected:
 private:
     void claimInstance() override {
         T& self = static_cast<T&>(*this);
-        if (slot.claim(self, rule, reloads)) ((Published::current = InterfaceRef<Published>(&self)), ...);
+        if (slot.claim(self, rule, reloads)) ((Published::current = Ref<Published>(&self)), ...);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
+#include "engine/core/services.h"
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     World& operator=(const World&) = delete;
 
     const Clock& clock() const { return clock_; }
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
 
     GameObject* createObject(std::string name, GameObject* parent = nullptr);
     // Adds a detached tree to the scene under parent (null: scene root); its
@@ -69,6 +72,7 @@ private:
     void reloadNow();
 
     Clock& clock_;
+    Services services_;  // before the objects: their onDestroy may still use a service
     std::unique_ptr<GameObject> sceneRoot_;
     std::unique_ptr<GameObject> persistentRoot_;
     std::vector<Ref<GameObject>> objectRemovals_;
@@ -77,5 +81,12 @@ private:
     bool reloadRequested_ = false;
     int sceneLoads_ = 0;
 };
+
+// A service of the world the component lives in; null outside a scene or where none was provided.
+template <class T>
+T* serviceFor(const Component& component) {
+    const World* world = component.world();
+    return world ? world->services().find<T>() : nullptr;
+}
 
 }  // namespace engine

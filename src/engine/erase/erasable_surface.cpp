@@ -2,15 +2,16 @@
 
 #include <cmath>
 
+#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/work_aside.h"
 #include "engine/core/world.h"
+#include "engine/erase/erase_activity.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/stroke_on_widgets.h"
 #include "engine/erase/svg_drawing.h"
-#include "engine/runtime.h"
-#include "engine/ui/event_system.h"
-#include "engine/ui/layers.h"
 
 namespace engine {
 
@@ -73,9 +74,9 @@ void ErasableSurface::update() {
 
 void ErasableSurface::eraseAlongStroke() {
     if (!erasingEnabled_) return;
-    Runtime* rt = Runtime::current();
-    if (!rt) return;
-    const std::vector<Vec2>& stroke = rt->pointer.strokeThisFrame();
+    const PointerInput* pointer = serviceFor<PointerInput>(*this);
+    if (!pointer) return;
+    const std::vector<Vec2>& stroke = pointer->strokeThisFrame();
     if (stroke.empty()) return;
     const float radius = brushInMaskPixels();
     if (!(radius > 0)) return;
@@ -87,8 +88,9 @@ void ErasableSurface::eraseAlongStroke() {
     // the stroke counts on its own, so the part drawn on the picture before the finger
     // reached a button still erases.
     static const std::vector<bool> kNoWidgets;
-    ui::EventSystem* events = ui::EventSystem::current;
-    const std::vector<bool>& onWidget = events ? events->strokePointsOnLayer(ui::kUiLayer) : kNoWidgets;
+    const StrokeOnWidgets* widgets = serviceFor<StrokeOnWidgets>(*this);
+    const std::vector<bool>* onWidgetPoints = widgets && widgets->points ? widgets->points() : nullptr;
+    const std::vector<bool>& onWidget = onWidgetPoints ? *onWidgetPoints : kNoWidgets;
     auto offWidget = [&](size_t i) { return i >= onWidget.size() || !onWidget[i]; };
     bool changed = false;
     if (strokeInMask_.size() == 1 && offWidget(0))
@@ -96,7 +98,7 @@ void ErasableSurface::eraseAlongStroke() {
     for (size_t i = 1; i < strokeInMask_.size(); ++i) {
         if (!offWidget(i)) continue;
         Vec2 from = strokeInMask_[i - 1], to = strokeInMask_[i];
-        if (rt->pointer.startsNewStroke(i) || !offWidget(i - 1)) {
+        if (pointer->startsNewStroke(i) || !offWidget(i - 1)) {
             changed = mask_->stampPoint(to.x, to.y, radius) || changed;  // nothing joins it to the point before
         } else {
             changed = mask_->stampSegment(from.x, from.y, to.x, to.y, radius) || changed;
@@ -105,7 +107,7 @@ void ErasableSurface::eraseAlongStroke() {
     if (changed) {
         recomputeDue_ = true;
         ++revision_;
-        rt->erasing.noteErased(rt->clock.frameCount());
+        if (EraseActivity* erasing = serviceFor<EraseActivity>(*this)) erasing->noteErased(clock().frameCount());
     }
 }
 
@@ -122,8 +124,9 @@ bool ErasableSurface::reachesMask(const std::vector<Vec2>& points, float radius)
 }
 
 Vec2 ErasableSurface::toMaskPixels(Vec2 screen) const {
-    const Runtime* rt = Runtime::current();
-    Vec3 local = gameObject()->inverseTransformPoint(rt->camera.screenToWorld(screen));
+    const Camera* camera = serviceFor<Camera>(*this);
+    if (!camera) return screen;
+    Vec3 local = gameObject()->inverseTransformPoint(camera->screenToWorld(screen));
     const float sx = size.x != 0 ? mask_->width() / size.x : 0;
     const float sy = size.y != 0 ? mask_->height() / size.y : 0;
     return {(local.x + size.x / 2) * sx, (size.y / 2 - local.y) * sy};

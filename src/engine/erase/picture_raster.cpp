@@ -12,16 +12,12 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/erase/sdl_surface.h"
 #include "engine/erase/svg_drawing.h"
 
 namespace engine {
 
 namespace {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 struct RWopsCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
@@ -77,18 +73,13 @@ PixelImage copyPixels(SDL_Surface& surface) {
 }
 
 // Brings any decoded surface to RGBA32 at the target size.
-SurfacePtr toRgbaAt(SDL_Surface& decoded, Size target, std::string& why) {
+Result<SurfacePtr> toRgbaAt(SDL_Surface& decoded, Size target) {
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(&decoded, SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
-        why = std::string("cannot convert to RGBA (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!rgba) return Failure{std::string("cannot convert to RGBA (") + SDL_GetError() + ")"};
     if (Size{rgba->w, rgba->h} == target) return rgba;
     SurfacePtr scaled(SDL_CreateRGBSurfaceWithFormat(0, target.width, target.height, 32, SDL_PIXELFORMAT_RGBA32));
-    if (!scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0) {
-        why = std::string("cannot scale to ") + sizeText(target) + " (" + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!scaled || SDL_SoftStretchLinear(rgba.get(), nullptr, scaled.get(), nullptr) != 0)
+        return Failure{std::string("cannot scale to ") + sizeText(target) + " (" + SDL_GetError() + ")"};
     return scaled;
 }
 
@@ -151,9 +142,9 @@ PictureResult rasterisePictureBytesQuietly(std::string_view bytes, const std::st
     const Size target = resolveTarget(requested, native);
     if (!withinLimits(target)) return fail(path, "size " + sizeText(target) + " is too large");
 
-    std::string why;
-    SurfacePtr rgba = toRgbaAt(*decoded, target, why);
-    if (!rgba) return fail(path, why);
+    Result<SurfacePtr> converted = toRgbaAt(*decoded, target);
+    if (!converted) return fail(path, converted.error());
+    const SurfacePtr rgba = std::move(converted).value();
     if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
     PixelImage image = copyPixels(*rgba);
     if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());

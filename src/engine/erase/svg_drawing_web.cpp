@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/erase/sdl_surface.h"
 #include "engine/erase/svg_drawing.h"
 
 // The page decodes the shipped SVGs with the browser's own renderer (web_prerun.js);
@@ -47,9 +48,6 @@ namespace engine {
 
 namespace {
 
-struct FallbackSurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 struct FallbackRWopsCloser {
     void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
 };
@@ -61,14 +59,11 @@ Result<PixelImage> drawWithSdlImage(std::string_view bytes, const std::string& p
     std::unique_ptr<SDL_RWops, FallbackRWopsCloser> rw(
         SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return Failure{std::string("cannot open (") + SDL_GetError() + ")"};
-    std::unique_ptr<SDL_Surface, FallbackSurfaceDeleter> drawn(
-        IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
+    SurfacePtr drawn(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
     if (!drawn) return Failure{std::string("not a readable picture (") + IMG_GetError() + ")"};
-    std::unique_ptr<SDL_Surface, FallbackSurfaceDeleter> rgba(
-        SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(drawn.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return Failure{std::string("cannot convert to RGBA (") + SDL_GetError() + ")"};
-    std::unique_ptr<SDL_Surface, FallbackSurfaceDeleter> sized(
-        SDL_CreateRGBSurfaceWithFormat(0, target.width, target.height, 32, SDL_PIXELFORMAT_RGBA32));
+    SurfacePtr sized(SDL_CreateRGBSurfaceWithFormat(0, target.width, target.height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!sized || SDL_SoftStretchLinear(rgba.get(), nullptr, sized.get(), nullptr) != 0)
         return Failure{std::string("cannot scale (") + SDL_GetError() + ")"};
     PixelImage image;

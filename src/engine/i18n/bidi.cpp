@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/i18n/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 

@@ -25,11 +25,11 @@ Localization::Subscription& Localization::Subscription::operator=(Subscription&&
 }
 
 void Localization::Subscription::reset() {
-    if (auto listeners = owner_.lock()) listeners->erase(id_);
+    if (auto listeners = owner_.lock()) listeners->unsubscribe(id_);
     owner_.reset();
 }
 
-Localization::Localization() : listeners_(std::make_shared<Subscription::Listeners>()) {}
+Localization::Localization() : listeners_(std::make_shared<Notification>()) {}
 
 bool Localization::isRightToLeft(const std::string& language) {
     return language == "Arabic" || language == "Hebrew" || language == "Persian" || language == "Urdu";
@@ -110,16 +110,9 @@ bool Localization::setCurrentLanguage(const std::string& name) {
     // their translation (a label with its number) keep what was composed.
     if (name == current_) return true;
     current_ = name;
-    // A listener may unsubscribe itself or others while notified.
-    auto listeners = listeners_;
-    std::vector<int> ids;
-    for (auto& [id, fn] : *listeners) ids.push_back(id);
-    for (int id : ids) {
-        auto it = listeners->find(id);
-        if (it == listeners->end()) continue;
-        auto fn = it->second;
-        fn();
-    }
+    // Held here: a listener may drop the Localization's last owner while notified.
+    const std::shared_ptr<Notification> listeners = listeners_;
+    listeners->raise();
     return true;
 }
 
@@ -148,12 +141,10 @@ Localization::Subscription Localization::watch(std::function<void()> onChange) {
     return Subscription(listeners_, subscribe(std::move(onChange)));
 }
 
-int Localization::subscribe(std::function<void()> onChange) {
-    int id = nextListener_++;
-    (*listeners_)[id] = std::move(onChange);
-    return id;
+Notification::Id Localization::subscribe(std::function<void()> onChange) {
+    return listeners_->subscribe(std::move(onChange));
 }
 
-void Localization::unsubscribe(int id) { listeners_->erase(id); }
+void Localization::unsubscribe(Notification::Id id) { listeners_->unsubscribe(id); }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/notification.h"
 #include "engine/core/result.h"
 
 namespace engine {
@@ -32,10 +33,9 @@ public:
 
     private:
         friend class Localization;
-        using Listeners = std::map<int, std::function<void()>>;
-        Subscription(std::weak_ptr<Listeners> owner, int id) : owner_(std::move(owner)), id_(id) {}
-        std::weak_ptr<Listeners> owner_;
-        int id_ = 0;
+        Subscription(std::weak_ptr<Notification> owner, Notification::Id id) : owner_(std::move(owner)), id_(id) {}
+        std::weak_ptr<Notification> owner_;
+        Notification::Id id_ = 0;
     };
 
     Localization();
@@ -63,8 +63,8 @@ public:
 
     // Called after every language change (texts bound to terms refresh themselves).
     [[nodiscard]] Subscription watch(std::function<void()> onChange);
-    int subscribe(std::function<void()> onChange);
-    void unsubscribe(int id);
+    Notification::Id subscribe(std::function<void()> onChange);
+    void unsubscribe(Notification::Id id);
 
 private:
     // A text as its table wrote it until it is first handed out, then as it is drawn
@@ -77,8 +77,7 @@ private:
     mutable std::map<std::string, std::map<std::string, Translation>> terms_;
     std::string current_ = "English";
     std::set<std::string> refusedLanguages_;
-    std::shared_ptr<Subscription::Listeners> listeners_;
-    int nextListener_ = 1;
+    std::shared_ptr<Notification> listeners_;
 };
 
 }  // namespace engine

@@ -1,13 +1,18 @@
 #include "engine/i18n/localized_text.h"
 
 #include "engine/core/game_object.h"
-#include "engine/runtime.h"
+#include "engine/core/world.h"
+#include "engine/i18n/localization.h"
 
 namespace engine {
 
 ui::Text* LocalizedText::widget() const {
     if (ui::Text* t = target.get()) return t;
     return gameObject() ? gameObject()->getComponent<ui::Text>() : nullptr;
+}
+
+Localization* LocalizedText::translations() const {
+    return translations_ ? translations_ : serviceFor<Localization>(*this);
 }
 
 void LocalizedText::setTerm(std::string term) {
@@ -17,10 +22,10 @@ void LocalizedText::setTerm(std::string term) {
 }
 
 void LocalizedText::refresh() {
-    Runtime* rt = Runtime::current();
+    const Localization* localization = translations();
     ui::Text* t = widget();
-    if (!rt || !t || term_.empty()) return;
-    t->text = rt->localization.translate(term_);
+    if (!localization || !t || term_.empty()) return;
+    t->text = localization->translate(term_);
 }
 
 void LocalizedText::awake() {
@@ -29,9 +34,9 @@ void LocalizedText::awake() {
 }
 
 void LocalizedText::follow() {
-    Runtime* rt = Runtime::current();
-    if (subscription_.active() || !rt) return;
-    subscription_ = rt->localization.watch([this] { refresh(); });
+    Localization* localization = translations();
+    if (subscription_.active() || !localization) return;
+    subscription_ = localization->watch([this] { refresh(); });
 }
 
 }  // namespace engine

@@ -17,8 +17,12 @@ public:
     Ref<ui::Text> target;
 
     LocalizedText() = default;
-    LocalizedText(const LocalizedText& other) : ComponentOf(other), target(other.target), term_(other.term_) {}
+    LocalizedText(const LocalizedText& other)
+        : ComponentOf(other), target(other.target), term_(other.term_), translations_(other.translations_) {}
 
+    // The translations written from; unset, those of its world. Only a binding used
+    // outside any scene (a template) needs them given.
+    void useTranslations(Localization& translations) { translations_ = &translations; }
     const std::string& term() const { return term_; }
     void setTerm(std::string term);
     // Writes the translation of the term into the widget now.
@@ -30,9 +34,11 @@ public:
 
 private:
     ui::Text* widget() const;
+    Localization* translations() const;
     void follow();
 
     std::string term_;
+    Localization* translations_ = nullptr;
     Localization::Subscription subscription_;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/i18n/text_cut.h"
 
-#include "engine/i18n/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace engine {
 

@@ -43,10 +43,12 @@ Pose windowFillingPose(const Pose& pose, Vec2 size, const Camera& camera) {
     return p;
 }
 
-void collect(GameObject& o, const SceneView& view, std::vector<Drawable>& out) {
+// Outside a world nothing is active in the scene's sense; there a component on a shown object
+// draws when it is enabled.
+void collect(GameObject& o, const SceneView& view, bool inWorld, std::vector<Drawable>& out) {
     if (!o.activeSelf()) return;
     for (auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (inWorld ? !c->isActiveAndEnabled() : !c->enabled()) continue;
         const Drawer* drawer = drawerFor(*c);
         if (!drawer) continue;
         Drawable d;
@@ -59,13 +61,12 @@ void collect(GameObject& o, const SceneView& view, std::vector<Drawable>& out) {
         d.order = drawer->order(*c);
         out.push_back(d);
     }
-    for (auto& child : o.children()) collect(*child, view, out);
+    for (auto& child : o.children()) collect(*child, view, inWorld, out);
 }
-}  // namespace
 
-std::vector<Drawable> scanDrawables(const World& world, const SceneView& view) {
+std::vector<Drawable> scanRoots(const std::vector<GameObject*>& roots, const SceneView& view, bool inWorld) {
     std::vector<Drawable> items;
-    for (GameObject* root : world.rootObjects()) collect(*root, view, items);
+    for (GameObject* root : roots) collect(*root, view, inWorld, items);
     std::stable_sort(items.begin(), items.end(), [](const Drawable& a, const Drawable& b) {
         return std::tie(a.group, a.order) < std::tie(b.group, b.order);
     });
@@ -88,6 +89,15 @@ std::vector<Drawable> scanDrawables(const World& world, const SceneView& view) {
         below = d.component;
     }
     return items;
+}
+}  // namespace
+
+std::vector<Drawable> scanDrawables(const World& world, const SceneView& view) {
+    return scanRoots(world.rootObjects(), view, true);
+}
+
+std::vector<Drawable> scanDrawables(GameObject& root, const SceneView& view) {
+    return scanRoots({&root}, view, root.inScene());
 }
 
 }  // namespace engine

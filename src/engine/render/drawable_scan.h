@@ -28,5 +28,7 @@ struct Drawable {
 // Everything the world shows, in drawing order: pictures of the world, then the UI,
 // each by order, then by tree position. Needs no window.
 std::vector<Drawable> scanDrawables(const World& world, const SceneView& view);
+// The same for one tree, which need not be in a world (then its enabled components draw).
+std::vector<Drawable> scanDrawables(GameObject& root, const SceneView& view);
 
 }  // namespace engine

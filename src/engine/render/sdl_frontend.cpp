@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/camera.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer_input.h"
+#include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/canvas.h"
 #include "engine/render/drawable_scan.h"
@@ -22,7 +25,6 @@
 #include "engine/render/pointer_mapping.h"
 #include "engine/render/redraw_tracker.h"
 #include "engine/render/sdl_video.h"
-#include "engine/runtime.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/input_field.h"
 
@@ -86,21 +88,14 @@ struct SdlFrontend::Impl {
 SdlFrontend::SdlFrontend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SdlFrontend::~SdlFrontend() = default;
 
-std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const std::string& contentDir,
-                                               std::string& error) {
+Result<std::unique_ptr<SdlFrontend>> SdlFrontend::open(const std::string& title, const std::string& contentDir) {
     auto impl = std::make_unique<Impl>();
     impl->video = std::make_unique<SdlVideo>();
-    if (!impl->video->ok) {
-        error = std::string("no display for a window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->video->ok) return Failure{std::string("no display for a window (") + SDL_GetError() + ")"};
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     impl->window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                         kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!impl->window) {
-        error = std::string("cannot open a window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->window) return Failure{std::string("cannot open a window (") + SDL_GetError() + ")"};
     impl->renderer.reset(
         SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     // A renderer asked for by name (SDL_RENDER_DRIVER) is kept whatever it is.
@@ -110,10 +105,7 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     if (!impl->renderer) impl->renderer.reset(SDL_CreateRenderer(impl->window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!impl->renderer) {
-        error = std::string("cannot draw in the window (") + SDL_GetError() + ")";
-        return nullptr;
-    }
+    if (!impl->renderer) return Failure{std::string("cannot draw in the window (") + SDL_GetError() + ")"};
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->r(), &info);
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
@@ -126,10 +118,16 @@ std::unique_ptr<SdlFrontend> SdlFrontend::open(const std::string& title, const s
     return std::unique_ptr<SdlFrontend>(new SdlFrontend(std::move(impl)));
 }
 
-bool SdlFrontend::pumpEvents(Runtime& rt) {
+bool SdlFrontend::pumpEvents(World& scene) {
+    Camera* camera = scene.services().find<Camera>();
+    PointerInput* pointer = scene.services().find<PointerInput>();
+    if (!camera || !pointer) {
+        logError("window: the scene has no camera or pointer to feed");
+        return false;
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(impl_->r(), &w, &h);
-    rt.camera.setScreenSize(w, h);
+    camera->setScreenSize(w, h);
     WindowPixels size;
     size.pixelsW = w;
     size.pixelsH = h;
@@ -153,31 +151,30 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
             case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    rt.pointer.pushDown(mouseToPixels(e.button.x, e.button.y, size));
+                    pointer->pushDown(mouseToPixels(e.button.x, e.button.y, size));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    rt.pointer.pushUp(mouseToPixels(e.button.x, e.button.y, size));
+                    pointer->pushUp(mouseToPixels(e.button.x, e.button.y, size));
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    rt.pointer.pushMove(mouseToPixels(e.motion.x, e.motion.y, size));
+                if (e.motion.which != SDL_TOUCH_MOUSEID) pointer->pushMove(mouseToPixels(e.motion.x, e.motion.y, size));
                 break;
             case SDL_FINGERDOWN:
                 if (impl_->finger.down(e.tfinger.fingerId) == OneFinger::Use::Down)
-                    rt.pointer.pushDown(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
+                    pointer->pushDown(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
                 break;
             case SDL_FINGERUP:
                 if (impl_->finger.up(e.tfinger.fingerId) == OneFinger::Use::Up)
-                    rt.pointer.pushUp(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
+                    pointer->pushUp(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
                 break;
             case SDL_FINGERMOTION:
                 if (impl_->finger.move(e.tfinger.fingerId) == OneFinger::Use::Move)
-                    rt.pointer.pushMove(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
+                    pointer->pushMove(fingerToPixels(e.tfinger.x, e.tfinger.y, size));
                 break;
             case SDL_MOUSEWHEEL: {
                 const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
-                rt.pointer.pushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
+                pointer->pushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
                 break;
             }
             case SDL_TEXTINPUT:
@@ -189,11 +186,11 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    rt.world.sendApplicationPause(true);
+                    scene.sendApplicationPause(true);
                     // A paused app may be ended without another frame: kept store changes go now.
-                    rt.prefs().checkpoint();
+                    if (PreferenceStore* store = scene.services().find<PreferenceStore>()) store->checkpoint();
                 }
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) rt.world.sendApplicationPause(false);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) scene.sendApplicationPause(false);
                 // What the window showed is gone or the wrong size: the next frame draws everything.
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED ||
                     e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
@@ -205,7 +202,7 @@ bool SdlFrontend::pumpEvents(Runtime& rt) {
     }
     // A resize in these events counts for this very frame.
     SDL_GetRendererOutputSize(impl_->r(), &w, &h);
-    rt.camera.setScreenSize(w, h);
+    camera->setScreenSize(w, h);
     return open;
 }
 
@@ -213,9 +210,11 @@ bool SdlFrontend::pacedByDisplay() const { return impl_->vsync; }
 
 void SdlFrontend::keepFramesForScreenshots() { impl_->keepFrames = true; }
 
-bool SdlFrontend::draw(Runtime& rt) {
+bool SdlFrontend::draw(World& scene) {
     Impl& im = *impl_;
-    const Camera& cam = rt.camera;
+    const Camera* camera = scene.services().find<Camera>();
+    if (!camera) return false;
+    const Camera& cam = *camera;
     ui::EventSystem* events = ui::EventSystem::current;
     const GameObject* held = events && events->pressed() ? events->pressed()->gameObject() : nullptr;
     const SceneView view{cam, held, (SDL_GetTicks() / kCaretBlinkMs) % 2 == 0};
@@ -230,7 +229,7 @@ bool SdlFrontend::draw(Runtime& rt) {
     if (im.redrawAll) im.tracker.forget();  // the covers were for another size
 
     // What there is to draw, and the screen area that differs from the last frame.
-    const std::vector<Drawable> items = scanDrawables(rt.world, view);
+    const std::vector<Drawable> items = scanDrawables(scene, view);
     const std::optional<SDL_Rect> dirty = im.tracker.changedArea(items);
 
     const bool full = im.redrawAll || (!im.keepsBackBuffer && !im.keepFrames);

@@ -3,26 +3,28 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
-class Runtime;
+class World;
 
 // A real window: SDL events become pointer input, and each frame draws the
 // scene fitted into the window (portrait reference area, letterboxed).
 class SdlFrontend {
 public:
-    // Null, with the reason in error, when no window can be opened (no display).
-    static std::unique_ptr<SdlFrontend> open(const std::string& title, const std::string& contentDir,
-                                             std::string& error);
+    // A failure with the reason when no window can be opened (no display).
+    static Result<std::unique_ptr<SdlFrontend>> open(const std::string& title, const std::string& contentDir);
     ~SdlFrontend();
     SdlFrontend(const SdlFrontend&) = delete;
     SdlFrontend& operator=(const SdlFrontend&) = delete;
 
-    // Feeds input to the runtime; false once the player closed the window.
-    bool pumpEvents(Runtime& runtime);
+    // Feeds input to the scene's pointer and camera (its world's services); false once
+    // the player closed the window.
+    bool pumpEvents(World& scene);
     // Draws what changed since the last frame (all of it after a resize or an exposure);
     // true when a frame went to the screen.
-    bool draw(Runtime& runtime);
+    bool draw(World& scene);
     // Whether presenting a frame waits for the display (vsync); otherwise the caller paces.
     bool pacedByDisplay() const;
     // Frames are drawn off screen first so that the last one can be saved; only when asked,

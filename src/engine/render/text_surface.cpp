@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/i18n/utf8.h"
+#include "engine/core/utf8.h"
 #include "engine/render/text_layout.h"
 
 namespace engine {

@@ -5,14 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/erase/sdl_surface.h"
 #include "engine/render/font_chain.h"
 
 namespace engine {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 enum class TextAlign { Left, Center, Right };
 

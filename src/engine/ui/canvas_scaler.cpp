@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/runtime.h"
+#include "engine/core/camera.h"
+#include "engine/core/world.h"
 
 namespace engine::ui {
 
 void CanvasScaler::setMatchWidthOrHeight(float match) {
     match_ = std::clamp(match, 0.0f, 1.0f);
-    if (Runtime* rt = Runtime::current()) rt->camera.setWidthOrHeightMatch(match_);
+    if (Camera* camera = serviceFor<Camera>(*this)) camera->setWidthOrHeightMatch(match_);
 }
 
 void CanvasScaler::awake() { setMatchWidthOrHeight(match_); }

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/camera.h"
 #include "engine/core/game_object.h"
+#include "engine/core/pointer_input.h"
 #include "engine/core/world.h"
-#include "engine/runtime.h"
 #include "engine/ui/layers.h"
 #include "engine/ui/widgets.h"
 
@@ -34,11 +35,12 @@ Selectable* selectableOn(GameObject& o) {
 }  // namespace
 
 std::vector<Widget*> EventSystem::raycastAll(Vec2 screen) const {
-    Runtime* rt = Runtime::current();
-    Vec3 p = rt->camera.screenToWorld(screen);
+    const Camera* camera = serviceFor<Camera>(*this);
+    if (!camera) return {};
+    Vec3 p = camera->screenToWorld(screen);
     std::vector<Hit> hits;
     int depth = 0;
-    for (GameObject* root : rt->world.rootObjects()) collect(*root, p, hits, depth);
+    for (GameObject* root : world()->rootObjects()) collect(*root, p, hits, depth);
     // Later in the tree is drawn on top; a higher order is drawn above that.
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
         if (a.widget->order != b.widget->order) return a.widget->order > b.widget->order;
@@ -57,12 +59,13 @@ bool EventSystem::anyHitOnLayer(Vec2 screen, int layer) const {
 }
 
 void EventSystem::takeSnapshot(int layer) {
-    Runtime* rt = Runtime::current();
-    const std::uint64_t frame = rt->clock.frameCount() + 1;  // never 0, the value of "none yet"
+    const PointerInput* pointer = serviceFor<PointerInput>(*this);
+    if (!pointer) return;
+    const std::uint64_t frame = clock().frameCount() + 1;  // never 0, the value of "none yet"
     if (snapshotFrame_ == frame && snapshotLayer_ == layer) return;
     snapshotFrame_ = frame;
     snapshotLayer_ = layer;
-    const PointerInput& in = rt->pointer;
+    const PointerInput& in = *pointer;
     releaseOnLayer_ = in.releasedThisFrame() && anyHitOnLayer(in.releasePosition(), layer);
     strokeOnLayer_.clear();
     for (Vec2 p : in.strokeThisFrame()) strokeOnLayer_.push_back(anyHitOnLayer(p, layer));
@@ -88,8 +91,9 @@ Selectable* EventSystem::selectableAt(Vec2 screen) const {
 }
 
 void EventSystem::update() {
-    if (current != this) return;
-    const PointerInput& in = Runtime::current()->pointer;
+    const PointerInput* pointer = serviceFor<PointerInput>(*this);
+    if (current != this || !pointer) return;
+    const PointerInput& in = *pointer;
     takeSnapshot(kUiLayer);
     if (in.pressedThisFrame()) {
         // Where the finger came down, even if it moved on within the frame.

@@ -1,7 +1,7 @@
 #include "engine/ui/input_field.h"
 
 #include "engine/core/game_object.h"
-#include "engine/i18n/utf8.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/event_system.h"
 
 namespace engine::ui {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime.h"
+#include "engine/core/camera.h"
+#include "engine/core/pointer_input.h"
+#include "engine/core/world.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/widgets.h"
 
@@ -44,13 +46,14 @@ bool ScrollView::reaches(Vec2 screen) const {
 }
 
 void ScrollView::update() {
-    Runtime* rt = Runtime::current();
-    if (!rt || !content) return;
-    const PointerInput& in = rt->pointer;
-    const Vec3 at = rt->camera.screenToWorld(in.position());
+    const PointerInput* pointer = serviceFor<PointerInput>(*this);
+    const Camera* camera = serviceFor<Camera>(*this);
+    if (!pointer || !camera || !content) return;
+    const PointerInput& in = *pointer;
+    const Vec3 at = camera->screenToWorld(in.position());
     if (in.pressedThisFrame()) {
         const Vec2 down = in.strokeThisFrame().empty() ? in.position() : in.strokeThisFrame().front();
-        const Vec3 start = rt->camera.screenToWorld(down);
+        const Vec3 start = camera->screenToWorld(down);
         tracking_ = inView(start) && reaches(down);
         scrolling_ = false;
         pressY_ = start.y;

@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime.h"
+#include "engine/runtime/runtime.h"
+#include "engine/runtime/static_entry_seam.h"
 
 namespace fuzz {
 
@@ -32,6 +33,8 @@ inline engine::Runtime& runtime(const std::string& name, engine::BuildSettings s
         made->log.setEchoToStderr(false);
         return made;
     }();
+    // The target's static entry points reach it as the game's do.
+    static const engine::StaticEntrySeam::Installation seam{*rt};
     return *rt;
 }
 

@@ -111,7 +111,7 @@ NetMonobehavior* transport() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     NetMonobehavior* net = transport();
-    engine::Runtime& rt = *engine::Runtime::current();
+    engine::Runtime& rt = *engine::StaticEntrySeam::runtime();
     server().setAnswer(std::string(reinterpret_cast<const char*>(data), size));
     net->LoadEvent("fuzz", &NetManager::CallbackSuccess, &NetManager::CallbackFail);
     // The request's own time-out bounds this; the server always closes at once.

@@ -20,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (read.ok() == !read.error().empty()) __builtin_trap();
     if (!read && read.error().rfind("fuzz.json: ", 0) != 0) __builtin_trap();
     if (!read) return 0;
-    checkLevelRules(read.value());  // the rule check of the catalogue
-    releaseLevel(read.value());     // as the catalogue does for a level it throws away
+    // The rule check of the catalogue: a level it refuses is named as a read fault is.
+    const engine::Result<void> rules = checkLevelRules(read.value());
+    if (!rules && rules.error().rfind("fuzz.json: ", 0) != 0) __builtin_trap();
+    releaseLevel(read.value());  // as the catalogue does for a level it throws away
     return 0;
 }

@@ -1,3 +1,0 @@
-#include "engine/adapters/ad_mediation_sdk.h"
-
-AdMediationSdk* AdMediationSdk::installed_ = nullptr;
