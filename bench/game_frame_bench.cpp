@@ -69,5 +69,5 @@ static void BM_StartUpToFirstLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartUpToFirstLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(7);
-RUBOUT_BUDGET("BM_StartUpToFirstLevel", 200, "ms", "start-up to the first level placed, loading bar included", true,
+RUBOUT_BUDGET("BM_StartUpToFirstLevel", 50, "ms", "start-up to the first level placed, loading bar included", true,
               {"BM_StartUpToFirstFrame"});
