@@ -161,6 +161,25 @@ TEST_F(LateCatalogueTest, AFullBarWaitsForTheCatalogueWhileFramesGoOn) {
     EXPECT_EQ(LevelManager::instance->gameObject()->childCount(), 1u);
 }
 
+TEST(CatalogueAside, TheGamesFolderReadingWritesItsSkippedFilesBeforeTheCount) {
+    TempDir content;
+    content.write("levels/01-a.json", R"({"title": "A", "root": {"name": "A"}})");
+    content.write("levels/02-broken.json", R"({"title": )");
+    content.write("levels/03-c.json", R"({"title": "C", "root": {"name": "C"}})");
+    GameRun run = HeadlessGame::headlessRun();
+    run.contentDir = content.str();
+    HeadlessGame game(run);
+    game.startShippedGame();
+    ASSERT_EQ(game.catalogue().size(), 2u);
+    std::vector<std::string> catalogueLines;
+    for (const std::string& line : game.logLines())
+        if (line.find("level file skipped") != std::string::npos || line.rfind("level catalogue: ", 0) == 0)
+            catalogueLines.push_back(line);
+    EXPECT_EQ(catalogueLines,
+              (std::vector<std::string>{"error: level file skipped: 02-broken.json: not well-formed JSON",
+                                        "level catalogue: 2 levels"}));
+}
+
 TEST(CatalogueAside, AReloadedSceneHasTheLevelsAtOnceAndTheCountIsLoggedOnce) {
     HeadlessGame game;
     game.startShippedGame();
