@@ -82,6 +82,11 @@ bool LevelManager::levelsArrived() {
     return true;
 }
 
+void LevelManager::waitForLevels() {
+    if (levelsToCome) levelsToCome->levels();
+    levelsArrived();
+}
+
 void LevelManager::preparePicturesFrom(int levelNumber) const {
     engine::prepareSvgPictures(picturesInPlayOrder(level, levelNumber));
 }

@@ -36,6 +36,8 @@ public:
 
     // Never waits: true once `level` holds the catalogue, taking its levels when they just came.
     bool levelsArrived();
+    // Waits for the catalogue: for a fixed-step run, whose frames must not depend on the machine's speed.
+    void waitForLevels();
 
     // Asks the platform to get every level's pictures ready, in play order from this level on.
     void preparePicturesFrom(int levelNumber) const;

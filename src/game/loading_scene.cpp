@@ -41,6 +41,10 @@ engine::Routine LoadingScene::loading() {
         takeLevels();
         if (value() >= 1) {
             // The full bar waits for the catalogue, then for the first level's pictures, never drawn half-decoded.
+            // On a fixed step game time owes nothing to the wall clock, so the reading is waited for
+            // there: a headless run then plays the same frames on a quick machine and on a loaded one.
+            if (clock().isFixedStep() && LevelManager::instance && !takeLevels())
+                LevelManager::instance->waitForLevels();
             while (!takeLevels()) co_await engine::NextFrame{};
             while (LevelManager::instance && !LevelManager::instance->picturesReady(DataManager::currentLevel()))
                 co_await engine::NextFrame{};

@@ -142,9 +142,12 @@ struct LateCatalogueTest : ::testing::Test {
     bool released = false;
 };
 
+// In a window frames follow the wall clock, so the full bar waits frame after frame.
 TEST_F(LateCatalogueTest, AFullBarWaitsForTheCatalogueWhileFramesGoOn) {
+    game.rt->clock.setFixedStep(0);
+    auto windowFrame = [&] { game.rt->frame(1.0 / 60.0); };
     const auto started = std::chrono::steady_clock::now();
-    game.frames(120);  // four times the bar
+    for (int i = 0; i < 120; ++i) windowFrame();  // four times the bar
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << "no frame waited for the reading";
     EXPECT_EQ(loading->slider->value(), 1.0f);
     EXPECT_EQ(loading->loadingText->text, "LOADING 100%");
@@ -154,11 +157,30 @@ TEST_F(LateCatalogueTest, AFullBarWaitsForTheCatalogueWhileFramesGoOn) {
 
     release.set_value();
     released = true;
-    ASSERT_TRUE(soon([&] { return placed() != nullptr; }, [&] { game.frame(); }));
+    ASSERT_TRUE(soon([&] { return placed() != nullptr; }, windowFrame));
     EXPECT_EQ(placed()->name(), "Late") << "the level of the catalogue that came, not the one of the scene's build";
     EXPECT_EQ(LevelManager::instance->currentTerm, "T2");
     EXPECT_FALSE(loading->loadingPopup->activeSelf());
     EXPECT_EQ(LevelManager::instance->gameObject()->childCount(), 1u);
+}
+
+// On a fixed step game time owes nothing to the wall clock: the full bar waits for a slow reading
+// within its frame, so the level comes at the same frame however long the reading took.
+TEST_F(LateCatalogueTest, OnAFixedStepTheLevelComesAtTheSameFrameHoweverSlowTheReading) {
+    std::thread releaser([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        release.set_value();
+    });
+    released = true;
+    int frames = 0;
+    while (placed() == nullptr && frames < 120) {
+        game.frame();
+        ++frames;
+    }
+    releaser.join();
+    ASSERT_NE(placed(), nullptr);
+    EXPECT_EQ(placed()->name(), "Late");
+    EXPECT_LE(frames, 32) << "a bar of 0.5 s at 60 frames a second, and no frame more for the reading";
 }
 
 TEST(CatalogueAside, TheGamesFolderReadingWritesItsSkippedFilesBeforeTheCount) {
