@@ -12,17 +12,12 @@
 #include <system_error>
 
 #include "engine/core/log.h"
-#include "engine/erase/sdl_surface.h"
+#include "engine/erase/sdl_handles.h"
 #include "engine/erase/svg_drawing.h"
 
 namespace engine {
 
 namespace {
-
-struct RWopsCloser {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-using RWopsPtr = std::unique_ptr<SDL_RWops, RWopsCloser>;
 
 struct Size {
     int width = 0;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/erase/sdl_surface.h"
+#include "engine/erase/sdl_handles.h"
 #include "engine/erase/svg_drawing.h"
 
 // The page decodes the shipped SVGs with the browser's own renderer (web_prerun.js);
@@ -48,16 +48,11 @@ namespace engine {
 
 namespace {
 
-struct FallbackRWopsCloser {
-    void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
-};
-
 // A picture the page could not decode, or does not know (not shipped, or changed since): SDL_image's
 // own SVG drawing, which lacks some gradients and clip paths.
 Result<PixelImage> drawWithSdlImage(std::string_view bytes, const std::string& path, SvgSize target) {
     logWarning("picture \"" + path + "\" was not decoded by the page; drawn by the simpler SVG renderer");
-    std::unique_ptr<SDL_RWops, FallbackRWopsCloser> rw(
-        SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    RWopsPtr rw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
     if (!rw) return Failure{std::string("cannot open (") + SDL_GetError() + ")"};
     SurfacePtr drawn(IMG_LoadSizedSVG_RW(rw.get(), target.width, target.height));
     if (!drawn) return Failure{std::string("not a readable picture (") + IMG_GetError() + ")"};

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/erase/picture_check.h"
 #include "engine/erase/picture_raster.h"
+#include "engine/erase/sdl_handles.h"
 #include "engine/erase/svg_drawing.h"
 
 namespace engine {
@@ -53,21 +54,20 @@ SDL_Texture* PictureCache::load(const std::string& path, int w, int h) {
         failed_[path] = true;
         return nullptr;
     }
-    SDL_Surface* surface = nullptr;
-    PictureResult vectorPicture = Failure{};
+    PictureResult vectorPicture = Failure{};  // outlives the surface that borrows its pixels
+    SurfacePtr surface;
     if (w > 0) {
         // The same fast vector drawing as the erasable pictures.
         vectorPicture = rasterisePicture(full, w, h);
         if (vectorPicture) {
             const PixelImage& img = vectorPicture.value();
-            surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
-                                                         img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32);
+            surface.reset(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(img.rgba.data()), img.width,
+                                                             img.height, 32, img.width * 4, SDL_PIXELFORMAT_RGBA32));
         }
     } else {
-        surface = IMG_Load(full.c_str());
+        surface.reset(IMG_Load(full.c_str()));
     }
-    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    if (surface) SDL_FreeSurface(surface);
+    SDL_Texture* t = surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr;
     if (!t) {
         logWarning("picture " + full + " cannot be drawn: " + (w > 0 ? vectorPicture.error() : IMG_GetError()));
         failed_[path] = true;

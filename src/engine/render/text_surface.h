@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "engine/erase/sdl_surface.h"
+#include "engine/erase/sdl_handles.h"
 #include "engine/render/font_chain.h"
 
 namespace engine {

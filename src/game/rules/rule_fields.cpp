@@ -54,6 +54,11 @@ PartList shownOnly(const PartList& parts) {
 
 int shownCount(const PartList& parts) { return static_cast<int>(shownOnly(parts).size()); }
 
+std::optional<SolutionStep> firstGoesOthersStay(const PartList& parts) {
+    if (parts.empty()) return std::nullopt;
+    return SolutionStep{{parts.front()}, PartList(parts.begin() + 1, parts.end())};
+}
+
 DesignVerdict strokeOverEverything(const PartList& deleteThis, const PartList& dontDeleteThis) {
     const bool stroke =
         shownCount(deleteThis) == static_cast<int>(deleteThis.size()) && shownCount(dontDeleteThis) == 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ void takeGeneralLists(Rule& rule, GeneralLists&& lists) {
 // Parts that are shown, which a stroke can still reach, and how many there are.
 PartList shownOnly(const PartList& parts);
 int shownCount(const PartList& parts);
+
+// The step of a rule where one part of a list answers it: the first goes, the others stay.
+std::optional<SolutionStep> firstGoesOthersStay(const PartList& parts);
 
 // A general rule judged at once: one stroke over everything erases every shown part, so it
 // solves the rule when every target is shown and no part to keep is; the tap after a failed

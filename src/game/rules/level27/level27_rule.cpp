@@ -35,9 +35,7 @@ void Level27Rule::hint(const engine::Component& c, const std::function<void(engi
 
 // The first candidate goes, the others stay.
 std::optional<SolutionStep> Level27Rule::nextStep(const engine::Component& c) const {
-    const auto& candidates = rule(c).deleteOneOfThis;
-    if (candidates.empty()) return std::nullopt;
-    return SolutionStep{{candidates.front()}, PartList(candidates.begin() + 1, candidates.end())};
+    return firstGoesOthersStay(rule(c).deleteOneOfThis);
 }
 
 const engine::GameObject* Level27Rule::winPicture(const engine::Component& c) const { return rule(c).winPrefab.get(); }

@@ -50,9 +50,7 @@ void Level40Rule::hint(const engine::Component& c, const std::function<void(engi
 
 // The first option answers the poll.
 std::optional<SolutionStep> Level40Rule::nextStep(const engine::Component& c) const {
-    const auto& options = rule(c).deleteThis;
-    if (options.empty()) return std::nullopt;
-    return SolutionStep{{options.front()}, PartList(options.begin() + 1, options.end())};
+    return firstGoesOthersStay(rule(c).deleteThis);
 }
 
 const engine::GameObject* Level40Rule::winPicture(const engine::Component& c) const { return rule(c).winPrefab.get(); }
